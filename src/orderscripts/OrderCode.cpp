@@ -32,24 +32,25 @@ namespace {
             kTaken, indent, { T::code("STEPS", CreateMySQLInsert(OrderText::column(kTaken, "STEPS", indent))) });
     }
 
-    // The order's number and its database row, where the store has either, in a step of their own.
-    T::Code orderSteps(int indent)
+    // The order's number (where the store numbers orders and `number` asks for it) and its database row (where
+    // `taken` asks for it), where the store has either, in a step of their own.
+    T::Code orderSteps(int indent, bool number, bool taken)
     {
         const QString steps = QStringLiteral("orderscripts/order-steps.php");
-        const T::Code number = OrderText::blockIf(
-            project().shoppingcart.ordernum, QStringLiteral("orderscripts/order-number.php"), steps, "NUMBER", indent);
-        const T::Code taken = takenSteps(OrderText::column(steps, "TAKEN", indent));
-        if (number.isEmpty() && taken.isEmpty())
+        const T::Code numberStep = OrderText::blockIf(number && project().shoppingcart.ordernum,
+            QStringLiteral("orderscripts/order-number.php"), steps, "NUMBER", indent);
+        const T::Code takenStep = taken ? takenSteps(OrderText::column(steps, "TAKEN", indent)) : T::Code();
+        if (numberStep.isEmpty() && takenStep.isEmpty())
             return T::Code();
-        return OrderText::block(steps, indent, { T::code("NUMBER", number), T::code("TAKEN", taken) });
+        return OrderText::block(steps, indent, { T::code("NUMBER", numberStep), T::code("TAKEN", takenStep) });
     }
 
-    // The order's record: numbered (also when its payment is unknown), stored once it went through, mailed, then
-    // kept in the spool where a step failed or the merchant must look into it.
-    T::Code orderBlock(int indent)
+    // The order's record: numbered (also when its payment is unknown) where `numbered` asks for it, stored once it
+    // went through, mailed, then kept in the spool where a step failed or the merchant must look into it.
+    T::Code orderBlock(int indent, bool numbered)
     {
         return OrderText::block(kOrder, indent,
-            { T::code("STEPS", orderSteps(OrderText::column(kOrder, "STEPS", indent))),
+            { T::code("STEPS", orderSteps(OrderText::column(kOrder, "STEPS", indent), numbered, true)),
                 T::code("ORDER_MAIL", orderMailBlock(OrderText::column(kOrder, "ORDER_MAIL", indent))) });
     }
 
@@ -80,7 +81,7 @@ namespace {
     {
         if (gateway == Gateway::None)
             return OrderText::block(kUnchargedOrder, indent,
-                { T::code("ORDER", orderBlock(OrderText::column(kUnchargedOrder, "ORDER", indent))) });
+                { T::code("ORDER", orderBlock(OrderText::column(kUnchargedOrder, "ORDER", indent), true)) });
         const int chargeAt = OrderText::column(kChargedOrder, "CHARGE", indent);
         const bool letThrough = CheckoutForm::nonCardTypesOffered() && !OrderText::nonCardCaptions().isEmpty();
         const T::Code charge = letThrough
@@ -88,9 +89,11 @@ namespace {
                 { T::code("NON_CARD_TYPES", T::phpArray(OrderText::nonCardCaptionList())),
                     T::code("CHARGE", chargeSection(gateway, OrderText::column(kNonCard, "CHARGE", chargeAt))) })
             : chargeSection(gateway, chargeAt);
+        // A charged order is numbered with its outcome, before its record is made.
         return OrderText::block(kChargedOrder, indent,
             { T::code("CHARGE", charge), T::php("CURRENCY", project().shoppingcart.PayCurrency),
-                T::code("ORDER", orderBlock(OrderText::column(kChargedOrder, "ORDER", indent))) });
+                T::code("NUMBER", orderSteps(OrderText::column(kChargedOrder, "NUMBER", indent), true, false)),
+                T::code("ORDER", orderBlock(OrderText::column(kChargedOrder, "ORDER", indent), false)) });
     }
 
     // The store's pages that read the checkout key's cookie: the cart pages and the checkout page.

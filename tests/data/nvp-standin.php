@@ -8,9 +8,9 @@
 // URL-decoded); "modes.json" (optional) maps a method to the answer to give: "Success" (the default), "SUCCESS",
 // "SuccessWithWarning", "Failure", "garbage", "empty" (no body), "broken" (an HTTP error), "slow" (Success after the
 // seconds in "delay", 3 without it), "hold" (Success once the file "release" is there, the call's arrival marked by
-// the file "held"), "otheramount" (Success naming 10.00 as the amount paid) or "duplicate" (the
-// refusal of a payment already made for the token); "details.json" (optional) holds extra fields for the answer of
-// GetExpressCheckoutDetails.
+// the file "held"; "hold garbage" and the like answer as the word after it says), "otheramount" (Success naming
+// 10.00 as the amount paid) or "duplicate" (the refusal of a payment already made for the token); "details.json"
+// (optional) holds extra fields for the answer of GetExpressCheckoutDetails.
 $root = $_SERVER['DOCUMENT_ROOT'];
 
 function standin_read_json($file)
@@ -63,12 +63,12 @@ if ($_SERVER['REQUEST_METHOD'] === 'POST') {
         sleep(is_file($root.'/delay') ? (int) file_get_contents($root.'/delay') : 3);
         $mode = 'Success';
     }
-    if ($mode === 'hold') {
+    if (preg_match('/^hold\b\s*(.*)$/', $mode, $then)) {
         touch($root.'/held');
         for ($waited = 0; !is_file($root.'/release') && $waited < 3000; $waited++) {
             usleep(20000);
         }
-        $mode = 'Success';
+        $mode = $then[1] === '' ? 'Success' : $then[1];
     }
     if ($mode === 'garbage') {
         echo "<html><body>Service <b>unavailable</b></body></html>";

@@ -5,21 +5,24 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QUrlQuery>
 
+#include <cctype>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <cerrno>
-#include <csignal>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mount.h>
-#include <sys/resource.h>
 #include <unistd.h>
+#include <utime.h>
 
 #include "orderscripts/PayPalPro.h"
 #include "support/ApacheServer.h"
@@ -32,11 +35,12 @@ const QString kDeclineText = QStringLiteral("Your transaction was declined.");
 const QString kNotConfirmed = QStringLiteral("Your payment could not be confirmed");
 const QString kMerchant = QStringLiteral("merchant@example.com");
 
-// The roads by which a store takes a card.
-enum class Road { AuthorizeNet, TwoCheckout, Echo, PayflowPro, PayPalPro };
+// The roads by which a store takes a card, and PayPal Pro's express checkout, where the shopper approves the payment
+// on the service's pages and the store's payment page charges it.
+enum class Road { AuthorizeNet, TwoCheckout, Echo, PayflowPro, PayPalPro, PayPalExpress };
 const Road kRoads[] = { Road::AuthorizeNet, Road::TwoCheckout, Road::Echo, Road::PayflowPro, Road::PayPalPro };
 
-// The processor the settings choose for road; PayPal Pro's direct payment is chosen beside PHP mail.
+// The processor the settings choose for road; PayPal Pro's pages are chosen beside PHP mail.
 Processor processorOf(Road road)
 {
     return road == Road::AuthorizeNet ? Processor::AuthorizeNet
@@ -46,10 +50,21 @@ Processor processorOf(Road road)
                                       : Processor::PhpMail;
 }
 
+bool viaPayPal(Road road)
+{
+    return road == Road::PayPalPro || road == Road::PayPalExpress;
+}
+
 const char* roadName(Road road)
 {
-    return road == Road::PayPalPro ? "PayPal Pro" : processorName(processorOf(road));
+    return road == Road::PayPalPro    ? "PayPal Pro"
+        : road == Road::PayPalExpress ? "PayPal Pro express"
+                                      : processorName(processorOf(road));
 }
+
+// The server a store runs on: php -S run by the user who owns the files, or a host as merchants rent one (Apache with
+// mod_php as www-data, support/ApacheServer.h).
+enum class Host { PhpS, Apache };
 
 // Writes a file whole; whether it took.
 bool putFile(const QString& path, const QByteArray& bytes)
@@ -93,21 +108,6 @@ QList<pid_t> processesHolding(const QString& path)
     return found;
 }
 
-// The processes of the PHP server listening on port (its first process and its workers).
-QList<pid_t> serverProcesses(int port)
-{
-    const QByteArray listen = "127.0.0.1:" + QByteArray::number(port);
-    QList<pid_t> found;
-    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        bool number = false;
-        const int pid = entry.toInt(&number);
-        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
-        if (number && cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().split('\0').contains(listen))
-            found << pid;
-    }
-    return found;
-}
-
 // Lets Qt's events run (the replies under way) until done() holds or ms have passed; whether it holds.
 bool waitUntil(const std::function<bool()>& done, int ms = 30000)
 {
@@ -122,10 +122,13 @@ bool waitUntil(const std::function<bool()>& done, int ms = 30000)
     return true;
 }
 
-// Posts the fields as the store's checkout page at base does, and leaves the reply under way.
-QNetworkReply* postForm(QNetworkAccessManager& manager, const QString& base, const PhpServer::Fields& fields)
+// Posts the fields as the store's page at base does (its checkout page to process.php, unless page names another),
+// and leaves the reply under way. Redirects are not followed.
+QNetworkReply* postForm(QNetworkAccessManager& manager, const QString& base, const PhpServer::Fields& fields,
+    const QString& page = QStringLiteral("/process.php"))
 {
-    QNetworkRequest req(QUrl(base + QStringLiteral("/process.php")));
+    QNetworkRequest req(QUrl(base + page));
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     req.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
     req.setRawHeader("Origin", base.toUtf8());
     QUrlQuery form;
@@ -212,23 +215,6 @@ private:
     QString m_path;
 };
 
-// Where no file system can be mounted: every process of the PHP server on port may write no file beyond `bytes`
-// bytes (a write past it fails, as on a full disk); 0 lifts the limit. The mail the server sends is kept by a program
-// that lifts the limit for itself (see AttemptRecord::openStore).
-bool limitFileSizes(int port, rlim_t bytes)
-{
-    const QList<pid_t> pids = serverProcesses(port);
-    for (const pid_t pid : pids) {
-        rlimit limit {};
-        if (::prlimit(pid, RLIMIT_FSIZE, nullptr, &limit) != 0)
-            return false;
-        limit.rlim_cur = bytes == 0 ? limit.rlim_max : bytes;
-        if (::prlimit(pid, RLIMIT_FSIZE, &limit, nullptr) != 0)
-            return false;
-    }
-    return !pids.isEmpty();
-}
-
 // The PayPal name-value service's stand-in (tests/data/nvp-standin.php) under php -S, in a folder of its own.
 class PayPalStandIn {
 public:
@@ -246,12 +232,27 @@ public:
     }
     QString problem() const { return m_problem; }
     QString endpoint() const { return m_server.base() + QStringLiteral("/nvp"); }
+    // The address of its approval page, as the express checkout sends the shopper there.
+    QString approvalPage() const { return m_server.base() + QStringLiteral("/webscr&cmd=_express-checkout&token="); }
+    // The answer to the payments (card and express) from now on.
     void setMode(const QString& mode) const
     {
-        putFile(m_dir.filePath(QStringLiteral("modes.json")), "{\"doDirectPayment\": \"" + mode.toUtf8() + "\"}");
+        putFile(m_dir.filePath(QStringLiteral("modes.json")),
+            "{\"doDirectPayment\": \"" + mode.toUtf8() + "\", \"DoExpressCheckoutPayment\": \"" + mode.toUtf8()
+                + "\"}");
     }
     // The card payments asked for so far: the fields of each call.
     QList<QJsonObject> payments() const { return directPayments(m_dir.filePath(QStringLiteral("requests.log"))); }
+    // The express checkouts' payments asked for so far: the fields of each call.
+    QList<QJsonObject> expressPayments() const
+    {
+        QList<QJsonObject> calls;
+        for (const QJsonObject& call : loggedRequests(m_dir.filePath(QStringLiteral("requests.log")))) {
+            if (call.value(QStringLiteral("method")).toString() == QStringLiteral("DoExpressCheckoutPayment"))
+                calls << call.value(QStringLiteral("fields")).toObject();
+        }
+        return calls;
+    }
     bool holding() const { return QFile::exists(m_dir.filePath(QStringLiteral("held"))); }
     void release() const { putFile(m_dir.filePath(QStringLiteral("release")), "go"); }
     void forget() const
@@ -302,63 +303,109 @@ protected:
         m_manager.reset();
         m_server.stop();
         EXPECT_EQ(phpComplaints(), QStringList());
+        m_apache.reset();
         if (s_payPal) {
             EXPECT_EQ(s_payPal->complaints(), QStringList());
         }
     }
 
-    // Writes the order scripts of a store that takes cards by road and serves them, with PHP's log in the test's
-    // folder, PHP's own further settings ini and the lines of php settings, the first lines of every request. Nothing
-    // of an earlier store's counters, spool, records or mail is left, and the services have seen nothing.
-    void openStore(Road road, const QStringList& env = {}, const QByteArray& settings = {})
+    // Writes the order scripts of a store that takes cards by road and serves them on host; on php -S with the
+    // further environment env, the lines of php settings as the first lines of every request, and PHP's log in the
+    // test's folder. Nothing of an earlier store's counters, spool, records or mail is left, and the services have
+    // seen nothing. The mail goes through a program that holds it while mailHold() is there and fails it while
+    // mailFail() is.
+    void openStore(Road road, const QStringList& env = {}, const QByteArray& settings = {}, Host host = Host::PhpS)
     {
         choose(processorOf(road));
         useStandIn(*gateway());
-        const bool viaPayPal = road == Road::PayPalPro;
         prefs.BevelPHPEmail = false;
-        shoppingcart.bevelPaypalPro = viaPayPal;
+        shoppingcart.bevelPaypalPro = viaPayPal(road);
         shoppingcart.PaypalPro_endpoint = payPal()->endpoint();
-        if (viaPayPal)
+        shoppingcart.PaypalPro_url = payPal()->approvalPage();
+        if (viaPayPal(road))
             ShoppingcartProcessing::CreatePayPalProPHP(testRun());
         ShoppingcartProcessing::CreatePHPemail(testRun());
         m_road = road;
         m_manager.reset();
         m_server.stop();
-        for (const char* name : { "transaction.php", "ordernum.php", "orderspool.php", "attemptsweep.php" })
+        m_apache.reset();
+        for (const char* name :
+            { "transaction.php", "ordernum.php", "orderspool.php", "attemptsweep.php", "attemptlayout.php" })
             QFile::remove(data(QLatin1String(name)));
         QDir(data(QStringLiteral("attempts"))).removeRecursively();
         QDir().mkpath(data(QStringLiteral("attempts")));
-        forgetMails();
+        QDir(m_dir.filePath(QStringLiteral(".mail"))).removeRecursively();
         gateway()->forget();
         payPal()->forget();
         QDir().mkpath(temp());
         writeFile(m_dir.filePath(QStringLiteral(".limits.php")), "<?php\n" + settings);
-        // The mail is kept by the server's capture script as ever, by way of a script that lifts any limit on the
-        // size of the files it writes.
-        QDir().mkpath(m_dir.filePath(QStringLiteral(".mail")));
-        const QString unlimited = m_dir.filePath(QStringLiteral(".mail/unlimited.sh"));
-        const QByteArray mail = QFile::encodeName(m_dir.filePath(QStringLiteral(".mail")));
-        QFile::remove(mailHold());
-        ASSERT_TRUE(writeFile(unlimited,
-            "#!/bin/sh\nulimit -S -f unlimited\nif [ -e '" + mail + "/hold' ]; then echo $$ > '" + mail
-                + "/held'; exec sleep 60; fi\nexec '" + mail + "/capture.sh'\n"));
-        ASSERT_TRUE(QFile::setPermissions(unlimited, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        // A write past a limit on file sizes (limitFileSizes) then fails as on a full disk, instead of ending the
-        // server: it inherits the signal ignored.
-        std::signal(SIGXFSZ, SIG_IGN);
-        ASSERT_TRUE(serve(gateway()->trustFile(), env,
-            { QStringLiteral("error_log=") + logFile(), QStringLiteral("sys_temp_dir=") + temp(),
-                QStringLiteral("sendmail_path=") + unlimited }));
+        m_env = env;
+        if (host == Host::Apache) {
+            m_apache = std::make_unique<ApacheServer>();
+            m_apacheOptions = { { QStringLiteral("sendmail_path=") + mailProgram() }, gateway()->trustFile() };
+            KX_REQUIRE_PEER(m_apache->start(m_dir.path(), m_apacheOptions), "Apache with mod_php")
+                << m_apache->problem().toStdString();
+            ASSERT_TRUE(m_apache->makeWritable(QStringLiteral("orderdata")));
+            m_apache->headers = { { "Origin", m_apache->base().toUtf8() } };
+        }
+        QDir().mkpath(mailFolder());
+        const QByteArray folder = QFile::encodeName(mailFolder());
+        ASSERT_TRUE(writeFile(mailProgram(),
+            "#!/bin/sh\nif [ -e '" + folder + "/fail' ]; then cat > /dev/null; exit 1; fi\nif [ -e '" + folder
+                + "/hold' ]; then echo $$ > '" + folder + "/held'; exec sleep 60; fi\ncat > \"$(mktemp '" + folder
+                + "/mail.'\"$(date +%s%N)\"'.XXXXXX')\"\n"));
+        ASSERT_TRUE(QFile::setPermissions(mailProgram(),
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
+        if (host == Host::PhpS) {
+            ASSERT_NO_FATAL_FAILURE(startPhpS());
+        }
         m_manager = std::make_unique<QNetworkAccessManager>();
     }
-    // While this file is there, a mail the server sends waits, its sending program's process id in mailHeld().
-    QString mailHold() const { return m_dir.filePath(QStringLiteral(".mail/hold")); }
-    QString mailHeld() const { return m_dir.filePath(QStringLiteral(".mail/held")); }
+    void startPhpS()
+    {
+        ASSERT_TRUE(serve(gateway()->trustFile(), m_env,
+            { QStringLiteral("error_log=") + logFile(), QStringLiteral("sys_temp_dir=") + temp(),
+                QStringLiteral("sendmail_path=") + mailProgram() }));
+    }
+    // Stops the server and starts it again on what it keeps, as a restart of the machine or of the web server does.
+    void restart()
+    {
+        m_manager = std::make_unique<QNetworkAccessManager>();
+        if (m_apache) {
+            m_apache->stop();
+            ASSERT_TRUE(m_apache->start(m_dir.path(), m_apacheOptions)) << m_apache->problem().toStdString();
+            m_apache->headers = { { "Origin", m_apache->base().toUtf8() } };
+        } else {
+            m_server.stop();
+            ASSERT_NO_FATAL_FAILURE(startPhpS());
+        }
+    }
+    QString base() const { return m_apache ? m_apache->base() : m_server.base(); }
+
+    // Where the mail the server sends is kept, and the program it sends it with; while mailHold() is there, a mail
+    // waits, its sending program's process id in mailHeld(); while mailFail() is there, mail fails.
+    QString mailFolder() const { return m_apache ? m_apache->mailDir() : m_dir.filePath(QStringLiteral(".mail")); }
+    QString mailProgram() const { return mailFolder() + QStringLiteral("/send.sh"); }
+    QString mailHold() const { return mailFolder() + QStringLiteral("/hold"); }
+    QString mailHeld() const { return mailFolder() + QStringLiteral("/held"); }
+    QString mailFail() const { return mailFolder() + QStringLiteral("/fail"); }
+    QList<ParsedMail> mails() const { return parseMails(mailFolder()); }
+    void forgetMails() const
+    {
+        QDir folder(mailFolder());
+        for (const QString& name : folder.entryList({ QStringLiteral("mail.*") }, QDir::Files))
+            folder.remove(name);
+    }
     QString temp() const { return m_dir.filePath(QStringLiteral(".tmp")); }
     QString logFile() const { return m_dir.filePath(QStringLiteral(".php-errors.log")); }
-    QString errorLog() const { return QString::fromUtf8(readBytes(QStringLiteral(".php-errors.log"))); }
+    QString errorLog() const
+    {
+        return m_apache ? m_apache->errorLog() : QString::fromUtf8(readBytes(QStringLiteral(".php-errors.log")));
+    }
     QStringList phpComplaints() const
     {
+        if (m_apache)
+            return m_apache->complaints();
         QStringList found;
         for (const QString& line : errorLog().split(QLatin1Char('\n'))) {
             if (line.contains(QRegularExpression(QStringLiteral("PHP (Warning|Notice|Deprecated|Fatal|Parse)"))))
@@ -368,15 +415,16 @@ protected:
     }
 
     // The answer the card service of the store gives from now on: "approve", "decline", "garbage" (an answer that
-    // cannot be read) or "hold" (an approval once released).
+    // cannot be read) or "hold" (an approval once released; "hold garbage": that answer once released).
     void answer(const QString& mode) const
     {
         gateway()->setMode(mode);
-        payPal()->setMode(mode == QLatin1String("approve") ? QStringLiteral("Success")
-                : mode == QLatin1String("decline")         ? QStringLiteral("Failure")
-                                                           : mode);
+        QString payPalMode = mode;
+        payPalMode.replace(QStringLiteral("approve"), QStringLiteral("Success"))
+            .replace(QStringLiteral("decline"), QStringLiteral("Failure"));
+        payPal()->setMode(payPalMode);
     }
-    bool holding() const { return m_road == Road::PayPalPro ? payPal()->holding() : gateway()->holding(); }
+    bool holding() const { return viaPayPal(m_road) ? payPal()->holding() : gateway()->holding(); }
     void release() const
     {
         gateway()->release();
@@ -385,14 +433,17 @@ protected:
     // The charges asked of the service so far.
     int charges() const
     {
-        return int(m_road == Road::PayPalPro ? payPal()->payments().size() : gateway()->requests().size());
+        return int(m_road == Road::PayPalPro    ? payPal()->payments().size()
+                : m_road == Road::PayPalExpress ? payPal()->expressPayments().size()
+                                                : gateway()->requests().size());
     }
     // The reference that the first charge's request named for the service to file the payment under, as the
     // merchant's mails name it.
     QString sentReference() const
     {
-        if (m_road == Road::PayPalPro) {
-            const QList<QJsonObject> calls = payPal()->payments();
+        if (viaPayPal(m_road)) {
+            const QList<QJsonObject> calls
+                = m_road == Road::PayPalPro ? payPal()->payments() : payPal()->expressPayments();
             return calls.isEmpty()
                 ? QString()
                 : QStringLiteral("PayPal invoice ") + calls[0].value(QStringLiteral("INVNUM")).toString();
@@ -412,7 +463,7 @@ protected:
     }
 
     // A checkout post under way; its page once it is answered.
-    QNetworkReply* postLater(const PhpServer::Fields& fields) { return postForm(*m_manager, m_server.base(), fields); }
+    QNetworkReply* postLater(const PhpServer::Fields& fields) { return postForm(*m_manager, base(), fields); }
     static QString pageOf(QNetworkReply* reply)
     {
         waitUntil([reply] { return reply->isFinished(); }, 60000);
@@ -420,27 +471,104 @@ protected:
         reply->deleteLater();
         return page;
     }
+    // The receipt's text of a checkout post, on the store's host.
+    QString send(const PhpServer::Fields& fields)
+    {
+        return pageText(m_apache ? m_apache->request(QStringLiteral("/process.php"), fields).body
+                                 : m_server.request(QStringLiteral("/process.php"), fields).body);
+    }
     static PhpServer::Fields attempt(const QString& key, PhpServer::Fields fields = order())
     {
         return with(std::move(fields), QStringLiteral("kx_attempt"), key);
     }
 
+    /**
+     * A shopper of the express road, with a browser of their own (its cookies hold the session): the cart page's
+     * post starts the checkout with the cart's key, the service approves it, and its review page is shown; pay()
+     * then posts the review page's Pay button, and leaves the payment page's answer under way. The attempt's key is
+     * the cart's.
+     */
+    struct ExpressShopper {
+        QNetworkAccessManager browser;
+        QString key = newKey();
+    };
+    // Takes the shopper to the review page; false (and why) where a page did not lead there.
+    ::testing::AssertionResult toReview(ExpressShopper& shopper)
+    {
+        PhpServer::Fields cart;
+        for (const auto& [name, value] : attempt(shopper.key)) {
+            if (name.contains(QLatin1Char('[')) || name.contains(QStringLiteral("total"))
+                || name == QLatin1String("ship_type_name") || name == QLatin1String("kx_attempt"))
+                cart.append({ name, value });
+        }
+        cart << PhpServer::Fields { { QStringLiteral("paymentAmount"), QStringLiteral("34.00") },
+            { QStringLiteral("paymentType"), QStringLiteral("Sale") },
+            { QStringLiteral("currencyCodeType"), QStringLiteral("USD") } };
+        QNetworkReply* start = postForm(shopper.browser, base(), cart, QStringLiteral("/ReviewOrder.php"));
+        const QString service = locationOf(start);
+        if (!service.startsWith(payPal()->approvalPage()))
+            return ::testing::AssertionFailure() << "the cart's post led to \"" << service.toStdString() << "\"";
+        const QString back = locationOf(getPage(shopper.browser, service));
+        if (!back.startsWith(base()))
+            return ::testing::AssertionFailure() << "the service led to \"" << back.toStdString() << "\"";
+        QNetworkReply* review = getPage(shopper.browser, back);
+        waitUntil([review] { return review->isFinished(); }, 60000);
+        const QString page = QString::fromUtf8(review->readAll());
+        review->deleteLater();
+        if (!page.contains(QStringLiteral("name=\"kx_attempt\" value=\"") + shopper.key + QLatin1Char('"')))
+            return ::testing::AssertionFailure() << "no review page of the cart's key: " << page.toStdString();
+        return ::testing::AssertionSuccess();
+    }
+    QNetworkReply* pay(ExpressShopper& shopper)
+    {
+        return postForm(shopper.browser, base(), { { QStringLiteral("kx_attempt"), shopper.key } },
+            QStringLiteral("/DoExpressCheckoutPayment.php"));
+    }
+    static QNetworkReply* getPage(QNetworkAccessManager& browser, const QString& url)
+    {
+        QNetworkRequest req { QUrl(url) };
+        req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        return browser.get(req);
+    }
+    static QString locationOf(QNetworkReply* reply)
+    {
+        waitUntil([reply] { return reply->isFinished(); }, 60000);
+        const QString location = QString::fromUtf8(reply->rawHeader("Location"));
+        reply->deleteLater();
+        return location;
+    }
+
+    // The path of name in the folder where the order scripts keep their records, on the store's host.
+    QString dataPath(const QString& name) const
+    {
+        return m_apache ? m_apache->docRoot() + QStringLiteral("/orderdata/") + name : data(name);
+    }
     QString lockFile(const QString& key) const
     {
-        return data(QStringLiteral("attempts/") + digest(key) + QStringLiteral(".lock"));
+        return dataPath(QStringLiteral("attempts/") + digest(key) + QStringLiteral(".lock"));
     }
     QString recordFile(const QString& key) const
     {
-        return data(QStringLiteral("attempts/") + digest(key) + QStringLiteral(".php"));
+        return dataPath(QStringLiteral("attempts/") + digest(key) + QStringLiteral(".php"));
     }
     QStringList records() const
     {
-        return QDir(data(QStringLiteral("attempts"))).entryList({ QStringLiteral("*.php") }, QDir::Files);
+        return QDir(dataPath(QStringLiteral("attempts"))).entryList({ QStringLiteral("*.php") }, QDir::Files);
     }
-    QString spool() const { return QString::fromUtf8(readBytes(QStringLiteral("orderdata/orderspool.php"))); }
+    // The marks of charges the merchant has not been told of, or whose record could not take their outcome yet.
+    QStringList chargeMarks() const
+    {
+        static const QRegularExpression mark(QStringLiteral("^[0-9a-f]{64}"));
+        return QDir(dataPath(QStringLiteral("attempts/charging"))).entryList(QDir::Files).filter(mark);
+    }
+    QString spool() const
+    {
+        QFile f(dataPath(QStringLiteral("orderspool.php")));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
 
-    // The merchant's mails whose subject begins with mark ("PAYMENT UNKNOWN", "New order").
-    QList<ParsedMail> merchantMails(const QString& mark) const
+    // The merchant's mails whose subject begins with mark ("PAYMENT UNKNOWN", "New order"; "" for all).
+    QList<ParsedMail> merchantMails(const QString& mark = {}) const
     {
         QList<ParsedMail> found;
         for (const ParsedMail& m : mails()) {
@@ -463,6 +591,9 @@ protected:
     }
 
     Road m_road = Road::AuthorizeNet;
+    QStringList m_env;
+    std::unique_ptr<ApacheServer> m_apache;
+    ApacheServer::Options m_apacheOptions;
     std::unique_ptr<QNetworkAccessManager> m_manager;
     static inline std::unique_ptr<GatewayStandIn> s_gateway;
     static inline std::unique_ptr<PayPalStandIn> s_payPal;
@@ -471,63 +602,54 @@ protected:
 };
 
 // For every card road, the data folder on a small file system that fills up while the charge is under way: the
-// approval cannot be recorded, nor can the order be numbered or kept. The shopper sees the approval's receipt and the
-// merchant gets the order; a repeat of the attempt (a reload, Back and Submit) charges nothing more, shows that the
-// payment could not be confirmed, and tells the merchant PAYMENT UNKNOWN, once, with what the charge's request named.
-// With room again, the next order is taken and nothing is told twice. (Where no file system can be mounted, every
-// write past a few bytes fails instead.)
-TEST_F(AttemptRecord, AFullDiskDuringTheChargeChargesOnceAndTellsTheMerchant)
+// approval cannot be recorded whole. The shopper sees the approval's receipt, numbered, and the merchant gets the
+// order, once, under that number; the mark the charge made before its call keeps what came of it, so a repeat of the
+// attempt (a reload, Back and Submit) charges nothing more and shows the same receipt, and no request tells the
+// merchant of the payment again. With room again, the record takes it, and the next order is taken.
+TEST_F(AttemptRecord, AFullDiskDuringTheChargeChargesOnceAndTellsTheMerchantOnce)
 {
     for (const Road road : kRoads) {
         SCOPED_TRACE(roadName(road));
         openStore(road);
         SmallFileSystem disk;
-        const bool mounted = disk.mount(data(QString()), 256);
+        KX_REQUIRE_PEER(disk.mount(data(QString()), 256), "a small file system (mounting a tmpfs needs root)");
         const QString key = newKey();
         answer(QStringLiteral("hold"));
         QNetworkReply* reply = postLater(attempt(key));
         ASSERT_TRUE(waitUntil([this] { return holding(); })) << "the charge never reached the service";
-        if (mounted)
-            ASSERT_TRUE(disk.fill());
-        else
-            ASSERT_TRUE(limitFileSizes(m_server.port(), 64));
+        ASSERT_TRUE(disk.fill());
         release();
         const QString first = pageOf(reply);
         EXPECT_TRUE(first.contains(kThanks)) << first.toStdString();
-        EXPECT_EQ(merchantMails(QStringLiteral("New order")).size(), 1);
-        EXPECT_TRUE(merchantMails(QStringLiteral("PAYMENT UNKNOWN")).isEmpty());
+        EXPECT_TRUE(first.contains(QStringLiteral("Transaction Number = 11 Order Number = 2"))) << first.toStdString();
+        const QList<ParsedMail> ordered = merchantMails(QStringLiteral("New order"));
+        ASSERT_EQ(ordered.size(), 1);
+        EXPECT_TRUE(ordered[0].text().contains(QStringLiteral("\nOrder Number = 2\n")))
+            << ordered[0].text().toStdString();
         ASSERT_EQ(charges(), 1);
-        const QString reference = sentReference();
-        ASSERT_FALSE(reference.isEmpty());
 
         for (int repeat = 0; repeat < 2; ++repeat) {
             SCOPED_TRACE(repeat == 0 ? "the first repeat" : "the second repeat");
             const QString page = pageText(post(attempt(key)).body);
-            EXPECT_TRUE(page.contains(kNotConfirmed)) << page.toStdString();
-            EXPECT_TRUE(page.contains(QStringLiteral("Please do not pay again.")));
-            EXPECT_FALSE(page.contains(kThanks));
+            EXPECT_TRUE(page.contains(kThanks)) << page.toStdString();
+            EXPECT_TRUE(page.contains(QStringLiteral("Order Number = 2"))) << page.toStdString();
             EXPECT_EQ(charges(), 1);
-            const QList<ParsedMail> unknown = merchantMails(QStringLiteral("PAYMENT UNKNOWN"));
-            ASSERT_EQ(unknown.size(), 1);
-            EXPECT_TRUE(unknown[0].text().contains(QStringLiteral("\nTransaction Number = 11\n")))
-                << unknown[0].text().toStdString();
-            EXPECT_TRUE(unknown[0].text().contains(QStringLiteral("\nPayment Reference = ") + reference + '\n'))
-                << reference.toStdString() << "\n"
-                << unknown[0].text().toStdString();
-            EXPECT_TRUE(unknown[0].text().contains(QStringLiteral("\nTotal = 34.00\n")));
-            EXPECT_FALSE(showsCardNumber(unknown[0].text()));
+            EXPECT_EQ(merchantMails().size(), 1);
         }
 
-        // Room again: the next order goes through at once, and the unknown payment is not told again.
-        if (mounted)
-            disk.unfill();
-        else
-            ASSERT_TRUE(limitFileSizes(m_server.port(), 0));
+        // Room again: the record takes the outcome, the next order goes through at once, and the payment is not told
+        // again.
+        disk.unfill();
         const QString next = pageText(post(attempt(newKey())).body);
         EXPECT_TRUE(next.contains(kThanks)) << next.toStdString();
+        EXPECT_TRUE(next.contains(QStringLiteral("Order Number = 3"))) << next.toStdString();
         EXPECT_EQ(charges(), 2);
-        EXPECT_EQ(merchantMails(QStringLiteral("PAYMENT UNKNOWN")).size(), 1);
+        EXPECT_EQ(merchantMails().size(), 2);
         EXPECT_EQ(merchantMails(QStringLiteral("New order")).size(), 2);
+        EXPECT_TRUE(readBytes(QStringLiteral("orderdata/attempts/") + digest(key) + ".php").contains("\"approved\""));
+        EXPECT_EQ(chargeMarks(), QStringList());
+        EXPECT_TRUE(pageText(post(attempt(key)).body).contains(kThanks));
+        EXPECT_EQ(charges(), 2);
         m_manager.reset();
         m_server.stop();
     }
@@ -709,7 +831,7 @@ TEST_F(AttemptRecord, ARecordThatCannotBeReadIsAPaymentNotKnown)
                 text.replace(QStringLiteral("\"state\":\"unknown\""), QStringLiteral("\"state\":\"charging\""));
                 return text.remove(QRegularExpression(QStringLiteral("\"born\":\\d+,"))).toUtf8();
             },
-            "was ended before it recorded" },
+            "did not record the payment service's answer" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -904,4 +1026,563 @@ TEST_F(AttemptRecord, AChargeWhoseWorkerWasEndedOnTheRealHostIsReportedOnce)
     EXPECT_EQ(hostMails(QStringLiteral("PAYMENT UNKNOWN")), 1);
     EXPECT_EQ(hostMails(QStringLiteral("New order")), 1);
     EXPECT_EQ(host.complaints(), QStringList());
+}
+
+namespace {
+
+// The order numbers text names ("Order Number = 2"), each once.
+QStringList orderNumbers(const QString& text)
+{
+    static const QRegularExpression number(QStringLiteral("Order Number = (\\d+)"));
+    QStringList found;
+    for (const QRegularExpressionMatch& m : number.globalMatch(text)) {
+        if (!found.contains(m.captured(1)))
+            found << m.captured(1);
+    }
+    return found;
+}
+
+// Where the worker of a payment is ended: while the service holds its answer; while it mails the order to the
+// merchant (the mail program goes with it, having sent nothing); or once the merchant's mail went, while it waits to
+// keep the order in the spool (its database could not be reached), which another request holds.
+enum class Kill { DuringTheCharge, DuringTheMail, AfterTheMail };
+
+struct KillCell {
+    Road road;
+    Kill kill;
+    Host host;
+};
+
+std::string roadId(Road road)
+{
+    std::string id;
+    for (const char c : std::string(roadName(road))) {
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            id += c;
+    }
+    return id;
+}
+
+std::string killCellName(const KillCell& c)
+{
+    return roadId(c.road)
+        + (c.kill == Kill::DuringTheCharge      ? "_DuringTheCharge"
+                : c.kill == Kill::DuringTheMail ? "_DuringTheMail"
+                                                : "_AfterTheMail")
+        + (c.host == Host::Apache ? "_OnApache" : "_OnPhpS");
+}
+
+void PrintTo(const KillCell& c, std::ostream* out)
+{
+    *out << killCellName(c);
+}
+
+} // namespace
+
+class AttemptRecordKill : public AttemptRecord, public ::testing::WithParamInterface<KillCell> { };
+
+// The worker of a payment is ended at one of the points of the table, and the server restarts; then four repeats of
+// the payment (a reload, Back and Submit, a second tab) and four other shoppers' orders come at once. The payment is
+// charged once, the others once each, and every payment reaches the merchant in exactly one message, under one order
+// number of its own, which its receipts name too: the payment ended during its charge as PAYMENT UNKNOWN, the one
+// ended while its mail went out as ORDER SCRIPT STOPPED (approved, under the number it had drawn before), the one
+// ended after its mail as its order mail alone.
+TEST_P(AttemptRecordKill, OnePaymentHasOneMessageAndOneNumber)
+{
+    const KillCell c = GetParam();
+    if (c.kill == Kill::AfterTheMail) {
+        shoppingcart.MYSQL = true;
+        shoppingcart.MYSQLhost = QStringLiteral("/nonexistent/mysqld.sock");
+        shoppingcart.MYSQLdb = shoppingcart.MYSQLuser = QStringLiteral("shop");
+    }
+    openStore(c.road, { QStringLiteral("PHP_CLI_SERVER_WORKERS=8") }, {}, c.host);
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    const bool express = c.road == Road::PayPalExpress;
+    ExpressShopper buyer;
+    if (express) {
+        ASSERT_TRUE(toReview(buyer));
+    }
+    const QString key = buyer.key;
+    const auto payNow = [&] { return express ? pay(buyer) : postLater(attempt(key)); };
+
+    switch (c.kill) {
+    case Kill::DuringTheCharge: {
+        answer(QStringLiteral("hold"));
+        QNetworkReply* reply = payNow();
+        ASSERT_TRUE(waitUntil([this] { return holding(); })) << "the charge never reached the service";
+        ASSERT_NO_FATAL_FAILURE(endTheHolder(lockFile(key), reply));
+        release();
+        answer(QStringLiteral("approve"));
+        break;
+    }
+    case Kill::DuringTheMail: {
+        answer(QStringLiteral("approve"));
+        ASSERT_TRUE(writeFile(mailHold(), "hold"));
+        QNetworkReply* reply = payNow();
+        ASSERT_TRUE(waitUntil([this] { return QFileInfo(mailHeld()).size() > 0; })) << "no mail was sent";
+        ASSERT_NO_FATAL_FAILURE(endTheHolder(lockFile(key), reply));
+        QFile held(mailHeld());
+        ASSERT_TRUE(held.open(QIODevice::ReadOnly));
+        ASSERT_EQ(::kill(held.readAll().trimmed().toInt(), SIGKILL), 0);
+        QFile::remove(mailHold());
+        QFile::remove(mailHeld());
+        break;
+    }
+    case Kill::AfterTheMail: {
+        answer(QStringLiteral("approve"));
+        const QString spoolFile = dataPath(QStringLiteral("orderspool.php"));
+        ASSERT_TRUE(writeFile(spoolFile, "<?php exit; __halt_compiler();\n"));
+        if (m_apache) {
+            ASSERT_TRUE(m_apache->makeWritable(QStringLiteral("orderdata")));
+        }
+        const int spoolHeld = ::open(QFile::encodeName(spoolFile).constData(), O_RDWR);
+        ASSERT_GE(spoolHeld, 0);
+        ASSERT_EQ(::flock(spoolHeld, LOCK_EX), 0);
+        QNetworkReply* reply = payNow();
+        // The worker has mailed the order, and waits for the spool.
+        const bool waiting = waitUntil([&] {
+            const QList<pid_t> worker = processesHolding(lockFile(key));
+            return worker.size() == 1 && processesHolding(spoolFile).contains(worker[0]);
+        });
+        if (waiting)
+            endTheHolder(lockFile(key), reply);
+        ::close(spoolHeld);
+        ASSERT_TRUE(waiting) << "the order never came to its spool";
+        if (HasFatalFailure())
+            return;
+        break;
+    }
+    }
+    ASSERT_EQ(charges(), 1);
+    const QString reference = sentReference();
+    EXPECT_EQ(merchantMails().size(), c.kill == Kill::AfterTheMail ? 1 : 0);
+
+    ASSERT_NO_FATAL_FAILURE(restart());
+    std::vector<std::unique_ptr<ExpressShopper>> shoppers;
+    for (int k = 0; express && k < 4; ++k) {
+        shoppers.push_back(std::make_unique<ExpressShopper>());
+        ASSERT_TRUE(toReview(*shoppers.back()));
+    }
+    QNetworkAccessManager otherBrowser;
+    QList<QNetworkReply*> repeats;
+    QList<QNetworkReply*> orders;
+    for (int k = 0; k < 4; ++k) {
+        repeats << payNow();
+        orders << (express ? pay(*shoppers[k]) : postForm(otherBrowser, base(), attempt(newKey())));
+    }
+    QStringList repeatPages;
+    QStringList otherPages;
+    for (QNetworkReply* reply : repeats)
+        repeatPages << pageOf(reply);
+    for (QNetworkReply* reply : orders)
+        otherPages << pageOf(reply);
+    EXPECT_EQ(charges(), 5);
+
+    // One message for each payment, each under a number of its own.
+    const QList<ParsedMail> told = merchantMails();
+    QStringList subjects;
+    QStringList numbers;
+    for (const ParsedMail& m : told) {
+        subjects << m.subject;
+        const QStringList named = orderNumbers(m.text());
+        EXPECT_EQ(named.size(), 1) << m.text().toStdString();
+        numbers << named;
+    }
+    ASSERT_EQ(told.size(), 5) << subjects.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(QSet<QString>(numbers.cbegin(), numbers.cend()).size(), 5)
+        << numbers.join(QLatin1Char(' ')).toStdString();
+
+    // The payment's receipts all name its number, and its one message is of that number and its reference.
+    const QStringList shown = orderNumbers(repeatPages.join(QLatin1Char(' ')));
+    ASSERT_EQ(shown.size(), 1) << repeatPages.join(QStringLiteral("\n")).toStdString();
+    const QString number = shown[0];
+    for (const QString& page : repeatPages)
+        EXPECT_TRUE(page.contains(c.kill == Kill::DuringTheCharge ? kNotConfirmed : kThanks)) << page.toStdString();
+    const qsizetype at = numbers.indexOf(number);
+    ASSERT_GE(at, 0) << "no message names the payment's number " << number.toStdString();
+    const ParsedMail& message = told[at];
+    EXPECT_EQ(message.subject,
+        c.kill == Kill::DuringTheCharge     ? QStringLiteral("PAYMENT UNKNOWN: New order")
+            : c.kill == Kill::DuringTheMail ? QStringLiteral("ORDER SCRIPT STOPPED: New order")
+                                            : QStringLiteral("New order"));
+    EXPECT_TRUE(message.text().contains(QStringLiteral("Payment Reference = ")));
+    EXPECT_TRUE(message.text().contains(reference.section(QLatin1Char(' '), -1))) << message.text().toStdString();
+    if (c.kill != Kill::DuringTheCharge) {
+        // The number it drew before its mail went (or may have gone), and a report that says so.
+        EXPECT_EQ(number, QStringLiteral("2"));
+    }
+    if (c.kill == Kill::DuringTheMail) {
+        EXPECT_TRUE(message.text().contains(QStringLiteral("Its payment was approved")));
+        EXPECT_TRUE(message.text().contains(QStringLiteral("a mail that names the same order number and payment "
+                                                           "reference is of this same payment")))
+            << message.text().toStdString();
+    }
+
+    // Each other order has its own number, named by its one message.
+    QStringList others;
+    for (const QString& page : otherPages) {
+        EXPECT_TRUE(page.contains(kThanks)) << page.toStdString();
+        others << orderNumbers(page);
+    }
+    EXPECT_EQ(others.size(), 4);
+    for (const QString& n : others) {
+        EXPECT_NE(n, number);
+        EXPECT_TRUE(numbers.contains(n)) << n.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AttemptRecord, AttemptRecordKill,
+    ::testing::Values(KillCell { Road::AuthorizeNet, Kill::DuringTheCharge, Host::PhpS },
+        KillCell { Road::AuthorizeNet, Kill::DuringTheMail, Host::PhpS },
+        KillCell { Road::AuthorizeNet, Kill::AfterTheMail, Host::PhpS },
+        KillCell { Road::TwoCheckout, Kill::DuringTheCharge, Host::PhpS },
+        KillCell { Road::TwoCheckout, Kill::DuringTheMail, Host::PhpS },
+        KillCell { Road::TwoCheckout, Kill::AfterTheMail, Host::PhpS },
+        KillCell { Road::Echo, Kill::DuringTheCharge, Host::PhpS },
+        KillCell { Road::Echo, Kill::DuringTheMail, Host::PhpS },
+        KillCell { Road::Echo, Kill::AfterTheMail, Host::PhpS },
+        KillCell { Road::PayflowPro, Kill::DuringTheCharge, Host::PhpS },
+        KillCell { Road::PayflowPro, Kill::DuringTheMail, Host::PhpS },
+        KillCell { Road::PayflowPro, Kill::AfterTheMail, Host::PhpS },
+        KillCell { Road::PayPalPro, Kill::DuringTheCharge, Host::PhpS },
+        KillCell { Road::PayPalPro, Kill::DuringTheMail, Host::PhpS },
+        KillCell { Road::PayPalPro, Kill::AfterTheMail, Host::PhpS },
+        KillCell { Road::PayPalExpress, Kill::DuringTheCharge, Host::PhpS },
+        KillCell { Road::PayPalExpress, Kill::DuringTheMail, Host::PhpS },
+        KillCell { Road::PayPalExpress, Kill::AfterTheMail, Host::PhpS },
+        KillCell { Road::AuthorizeNet, Kill::DuringTheCharge, Host::Apache },
+        KillCell { Road::PayflowPro, Kill::DuringTheMail, Host::Apache },
+        KillCell { Road::PayPalExpress, Kill::AfterTheMail, Host::Apache }),
+    [](const ::testing::TestParamInfo<KillCell>& info) { return killCellName(info.param); });
+
+namespace {
+
+// What befalls the data folder while a charge is under way: its file system fills up to the last byte, or its folders
+// are given back to the user who uploaded the site (as an upload that resets them does), so that PHP can write the
+// files it made there but can make, rename or remove none.
+enum class Fault { Full, Unwritable };
+
+struct FaultCell {
+    Fault fault;
+    bool approved; // the charge's outcome: approved, or unknown (an answer that cannot be read)
+    bool mailWorks;
+    Road road;
+};
+
+void PrintTo(const FaultCell& c, std::ostream* out)
+{
+    *out << (c.fault == Fault::Full ? "Full" : "Unwritable") << (c.approved ? "_Approved" : "_Unknown")
+         << (c.mailWorks ? "_MailWorks" : "_MailFails") << "_" << roadId(c.road);
+}
+
+} // namespace
+
+class AttemptRecordFault : public AttemptRecord, public ::testing::WithParamInterface<FaultCell> {
+protected:
+    // Gives the folders of the data folder to root, as the site's own folders are: a host's PHP user writes its files
+    // in place, and no more.
+    bool takeTheFoldersAway() const
+    {
+        for (const char* folder : { "", "attempts", "attempts/charging", "attempts/unpaid" }) {
+            if (::chown(QFile::encodeName(dataPath(QLatin1String(folder))).constData(), 0, 0) != 0)
+                return false;
+        }
+        return true;
+    }
+};
+
+// The data folder fails while the service holds the charge (full on php -S, where the scripts run as root; its
+// folders not writable for www-data on Apache), the charge is approved or its outcome unknown, and the order's mail
+// goes or fails. The shopper's page says the outcome, and so does a reload while the fault lasts and every one after;
+// nothing is charged again, and the merchant hears of the payment in exactly one message, under the number its
+// receipt names, that says the same outcome (the order mail, PAYMENT UNKNOWN, or once the mail works, the notice of an
+// order that could not be told), never a second one that contradicts it.
+TEST_P(AttemptRecordFault, OneMessagePerPaymentAndNoneContradictsAnother)
+{
+    const FaultCell c = GetParam();
+    openStore(c.road, {}, {}, c.fault == Fault::Full ? Host::PhpS : Host::Apache);
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    SmallFileSystem disk;
+    if (c.fault == Fault::Full) {
+        KX_REQUIRE_PEER(disk.mount(dataPath(QString()), 256), "a small file system (mounting a tmpfs needs root)");
+    }
+    const QString key = newKey();
+    answer(c.approved ? QStringLiteral("hold") : QStringLiteral("hold garbage"));
+    QNetworkReply* reply = postLater(attempt(key));
+    ASSERT_TRUE(waitUntil([this] { return holding(); })) << "the charge never reached the service";
+    ASSERT_TRUE(c.fault == Fault::Full ? disk.fill() : takeTheFoldersAway());
+    if (!c.mailWorks) {
+        ASSERT_TRUE(writeFile(mailFail(), "fail"));
+    }
+    release();
+    const QString outcome = c.approved ? kThanks : kNotConfirmed;
+    const QString first = pageOf(reply);
+    EXPECT_TRUE(first.contains(outcome)) << first.toStdString();
+    const QStringList numbered = orderNumbers(first);
+    ASSERT_EQ(numbered.size(), 1) << first.toStdString();
+    const QString number = numbered[0];
+    const QString named = QStringLiteral("Order Number = ") + number + QLatin1Char(' ');
+    ASSERT_EQ(charges(), 1);
+    EXPECT_EQ(merchantMails().size(), c.mailWorks ? 1 : 0);
+
+    // A reload while the fault lasts: the same receipt, nothing charged, no one told.
+    const QString during = send(attempt(key));
+    EXPECT_TRUE(during.contains(outcome)) << during.toStdString();
+    EXPECT_TRUE(during.contains(named)) << during.toStdString();
+    EXPECT_EQ(charges(), 1);
+    EXPECT_EQ(merchantMails().size(), c.mailWorks ? 1 : 0);
+
+    // The fault ends, and the mail works. Other orders, and more reloads.
+    if (c.fault == Fault::Full)
+        disk.unfill();
+    else
+        ASSERT_TRUE(m_apache->makeWritable(QStringLiteral("orderdata")));
+    QFile::remove(mailFail());
+    answer(QStringLiteral("approve"));
+    for (int k = 0; k < 2; ++k) {
+        const QString other = send(attempt(newKey()));
+        EXPECT_TRUE(other.contains(kThanks)) << other.toStdString();
+        EXPECT_FALSE(other.contains(named));
+        const QString again = send(attempt(key));
+        EXPECT_TRUE(again.contains(outcome)) << again.toStdString();
+        EXPECT_TRUE(again.contains(named)) << again.toStdString();
+    }
+    EXPECT_EQ(charges(), 3);
+
+    const QList<ParsedMail> all = merchantMails();
+    QStringList subjects;
+    QList<ParsedMail> told;
+    for (const ParsedMail& m : all) {
+        subjects << m.subject;
+        if (orderNumbers(m.text()).contains(number))
+            told << m;
+    }
+    EXPECT_EQ(all.size(), 3) << subjects.join(QStringLiteral(" | ")).toStdString();
+    ASSERT_EQ(told.size(), 1) << subjects.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(orderNumbers(told[0].text()), QStringList { number });
+    EXPECT_EQ(told[0].subject,
+        !c.approved       ? QStringLiteral("PAYMENT UNKNOWN: New order")
+            : c.mailWorks ? QStringLiteral("New order")
+                          : QStringLiteral("ORDER NOT MAILED: New order"));
+    EXPECT_TRUE(told[0].text().contains(sentReference().section(QLatin1Char(' '), -1))) << told[0].text().toStdString();
+    EXPECT_FALSE(showsCardNumber(told[0].text()));
+    // Once the fault is over, the record holds the outcome, and no mark of a charge is left.
+    EXPECT_EQ(chargeMarks(), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(AttemptRecord, AttemptRecordFault,
+    ::testing::Values(FaultCell { Fault::Full, true, true, Road::AuthorizeNet },
+        FaultCell { Fault::Full, true, false, Road::PayflowPro }, FaultCell { Fault::Full, false, true, Road::Echo },
+        FaultCell { Fault::Full, false, false, Road::PayPalPro },
+        FaultCell { Fault::Unwritable, true, true, Road::TwoCheckout },
+        FaultCell { Fault::Unwritable, true, false, Road::AuthorizeNet },
+        FaultCell { Fault::Unwritable, false, true, Road::PayflowPro },
+        FaultCell { Fault::Unwritable, false, false, Road::Echo }),
+    [](const ::testing::TestParamInfo<FaultCell>& info) { return ::testing::PrintToString(info.param); });
+
+namespace {
+
+const QByteArray kExitLine = "<?php exit; __halt_compiler();\n";
+
+// The fields of a record as the scripts wrote it; an empty object where it holds none.
+QJsonObject recordFields(const QByteArray& record)
+{
+    return QJsonDocument::fromJson(record.mid(record.indexOf('\n') + 1)).object();
+}
+
+// A record of attempt fields as a build before the marks of charges wrote one: no time of birth, no step, no word of
+// the merchant; the state and the order number as given.
+QByteArray olderRecord(QJsonObject fields, const QString& state, const QString& orderNumber = QString())
+{
+    for (const char* name : { "born", "since", "counter", "step", "told", "done" })
+        fields.remove(QLatin1String(name));
+    fields.insert(QStringLiteral("state"), state);
+    QJsonObject receipt = fields.value(QStringLiteral("receipt")).toObject();
+    receipt.insert(QStringLiteral("order"), orderNumber);
+    fields.insert(QStringLiteral("receipt"), receipt);
+    return kExitLine + QJsonDocument(fields).toJson(QJsonDocument::Compact);
+}
+
+bool makeOld(const QString& path, qint64 seconds)
+{
+    const qint64 when = QDateTime::currentSecsSinceEpoch() - seconds;
+    const utimbuf times { time_t(when), time_t(when) };
+    return ::utime(QFile::encodeName(path).constData(), &times) == 0;
+}
+
+} // namespace
+
+// Records that builds before this one left, found after an upgrade: a charge that the build before the marks of
+// charges left charging (its worker was ended), a record cut off, and a charge an earlier build left approved beside
+// the empty mark it made, its order number not yet drawn; besides them, a declined charge of the oldest build. The
+// first post of another shopper reports each charge once (PAYMENT UNKNOWN, PAYMENT UNKNOWN, ORDER SCRIPT STOPPED),
+// with its reference; the declined one tells no one. Later posts tell no one again, and the attempts' own repeats
+// charge nothing.
+TEST_F(AttemptRecord, RecordsAnOlderBuildLeftAreReportedOnceByTheNextPostOfAnyShopper)
+{
+    openStore(Road::AuthorizeNet);
+    struct Left {
+        const char* name;
+        const char* answer; // of the charge whose record is then rewritten
+        std::function<QByteArray(const QByteArray&)> left;
+        bool olderMark; // an empty mark of its charge, as the build before this one made
+        const char* subject; // of the report, "" for none
+        const char* says; // in it
+        QString repeatSays;
+    };
+    const Left cases[] = {
+        { "left charging by the build before the marks", "garbage",
+            [](const QByteArray& record) { return olderRecord(recordFields(record), QStringLiteral("charging")); },
+            false, "PAYMENT UNKNOWN: New order", "did not record the payment service's answer", kNotConfirmed },
+        { "cut off", "garbage", [](const QByteArray& record) { return record.left(record.size() / 2); }, false,
+            "PAYMENT UNKNOWN: New order", "cannot be read", kNotConfirmed },
+        { "left approved beside an empty mark", "approve",
+            [](const QByteArray& record) {
+                QJsonObject fields = recordFields(record);
+                for (const char* name : { "step", "told", "done" })
+                    fields.remove(QLatin1String(name));
+                QJsonObject receipt = fields.value(QStringLiteral("receipt")).toObject();
+                receipt.insert(QStringLiteral("order"), QString());
+                fields.insert(QStringLiteral("receipt"), receipt);
+                return kExitLine + QJsonDocument(fields).toJson(QJsonDocument::Compact);
+            },
+            true, "ORDER SCRIPT STOPPED: New order", "Its payment was approved", kThanks },
+        { "declined, by the build before the marks", "decline",
+            [](const QByteArray& record) { return olderRecord(recordFields(record), QStringLiteral("declined")); },
+            false, "", "", kDeclineText },
+    };
+    QStringList keys;
+    QStringList invoices;
+    for (const Left& c : cases) {
+        keys << newKey();
+        answer(QLatin1String(c.answer));
+        send(attempt(keys.last()));
+        invoices << formValue(
+            gateway()->requests().last().value(QStringLiteral("body")).toString(), QStringLiteral("x_invoice_num"));
+        ASSERT_TRUE(writeFile(recordFile(keys.last()),
+            c.left(readBytes(QStringLiteral("orderdata/attempts/") + digest(keys.last()) + QStringLiteral(".php")))));
+    }
+    for (std::size_t n = 0; n < std::size(cases); ++n) {
+        if (cases[n].olderMark) {
+            ASSERT_TRUE(
+                writeFile(data(QStringLiteral("attempts/charging/") + digest(keys[qsizetype(n)])), QByteArray()));
+        }
+    }
+    // The upgrade: the scripts of this build meet the folder for the first time.
+    QFile::remove(data(QStringLiteral("attemptlayout.php")));
+    QFile::remove(data(QStringLiteral("orderspool.php")));
+    forgetMails();
+    const int charged = charges();
+
+    answer(QStringLiteral("approve"));
+    EXPECT_TRUE(send(attempt(newKey())).contains(kThanks));
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k == 0 ? "the first post after the upgrade" : "a later post");
+        QStringList subjects;
+        for (const ParsedMail& m : merchantMails())
+            subjects << m.subject;
+        EXPECT_EQ(merchantMails().size(), 3 + k + 1) << subjects.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(merchantMails(QStringLiteral("New order")).size(), k + 1);
+        for (std::size_t n = 0; n < std::size(cases); ++n) {
+            SCOPED_TRACE(cases[n].name);
+            QList<ParsedMail> reports;
+            for (const ParsedMail& m : merchantMails()) {
+                if (m.text().contains(invoices[qsizetype(n)]))
+                    reports << m;
+            }
+            if (QByteArray(cases[n].subject).isEmpty()) {
+                EXPECT_TRUE(reports.isEmpty());
+                continue;
+            }
+            ASSERT_EQ(reports.size(), 1);
+            EXPECT_EQ(reports[0].subject, QLatin1String(cases[n].subject));
+            EXPECT_TRUE(reports[0].text().contains(QLatin1String(cases[n].says))) << reports[0].text().toStdString();
+            static const QRegularExpression reference(QStringLiteral("\nPayment Reference = [^\n]*invoice (\\d+)\n"));
+            EXPECT_EQ(reference.match(reports[0].text()).captured(1), invoices[qsizetype(n)])
+                << reports[0].text().toStdString();
+            EXPECT_TRUE(reports[0].text().contains(QStringLiteral("\nTotal = 34.00\n")));
+        }
+        if (k == 0) {
+            EXPECT_TRUE(send(attempt(newKey())).contains(kThanks));
+        }
+    }
+    EXPECT_TRUE(readBytes(QStringLiteral("orderdata/attemptlayout.php")).startsWith(kExitLine));
+    EXPECT_EQ(chargeMarks(), QStringList());
+    EXPECT_EQ(charges(), charged + 2);
+
+    // The charges' own repeats show what is known, and charge nothing.
+    for (std::size_t n = 0; n + 1 < std::size(cases); ++n) {
+        const QString page = send(attempt(keys[qsizetype(n)]));
+        EXPECT_TRUE(page.contains(cases[n].repeatSays)) << cases[n].name << ": " << page.toStdString();
+    }
+    EXPECT_EQ(charges(), charged + 2);
+    EXPECT_EQ(merchantMails().size(), 5);
+}
+
+// The sweep of old records reads each one before it removes it: a record that may have taken money and was never
+// reported (left charging by the build before the marks of charges, cut off) is reported first, once, and goes only
+// then. While the merchant cannot be told (the mail fails, and the data folder is full, so the spool cannot take the
+// report either), it stays.
+TEST_F(AttemptRecord, TheSweepReportsARecordThatMayHaveTakenMoneyBeforeItRemovesIt)
+{
+    openStore(Road::AuthorizeNet);
+    SmallFileSystem disk;
+    KX_REQUIRE_PEER(disk.mount(data(QString()), 256), "a small file system (mounting a tmpfs needs root)");
+    answer(QStringLiteral("garbage"));
+    QStringList invoices;
+    QStringList left;
+    for (const bool cut : { false, true }) {
+        const QString key = newKey();
+        EXPECT_TRUE(send(attempt(key)).contains(kNotConfirmed));
+        invoices << formValue(
+            gateway()->requests().last().value(QStringLiteral("body")).toString(), QStringLiteral("x_invoice_num"));
+        const QByteArray record = readBytes(QStringLiteral("orderdata/attempts/") + digest(key) + ".php");
+        ASSERT_TRUE(writeFile(recordFile(key),
+            cut ? record.left(record.size() / 2) : olderRecord(recordFields(record), QStringLiteral("charging"))));
+        // Older than the records are kept.
+        ASSERT_TRUE(makeOld(recordFile(key), 15 * 86400));
+        left << recordFile(key);
+    }
+    const QString sweep = data(QStringLiteral("attemptsweep.php"));
+    const auto sweepDue = [&] { return makeOld(sweep, 601); };
+    const auto remaining = [&] {
+        int n = 0;
+        for (const QString& path : left)
+            n += QFileInfo::exists(path) ? 1 : 0;
+        return n;
+    };
+    QFile::remove(data(QStringLiteral("orderspool.php")));
+    forgetMails();
+    answer(QStringLiteral("approve"));
+
+    // No one can be told: both stay.
+    ASSERT_TRUE(sweepDue());
+    ASSERT_TRUE(disk.fill());
+    ASSERT_TRUE(writeFile(mailFail(), "fail"));
+    send(attempt(newKey()));
+    EXPECT_EQ(remaining(), 2);
+    EXPECT_TRUE(merchantMails().isEmpty());
+
+    // The merchant can be told again: the next sweep reports each once, then removes it.
+    disk.unfill();
+    QFile::remove(mailFail());
+    ASSERT_TRUE(sweepDue());
+    EXPECT_TRUE(send(attempt(newKey())).contains(kThanks));
+    EXPECT_EQ(remaining(), 0);
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k == 0 ? "the sweep that reports" : "a later sweep");
+        EXPECT_EQ(merchantMails(QStringLiteral("PAYMENT UNKNOWN")).size(), 2);
+        for (const QString& invoice : invoices) {
+            int told = 0;
+            for (const ParsedMail& m : merchantMails(QStringLiteral("PAYMENT UNKNOWN")))
+                told += m.text().contains(QStringLiteral("\nPayment Reference = invoice ") + invoice) ? 1 : 0;
+            EXPECT_EQ(told, 1) << invoice.toStdString();
+        }
+        EXPECT_TRUE(spool().contains(QStringLiteral("PAYMENT UNKNOWN")));
+        ASSERT_TRUE(sweepDue());
+        EXPECT_TRUE(send(attempt(newKey())).contains(kThanks));
+    }
+    EXPECT_EQ(chargeMarks(), QStringList());
 }

@@ -463,7 +463,8 @@ TEST_F(OrderData, TheSweepOfOldRecordsReachesEveryOneInTurn)
     openCardStore();
     const QString folder = data(QStringLiteral("attempts"));
     const auto plant = [&](const QString& name, qint64 age) {
-        return writeFile(folder + QLatin1Char('/') + name, "<?php exit; __halt_compiler();\n{}")
+        return writeFile(folder + QLatin1Char('/') + name,
+                   "<?php exit; __halt_compiler();\n{\"state\":\"declined\",\"born\":1,\"receipt\":{}}")
             && setAge(folder + QLatin1Char('/') + name, age);
     };
     QStringList old;

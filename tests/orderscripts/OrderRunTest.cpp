@@ -333,7 +333,10 @@ TEST_F(OrderRun, EveryGatewayAnswerLeavesTheRecordItsOutcomeNeeds)
         case Declined:
             EXPECT_FALSE(page.contains(kThanks)) << page.toStdString();
             EXPECT_TRUE(page.contains(kDeclineText)) << page.toStdString();
-            EXPECT_EQ(counter(QStringLiteral("ordernum")), QStringLiteral("<missing>"));
+            // No order number was taken: the counter is missing, or stands ready at its seed.
+            EXPECT_TRUE(counter(QStringLiteral("ordernum")) == QLatin1String("<missing>")
+                || counter(QStringLiteral("ordernum")) == QLatin1String("1"))
+                << counter(QStringLiteral("ordernum")).toStdString();
             EXPECT_TRUE(sent.isEmpty());
             EXPECT_FALSE(QFile::exists(data(QStringLiteral("orderspool.php"))));
             EXPECT_TRUE(erasedCartCookies(r, QStringLiteral("/")).isEmpty());

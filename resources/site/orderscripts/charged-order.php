@@ -32,7 +32,6 @@ if ($kx_outcome === 'approved' || $kx_outcome === 'uncharged') {
         $kx_keep = true;
     }
     $kx_ok = true;
-    kx_attempt_save($kx_attempt, $kx_outcome, compact(KX_RECEIPT));
     kx_guard_arm('order taken', 'Your order was received. The store has kept it and will see to it. Thank you!');
 } elseif ($kx_outcome === 'unknown') {
     $kx_mark = 'PAYMENT UNKNOWN';
@@ -42,6 +41,10 @@ if ($kx_outcome === 'approved' || $kx_outcome === 'uncharged') {
     kx_guard_disarm();
 }
 if ($kx_outcome !== 'declined') {
+    // The order's number is drawn now and kept with the outcome before anything is mailed: every message about this
+    // payment names it, a report that a later request sends for it too.
+    /*@code:NUMBER@*/
+    kx_attempt_save($kx_attempt, $kx_outcome, compact(KX_RECEIPT));
     /*@code:ORDER@*/
 }
 if ($kx_outcome === 'unknown') {

@@ -1,6 +1,7 @@
 <?php
-// The order's record: an order that went through ($kx_ok: its payment approved, or none taken) is numbered, stored
-// and mailed or printed; one whose payment is unknown is numbered too and mailed to the merchant only, marked. A step
+// The order's record: an order that went through ($kx_ok: its payment approved, or none taken) is numbered (a charged
+// one with its outcome, before it gets here), stored and mailed or printed; one whose payment is unknown is numbered
+// too and mailed to the merchant only, marked. A step
 // that fails is caught, PHP errors included (the guard throws them), and the steps after it still run, so the order's
 // mail goes even where it could not be numbered or stored: the order is then kept in the spool, a file the web server
 // never serves, and the receipt says so. So is an order the merchant must look into. Where the order mail of an order
@@ -11,6 +12,11 @@ try {
 } catch (Throwable $kx_e) {
     $kx_problems[] = kx_step_failed($kx_e);
     $kx_keep = true;
+}
+// A charged order whose mail went is the merchant's: that is kept at once, so that nothing that fails or ends the
+// script after it has the payment told again.
+if ($kx_delivered) {
+    kx_attempt_told($kx_attempt, $kx_outcome, compact(KX_RECEIPT));
 }
 
 $kx_kept = false;

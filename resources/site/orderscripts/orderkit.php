@@ -14,13 +14,14 @@ ini_set('log_errors', '1');
 
 const KX_MOST_ITEMS = 1000;       // no cart holds more entries; a bound for hand-made posts
 // What the order scripts keep in their data folder (see kx_data_path): the order spool, the counts of the shopper's
-// copies, the checkout attempts' records (a folder), the mark of their last sweep and the entry the next one starts
-// after.
+// copies, the checkout attempts' records (a folder), the mark of their last sweep, the entry the next one starts
+// after, and the layout of the records they were last looked through for (see kx_attempt_upgrade).
 const KX_SPOOL = 'orderspool.php';
 const KX_COPY_COUNTS = 'ordercopies.php';
 const KX_ATTEMPTS = 'attempts';
 const KX_SWEEP_MARK = 'attemptsweep.php';
 const KX_SWEEP_CURSOR = 'attemptsweepnext.php';
+const KX_LAYOUT_MARK = 'attemptlayout.php';
 // The first line of every file the order scripts keep (spool, counters, counts, records): requested over HTTP, such a
 // file ends there and shows nothing.
 const KX_EXIT_LINE = "<?php exit; __halt_compiler();\n";
@@ -561,8 +562,9 @@ function kx_refusal(array $items, string $amount, bool $charges, array $notCharg
 const KX_RECEIPT = ['kx_check', 'kx_amount', 'trans', 'order', 'kx_ok', 'kx_outcome', 'kx_problems', 'kx_note',
     'card_status', 'kx_paid', 'kx_reference'];
 // The folders of the attempts' folder: a mark per charge from just before its call until the merchant was told of its
-// outcome (so a charge whose script was ended is found and reported), and a mark per record that may give way to a
-// new one (a refused or unpaid attempt; an order taken without a charge, marked ".taken", gives way after those).
+// outcome and the record holds it (so a charge whose script was ended is found and reported; the mark keeps a copy of
+// the record, see kx_charge_note), and a mark per record that may give way to a new one (a refused or unpaid attempt;
+// an order taken without a charge, marked ".taken", gives way after those).
 const KX_CHARGING = 'charging';
 const KX_UNPAID = 'unpaid';
 // How many records may give way before the oldest of them do (a fourth of them at once), and how many go when a
@@ -578,6 +580,13 @@ const KX_RECORD_TEXT = 1000;
 const KX_RECORD_PROBLEMS = 10;
 // The states of a record that may have taken money.
 const KX_CHARGE_STATES = ['charging', 'approved', 'unknown', 'unreadable'];
+// The size of a charge's mark: it holds a copy of the attempt's record, written over itself in the room it took
+// before the charge, so that what comes of the charge is kept even where the disk filled up or the folder can no
+// longer be written meanwhile (a record is replaced whole, which needs room for a new file).
+const KX_MARK_BYTES = 4096;
+// The layout of the attempts' records this build writes: records of an older layout that may have taken money
+// unreported are reported by the first post after an upgrade.
+const KX_RECORD_LAYOUT = 2;
 
 // Thrown by kx_attempt_charging when the charge must not go out: nothing has been sent.
 class KxNotCharged extends RuntimeException
@@ -597,13 +606,78 @@ function kx_attempt_blank(string $key, string $digest, string $cart): array
     return ['key' => $key, 'digest' => $digest, 'cart' => $cart, 'fp' => false,
         'path' => $digest === '' ? '' : kx_data_path(KX_ATTEMPTS) . "/$digest.php", 'exists' => false,
         'stored' => false, 'state' => '', 'stored_cart' => '', 'tries' => 0, 'born' => 0, 'since' => 0,
-        'counter' => '', 'legacy' => false, 'receipt' => [], 'problem' => ''];
+        'counter' => '', 'step' => 0, 'told' => false, 'done' => false, 'legacy' => false, 'charge' => '',
+        'behind' => false, 'noted' => false, 'receipt' => [], 'problem' => ''];
 }
 
 // The path of the mark of attempt $digest in the folder $kind (KX_CHARGING or KX_UNPAID) of the attempts' folder.
 function kx_attempt_mark_path(string $kind, string $digest): string
 {
     return kx_data_path(KX_ATTEMPTS . "/$kind/$digest");
+}
+
+// The mark of attempt $digest's charge, from just before its call until the merchant was told of it: "<digest>.php",
+// which keeps a copy of the record (kx_charge_note), or an empty file "<digest>" as an older build left one ($older).
+function kx_charge_mark(string $digest, bool $older = false): string
+{
+    return kx_attempt_mark_path(KX_CHARGING, $digest . ($older ? '' : '.php'));
+}
+
+// Whether the attempt's mark is one that keeps a copy of its record (not an older build's empty one).
+function kx_charge_keeps(array $attempt): bool
+{
+    return substr($attempt['charge'], -4) === '.php';
+}
+
+/**
+ * Writes the record's fields $fields into the charge's mark $path, over what it held and in its room of
+ * KX_MARK_BYTES, which $create makes (before the charge); the receipt is cut where the whole would not fit, down to
+ * what names the payment. One write of less than a page: a worker ended meanwhile leaves the old text or the new.
+ * false when it did not take.
+ */
+function kx_charge_note(string $path, array $fields, bool $create): bool
+{
+    $receipt = $fields['receipt'];
+    foreach ([KX_RECORD_TEXT, 200, 0] as $most) {
+        if ($most < KX_RECORD_TEXT) {
+            $fields['receipt'] = $most === 0
+                ? array_intersect_key($receipt, array_flip(['kx_check', 'kx_amount', 'trans', 'order', 'kx_ok',
+                    'kx_outcome', 'kx_reference']))
+                : array_map(function ($value) use ($most) {
+                    return is_string($value) ? substr($value, 0, $most)
+                        : (is_array($value) ? array_slice(array_map(function ($text) use ($most) {
+                            return is_string($text) ? substr($text, 0, $most) : $text;
+                        }, $value), 0, 3, true) : $value);
+                }, $receipt);
+        }
+        $text = KX_EXIT_LINE . json_encode($fields, JSON_INVALID_UTF8_SUBSTITUTE) . "\n";
+        if (strlen($text) <= KX_MARK_BYTES) {
+            break;
+        }
+    }
+    if (strlen($text) > KX_MARK_BYTES) {
+        return false;
+    }
+    $fp = @fopen($path, $create ? 'c' : 'r+');
+    if ($fp === false) {
+        return false;
+    }
+    $ok = @fwrite($fp, str_pad($text, KX_MARK_BYTES, ' ')) === KX_MARK_BYTES && @fflush($fp);
+    return @fclose($fp) && $ok;
+}
+
+// Removes the attempt's mark of a charge: the merchant was told of it, or nothing was charged. true when none is left.
+function kx_charge_close(array &$attempt): bool
+{
+    $gone = true;
+    foreach ([false, true] as $older) {
+        $mark = kx_charge_mark($attempt['digest'], $older);
+        $gone = (@unlink($mark) || !file_exists($mark)) && $gone;
+    }
+    if ($gone) {
+        $attempt['charge'] = '';
+    }
+    return $gone;
 }
 
 /**
@@ -651,10 +725,54 @@ function kx_attempt_unlock(array &$attempt): void
     $attempt['fp'] = false;
 }
 
+// The fields of a record or a mark's copy of one ($text, as read): null where it cannot be read or makes no sense.
+function kx_record_fields($text): ?array
+{
+    $at = is_string($text) ? strpos($text, "\n") : false;
+    $record = $at === false ? null : json_decode(substr($text, $at + 1), true);
+    return is_array($record) && is_string($record['state'] ?? null) && is_array($record['receipt'] ?? [])
+        ? $record : null;
+}
+
+// What a record that cannot be read ($text: as much of it as there is, cut off) still names of its payment: the
+// service's reference, the numbers and the amount, where each stands whole in it.
+function kx_record_names(string $text): array
+{
+    $names = [];
+    preg_match_all('/"(kx_reference|trans|order|kx_amount)":("(?:[^"\\\\]|\\\\.)*"|\d+(?=[,}]))/', $text, $found,
+        PREG_SET_ORDER);
+    foreach ($found as [, $name, $value]) {
+        $value = json_decode($value);
+        if (is_scalar($value) && !isset($names[$name])) {
+            $names[$name] = substr((string)$value, 0, KX_RECORD_TEXT);
+        }
+    }
+    return $names;
+}
+
+// Takes the state of the attempt from the fields of its record, or of its mark's copy.
+function kx_attempt_take(array &$attempt, array $record): void
+{
+    $attempt['state'] = $record['state'];
+    $attempt['tries'] = (int)($record['tries'] ?? 0);
+    $attempt['stored_cart'] = (string)($record['cart'] ?? '');
+    $attempt['born'] = (int)($record['born'] ?? 0);
+    $attempt['since'] = (int)($record['since'] ?? 0);
+    $attempt['counter'] = (string)($record['counter'] ?? '');
+    $attempt['step'] = (int)($record['step'] ?? 0);
+    $attempt['told'] = !empty($record['told']);
+    $attempt['done'] = !empty($record['done']);
+    // Written by an older version of these scripts, which kept no mark of the charges it had not reported.
+    $attempt['legacy'] = !isset($record['born']);
+    $attempt['receipt'] = kx_attempt_kept($record['receipt'] ?? []);
+}
+
 /**
  * Reads the attempt's record into $attempt (its lock held): the state, the charges tried, the digest of its cart and
- * its receipt. A record that exists but cannot be read or makes no sense counts as a charge whose outcome is unknown
- * ('unreadable'): it is never charged again. A folder where the record must be is a problem: the order is refused.
+ * its receipt, and whether its merchant was told. Where the mark of its charge holds a newer copy (the record could
+ * not be written), the copy counts, and 'behind' says so. A record that exists but cannot be read or makes no sense
+ * counts as a charge whose outcome is unknown ('unreadable'): it is never charged again. A folder where the record
+ * must be is a problem: the order is refused.
  */
 function kx_attempt_read(array &$attempt): void
 {
@@ -664,35 +782,46 @@ function kx_attempt_read(array &$attempt): void
         $attempt['problem'] = "$path is a folder where the order scripts keep the record of a checkout attempt";
         return;
     }
-    if (!file_exists($path)) {
-        return;
+    if (file_exists($path)) {
+        $attempt['exists'] = true;
+        $record = kx_record_fields(@file_get_contents($path));
+        if ($record === null) {
+            $attempt['state'] = 'unreadable';
+        } else {
+            kx_attempt_take($attempt, $record);
+        }
     }
-    $attempt['exists'] = true;
-    $text = @file_get_contents($path);
-    $at = is_string($text) ? strpos($text, "\n") : false;
-    $record = $at === false ? null : json_decode(substr($text, $at + 1), true);
-    if (!is_array($record) || !is_string($record['state'] ?? null) || !is_array($record['receipt'] ?? [])) {
+    $attempt['charge'] = '';
+    foreach ([false, true] as $older) {
+        if ($attempt['charge'] === '' && file_exists(kx_charge_mark($attempt['digest'], $older))) {
+            $attempt['charge'] = kx_charge_mark($attempt['digest'], $older);
+        }
+    }
+    if (kx_charge_keeps($attempt)) {
+        $copy = kx_record_fields(@file_get_contents($attempt['charge']));
+        if ($copy !== null && ($attempt['state'] === 'unreadable' || !$attempt['exists']
+                || (int)($copy['step'] ?? 0) > $attempt['step'])) {
+            kx_attempt_take($attempt, $copy);
+            $attempt['behind'] = true;
+        }
+    }
+    if ($attempt['state'] === 'unreadable') {
         kx_log("the record $path of a checkout attempt cannot be read: it counts as a payment whose outcome is not "
             . 'known, and the attempt is not charged again');
         $total = $attempt['cart'] === '' ? null : kx_cents(kx_posted('total'));
-        $attempt['state'] = 'unreadable';
-        $attempt['stored'] = true;
-        // Whether its cart was this one cannot be told: the post of its key is shown what it may have paid.
+        // Whether its cart was this one cannot be told: the post of its key is shown what it may have paid, and the
+        // merchant what the record still names of it.
         $attempt['stored_cart'] = $attempt['cart'];
-        $attempt['receipt'] = ['kx_outcome' => 'unknown', 'kx_ok' => false, 'kx_check' => ['total' => (int)$total],
-            'kx_amount' => $total === null ? '' : kx_money($total)];
-        return;
+        $attempt['receipt'] = kx_record_names((string)@file_get_contents($path))
+            + ['kx_outcome' => 'unknown', 'kx_ok' => false, 'kx_check' => ['total' => (int)$total],
+                'kx_amount' => $total === null ? '' : kx_money($total)];
     }
-    $attempt['state'] = $record['state'];
-    $attempt['tries'] = (int)($record['tries'] ?? 0);
-    $attempt['stored_cart'] = (string)($record['cart'] ?? '');
-    $attempt['born'] = (int)($record['born'] ?? 0);
-    $attempt['since'] = (int)($record['since'] ?? 0);
-    $attempt['counter'] = (string)($record['counter'] ?? '');
-    // Written by an older version of these scripts, which kept no mark of the charges it had not reported.
-    $attempt['legacy'] = !isset($record['born']);
-    $attempt['receipt'] = kx_attempt_kept($record['receipt'] ?? []);
-    $attempt['stored'] = in_array($attempt['state'], ['charging', 'approved', 'unknown', 'uncharged'], true);
+    if ($attempt['stored_cart'] === '' && in_array($attempt['state'], KX_CHARGE_STATES, true)) {
+        // Reported by another request than a post of its key, a record that could not be read was kept without its
+        // cart: a post of its key is shown what it may have paid, whatever its cart.
+        $attempt['stored_cart'] = $attempt['cart'];
+    }
+    $attempt['stored'] = in_array($attempt['state'], ['charging', 'approved', 'unknown', 'uncharged', 'unreadable'], true);
     if ($attempt['state'] === 'charging') {
         // A charge under way when its script was ended may have been made: it counts as an outcome not known.
         $attempt['receipt']['kx_outcome'] = 'unknown';
@@ -754,7 +883,8 @@ function kx_attempt_kept(array $receipt): array
         return is_string($value) ? substr($value, 0, KX_RECORD_TEXT) : (is_scalar($value) ? $value : '');
     };
     $kept = [];
-    foreach (KX_RECEIPT as $name) {
+    // What names the payment first: a record cut short keeps it longest.
+    foreach (array_unique(array_merge(['kx_reference', 'trans', 'order', 'kx_amount'], KX_RECEIPT)) as $name) {
         if (!array_key_exists($name, $receipt)) {
             continue;
         }
@@ -789,16 +919,28 @@ function kx_write_whole(string $path, string $text): bool
     return $ok;
 }
 
+// The fields of the attempt's record, as it stands.
+function kx_attempt_fields(array $attempt): array
+{
+    return ['state' => $attempt['state'], 'receipt' => $attempt['receipt'], 'tries' => $attempt['tries'],
+        'cart' => $attempt['cart'], 'born' => $attempt['born'], 'since' => $attempt['since'],
+        'counter' => $attempt['counter'], 'step' => $attempt['step'], 'told' => $attempt['told'],
+        'done' => $attempt['done']];
+}
+
 /**
  * Writes the attempt's state and the receipt of its outcome ('checked' once the order passed its checks, 'charging'
  * before a payment service is called, then its outcome), replacing the record whole. A new record first makes room
  * where too many records may give way, and is marked as one that may; a record that cannot be written for lack of
- * room makes room and is tried once more. false when the record cannot be written.
+ * room makes room and is tried once more. While the attempt has a mark of a charge, the mark's copy is written too
+ * ('noted' says whether it took): what came of a charge is kept where the record cannot be. false when the record
+ * cannot be written.
  */
 function kx_attempt_save(array &$attempt, string $state, array $receipt): bool
 {
     $attempt['state'] = $state;
     $attempt['receipt'] = kx_attempt_kept($receipt);
+    $attempt['noted'] = false;
     if ($attempt['fp'] === false) {
         return false;
     }
@@ -807,14 +949,21 @@ function kx_attempt_save(array &$attempt, string $state, array $receipt): bool
         $attempt['born'] = time();
         kx_attempt_make_room(false);
     }
-    $record = KX_EXIT_LINE . json_encode(['state' => $state, 'tries' => $attempt['tries'], 'cart' => $attempt['cart'],
-            'born' => $attempt['born'], 'since' => $attempt['since'], 'counter' => $attempt['counter'],
-            'receipt' => $attempt['receipt']], JSON_INVALID_UTF8_SUBSTITUTE);
-    if (!kx_write_whole($attempt['path'], $record)
-        && !(kx_attempt_make_room(true) > 0 && kx_write_whole($attempt['path'], $record))) {
+    $attempt['step']++;
+    $fields = kx_attempt_fields($attempt);
+    $record = KX_EXIT_LINE . json_encode($fields, JSON_INVALID_UTF8_SUBSTITUTE);
+    $saved = kx_write_whole($attempt['path'], $record)
+        || (kx_attempt_make_room(true) > 0 && kx_write_whole($attempt['path'], $record));
+    if (!$saved) {
         $error = error_get_last();
         kx_log('the record ' . $attempt['path'] . ' of a checkout attempt cannot be written'
             . ($error ? ': ' . kx_one_line($error['message']) : ''));
+    }
+    if (kx_charge_keeps($attempt)) {
+        $attempt['noted'] = kx_charge_note($attempt['charge'], $fields, false);
+        $attempt['behind'] = !$saved;
+    }
+    if (!$saved) {
         return false;
     }
     $attempt['exists'] = true;
@@ -885,7 +1034,8 @@ function kx_attempt_make_room(bool $full): int
 /**
  * Removes the record of attempt $digest, its marks and its lock file, unless another request holds it, its charge
  * has not been reported, or (where $expired is false, for a record that gives way) its record may have taken money.
- * true when it went.
+ * An expired record is read first: one that may have taken money unreported (a charge left by a worker that is gone,
+ * a record that cannot be read, one an older build left charging) is reported before it goes. true when it went.
  */
 function kx_attempt_remove(string $digest, bool $expired): bool
 {
@@ -895,14 +1045,15 @@ function kx_attempt_remove(string $digest, bool $expired): bool
     }
     $attempt = kx_attempt_blank('', $digest, '');
     $attempt['fp'] = $fp;
-    if (!$expired) {
-        kx_attempt_read($attempt);
+    kx_attempt_read($attempt);
+    if ($expired && $attempt['problem'] === '') {
+        kx_attempt_settle($attempt);
     }
-    $gone = !file_exists(kx_attempt_mark_path(KX_CHARGING, $digest)) && $attempt['problem'] === ''
-        && !in_array($attempt['state'], KX_CHARGE_STATES, true)
+    $money = in_array($attempt['state'], KX_CHARGE_STATES, true);
+    $gone = $attempt['charge'] === '' && $attempt['problem'] === '' && ($expired || !$money)
         && (@unlink($attempt['path']) || !file_exists($attempt['path']));
     // A mark with no record behind it, or with a record that must not give way, goes too.
-    if ($gone || !$attempt['exists'] || in_array($attempt['state'], KX_CHARGE_STATES, true)) {
+    if ($gone || !$attempt['exists'] || $money) {
         kx_attempt_mark_unpaid($attempt, '');
     }
     kx_attempt_unlock($attempt);
@@ -979,64 +1130,111 @@ function kx_attempt_next_try(array &$attempt): void
 }
 
 /**
- * Marks the attempt as being charged, just before its charge goes out: the mark of a charge not yet reported first,
- * then the record, 'charging', with what the request names for the service to file the payment under ($receipt's
- * kx_reference), the amount and the numbers. From here on the charge counts as made until its outcome is recorded;
- * should the worker be ended, the first request that meets the record reports it to the merchant. Throws KxNotCharged
- * (nothing is sent) where the marks or the record cannot be written.
+ * Marks the attempt as being charged, just before its charge goes out: the mark of a charge not yet reported, which
+ * takes the room its record's copy needs, then the record, 'charging', with what the request names for the service
+ * to file the payment under ($receipt's kx_reference), the amount and the numbers. The counter of the order numbers is
+ * made where it is missing, so that the number the outcome takes needs no new room either. From here on the charge
+ * counts as made until its outcome is recorded; should the worker be ended, the first request that meets the mark
+ * reports it to the merchant. Throws KxNotCharged (nothing is sent) where the mark or the record cannot be written.
  */
 function kx_attempt_charging(array &$attempt, array $receipt): void
 {
-    $charging = kx_attempt_mark_path(KX_CHARGING, $attempt['digest']);
-    if ($attempt['fp'] === false || !@touch($charging)) {
-        throw new KxNotCharged("the mark $charging of a charge cannot be written");
-    }
+    $charging = kx_charge_mark($attempt['digest']);
     $attempt['since'] = time();
     $attempt['counter'] = is_string($GLOBALS['file1'] ?? null) ? $GLOBALS['file1'] : '';
+    $attempt['told'] = $attempt['done'] = false;
+    $copy = kx_attempt_fields(['state' => 'charging', 'receipt' => kx_attempt_kept($receipt)] + $attempt);
+    if ($attempt['fp'] === false || !kx_charge_note($charging, $copy, true)) {
+        @unlink($charging);
+        throw new KxNotCharged("the mark $charging of a charge cannot be written");
+    }
+    $attempt['charge'] = $charging;
     if (!kx_attempt_mark_unpaid($attempt, '') || !kx_attempt_save($attempt, 'charging', $receipt)) {
         kx_attempt_mark_unpaid($attempt, 'refused');
         @unlink($charging);
+        $attempt['charge'] = '';
         throw new KxNotCharged('the record ' . $attempt['path'] . ' of a checkout attempt cannot be written');
+    }
+    if ($attempt['counter'] !== '') {
+        kx_counter_next($attempt['counter'], 0);
     }
 }
 
-/**
- * Records the attempt's outcome once its order is done ($state: its record's state; $receipt: what the receipt
- * shows). The mark of its charge goes once the record holds the outcome and the merchant was told of it ($told: the
- * order mail went, or the order is kept in the spool), or nothing was charged; otherwise it stays, and a later
- * request reports the charge. An attempt that took no money is marked as one that may give way. false when the
- * record could not be written.
- */
-function kx_attempt_finish(array &$attempt, string $state, array $receipt, bool $told): bool
+// What the attempt keeps of its outcome ($state: its record's state; $receipt: what the receipt shows): the record,
+// or where it cannot be written the copy in the mark of its charge. The mark goes once the record holds the outcome and
+// the merchant was told of it, or nothing was charged; otherwise it stays, and a later request reports the charge
+// (or, told, has the record take it). An attempt that took no money is marked as one that may give way. false when
+// the record could not be written.
+function kx_attempt_keep(array &$attempt, string $state, array $receipt): bool
 {
     $saved = kx_attempt_save($attempt, $state, $receipt);
     $unpaid = $state === 'declined' || $state === 'uncharged';
     if ($saved && $unpaid) {
         kx_attempt_mark_unpaid($attempt, $state === 'declined' ? 'refused' : 'taken');
     }
-    if ($saved && ($told || $unpaid) && $attempt['digest'] !== '') {
-        @unlink(kx_attempt_mark_path(KX_CHARGING, $attempt['digest']));
+    if ($attempt['charge'] !== '' && ($attempt['told'] || $unpaid) && ($saved || !kx_charge_keeps($attempt))) {
+        kx_charge_close($attempt);
     }
     return $saved;
 }
 
 /**
- * The attempt, its lock held, left by a worker that is gone: a charge whose mark is still there was not reported
- * (its worker was ended while it charged or before it told the merchant, or could not write its outcome); a record
- * that cannot be read, or that an older version left charging, is of a charge whose outcome is not known. Such a
- * charge is reported now, once (kx_attempt_report); a mark with nothing charged behind it is removed.
+ * Records the attempt's outcome once its order is done ($state, $receipt: see kx_attempt_keep): $told says whether
+ * the merchant was told of it (the order mail went, or the order is kept in the spool, or a notice went). false when
+ * the record could not be written.
+ */
+function kx_attempt_finish(array &$attempt, string $state, array $receipt, bool $told): bool
+{
+    $attempt['told'] = $attempt['told'] || $told;
+    $attempt['done'] = true;
+    return kx_attempt_keep($attempt, $state, $receipt);
+}
+
+// The merchant has the order of the attempt's charge (its mail went): kept at once, so that whatever fails or ends
+// the script after it, no request tells of the payment again.
+function kx_attempt_told(array &$attempt, string $state, array $receipt): void
+{
+    if ($attempt['charge'] !== '') {
+        $attempt['told'] = true;
+        kx_attempt_keep($attempt, $state, $receipt);
+    }
+}
+
+// The outcome of an attempt that another request than its own post met (a repeat, or a look through the folder),
+// kept as kx_attempt_keep keeps it, for the cart the record was made for.
+function kx_attempt_keep_found(array &$attempt, string $state, array $receipt): bool
+{
+    $posted = $attempt['cart'];
+    $attempt['cart'] = $attempt['stored_cart'];
+    $saved = kx_attempt_keep($attempt, $state, $receipt);
+    $attempt['cart'] = $posted;
+    return $saved;
+}
+
+/**
+ * The attempt, its lock held, left by a worker that is gone. A charge whose mark says the merchant was told of it (or
+ * that nothing was charged) had only its record left behind, for lack of room or a folder that could not be written:
+ * the record takes it now, and the mark goes. A charge whose mark is still there otherwise was not reported (its
+ * worker was ended while it charged or before it told the merchant, or could not tell); a record that cannot be read,
+ * or that an older version left charging, is of a charge whose outcome is not known. Such a charge is reported now,
+ * once (kx_attempt_report).
  */
 function kx_attempt_settle(array &$attempt): void
 {
-    $charging = kx_attempt_mark_path(KX_CHARGING, $attempt['digest']);
-    $open = file_exists($charging);
-    if (!in_array($attempt['state'], KX_CHARGE_STATES, true)) {
-        if ($open) {
-            @unlink($charging);
+    $money = in_array($attempt['state'], KX_CHARGE_STATES, true);
+    if ($attempt['charge'] !== '' && ($attempt['told'] || !$money)) {
+        if (!$attempt['behind'] || !kx_charge_keeps($attempt)) {
+            kx_charge_close($attempt);
+        } else {
+            kx_attempt_keep_found($attempt, $attempt['state'], $attempt['receipt']);
         }
         return;
     }
-    if ($open || $attempt['state'] === 'unreadable' || ($attempt['legacy'] && $attempt['state'] === 'charging')) {
+    if (!$money) {
+        return;
+    }
+    if ($attempt['charge'] !== '' || $attempt['state'] === 'unreadable'
+        || ($attempt['legacy'] && $attempt['state'] === 'charging')) {
         kx_attempt_report($attempt);
     }
 }
@@ -1044,34 +1242,54 @@ function kx_attempt_settle(array &$attempt): void
 /**
  * Tells the merchant of a charge that a worker left unreported ($attempt, its lock held): the order is numbered where
  * the store numbers orders and it has no number yet, kept in the spool and mailed to the merchant (PAYMENT UNKNOWN for
- * a charge whose outcome is not known, with its numbers, the reference its request named and its total; a post that
- * repeats the attempt adds the order as posted). The record then holds the outcome, unknown where it was not known,
- * and the mark goes once the merchant was told, so no other request tells it again.
+ * a charge whose outcome is not known, ORDER SCRIPT STOPPED or ORDER NOT MAILED for an approved one, with its numbers,
+ * the reference its request named and its total, and whether a mail of it may have reached the merchant already; a
+ * post that repeats the attempt adds the order as posted). The record then holds the outcome, unknown where it was not
+ * known, and the mark goes once the merchant was told, so no other request tells it again; where nothing could tell
+ * the merchant, a mark stays for a later request to try again.
  */
 function kx_attempt_report(array &$attempt): void
 {
     $state = $attempt['state'];
     $receipt = $attempt['receipt'];
-    if ((string)($receipt['order'] ?? '') === '' && $attempt['counter'] !== '') {
+    // A number drawn before: every message of the payment names it, and any that went before this one did.
+    $numbered = (string)($receipt['order'] ?? '') !== '';
+    if (!$numbered && $attempt['counter'] !== '') {
         $number = kx_counter_next($attempt['counter']);
         $receipt['order'] = $number === null ? '' : (string)$number;
     }
+    $how = $state === 'charging' || !$attempt['done'] ? 'ended' : 'untold';
     $leads = [
-        'charging' => 'the order script that was charging this order was ended before it recorded the payment '
-            . "service's answer (the web server stopped it: a restart, a limit of time, processes or memory). Check with "
-            . 'the service, by the payment reference below, whether this order was charged before you fulfil it; it '
-            . 'was not charged again. An order mail that names the same payment reference, where you have one, is of '
-            . 'this same payment.',
-        'unknown' => 'the payment service gave no answer that could be read, and the order script was ended before it '
-            . 'told you. Check with the service, by the payment reference below, whether this order was charged before '
-            . 'you fulfil it; the shopper was asked not to pay again.',
+        'charging' => 'the order script that was charging this order did not record the payment service\'s answer: '
+            . 'the web server ended it (a restart, a limit of time, processes or memory), or the data folder of the '
+            . 'order scripts could not be written. Check with the service, by the payment reference below, whether '
+            . 'this order was charged before you fulfil it; it was not charged again.',
+        'unknown ended' => 'the payment service gave no answer that could be read, and the order script was ended '
+            . 'before it had told you. Check with the service, by the payment reference below, whether this order '
+            . 'was charged before you fulfil it; it was not charged again, and the shopper was asked not to pay again.',
+        'unknown untold' => 'the payment service gave no answer that could be read, and the order script could not '
+            . 'tell you: neither its mail nor the order spool could take the order. Check with the service, by the '
+            . 'payment reference below, whether this order was charged before you fulfil it; it was not charged '
+            . 'again, and the shopper was asked not to pay again.',
         'unreadable' => 'the record of this checkout attempt on the server (' . $attempt['path'] . ') cannot be read, '
             . 'so whether the order was charged is not known. It was not charged again. Check with the payment service '
             . 'whether it was charged before you fulfil it.',
-        'approved' => 'the order script was ended after the payment service approved this order, before the order was '
-            . 'recorded and mailed to you. Its payment was approved: the order went through.',
+        'approved ended' => 'the payment service approved this order, and the order script was ended before it had '
+            . 'told you of it (the web server stopped it: a restart, a limit of time, processes or memory). Its '
+            . 'payment was approved: the order went through.',
+        'approved untold' => 'the payment service approved this order, but the order script could not tell you of it: '
+            . 'neither its mail nor the order spool could take the order. Its payment was approved: the order went '
+            . 'through.',
     ];
-    $mark = $state === 'approved' ? 'ORDER SCRIPT STOPPED' : 'PAYMENT UNKNOWN';
+    $lead = $leads[isset($leads[$state]) ? $state : "$state $how"];
+    if ($state !== 'unreadable') {
+        $lead .= $numbered
+            ? ' Whether its order mail reached you before is not known: a mail that names the same order number and '
+                . 'payment reference is of this same payment, to be fulfilled once.'
+            : ' An order mail that names the same payment reference, where you have one, is of this same payment, '
+                . 'to be fulfilled once.';
+    }
+    $mark = $state !== 'approved' ? 'PAYMENT UNKNOWN' : ($how === 'ended' ? 'ORDER SCRIPT STOPPED' : 'ORDER NOT MAILED');
     $names = kx_names_lines((string)($receipt['trans'] ?? ''), (string)($receipt['order'] ?? ''),
         (string)($receipt['kx_reference'] ?? ''));
     if ((string)($receipt['kx_amount'] ?? '') !== '') {
@@ -1080,47 +1298,48 @@ function kx_attempt_report(array &$attempt): void
     if ($attempt['since'] > 0) {
         $names .= 'Charged from ' . date('F j, Y, g:i a', $attempt['since']) . "\n";
     }
-    $text = $mark . ': ' . $leads[$state] . "\n\n" . $names;
+    $text = $mark . ': ' . $lead . "\n\n" . $names;
     if ($attempt['cart'] !== '' && kx_attempt_same_cart($attempt)) {
         $text .= "\nThe order, as its checkout posted it again:\n" . kx_order_summary();
     }
     $kept = kx_spool($text, $mark . ' (' . ($state === 'unreadable' ? 'its record cannot be read'
-        : 'its order script was ended before it was done') . ')');
+        : ($how === 'ended' ? 'its order script was ended before it was done' : 'its order could not be told')) . ')');
     $mailed = kx_merchant_notice($mark, $text);
     kx_log('payment not approved (' . ($state === 'approved' ? 'approved, not recorded' : 'unknown') . '): '
         . ($state === 'unreadable' ? 'the record of its checkout attempt cannot be read'
-            : 'the worker that charged it was ended before it was reported') . ' (' . kx_names_said($names) . ')'
+            : ($how === 'ended' ? 'the worker that charged it was ended before it was reported'
+                : 'its order could be neither mailed nor kept'))
+        . ' (' . kx_names_said($names) . ')'
         . ($kept || $mailed ? '; reported to the merchant' : '; the merchant could not be told yet'));
     $outcome = $state === 'approved' ? 'approved' : 'unknown';
     $receipt['kx_outcome'] = $outcome;
     $receipt['kx_ok'] = $outcome === 'approved';
-    // The record keeps the cart it was made for (whether a post of another cart is a repeat is the caller's to say).
-    $posted = $attempt['cart'];
-    $attempt['cart'] = $attempt['stored_cart'];
-    kx_attempt_finish($attempt, $outcome, $receipt, $kept || $mailed);
-    $attempt['cart'] = $posted;
-    if ($kept || $mailed) {
-        // Told, even where the record could not take the outcome: no other request tells it again.
-        @unlink(kx_attempt_mark_path(KX_CHARGING, $attempt['digest']));
+    $attempt['told'] = $kept || $mailed;
+    if (!$attempt['told'] && $attempt['charge'] === '') {
+        // Nothing told the merchant, and nothing else marks the charge: a mark of its own has a later request try.
+        $attempt['charge'] = kx_charge_mark($attempt['digest']);
+        if (!@touch($attempt['charge'])) {
+            $attempt['charge'] = '';
+        }
     }
+    kx_attempt_keep_found($attempt, $outcome, $receipt);
     $attempt['receipt'] = kx_attempt_kept($receipt);
     $attempt['stored'] = true;
 }
 
-// Reports the charges that workers now gone left unreported, other than the attempt $own: each attempt with a mark of
-// a charge whose lock is free (a charge under way holds its lock, and is passed by).
-function kx_attempt_scan(string $own): void
+// Settles each attempt $digests names whose lock is free (kx_attempt_settle), but $own: a charge under way holds its
+// lock, and is passed by.
+function kx_attempt_settle_each(array $digests, string $own): void
 {
-    $names = @scandir(kx_data_path(KX_ATTEMPTS . '/' . KX_CHARGING), SCANDIR_SORT_NONE);
-    foreach (is_array($names) ? $names : [] as $name) {
-        if ($name === $own || !preg_match('/^[0-9a-f]{64}$/', $name)) {
+    foreach (array_unique($digests) as $digest) {
+        if ($digest === $own) {
             continue;
         }
-        $fp = kx_attempt_lock($name, false);
+        $fp = kx_attempt_lock($digest, false);
         if (!is_resource($fp)) {
             continue;
         }
-        $found = kx_attempt_blank('', $name, '');
+        $found = kx_attempt_blank('', $digest, '');
         $found['fp'] = $fp;
         kx_attempt_read($found);
         if ($found['problem'] === '') {
@@ -1130,14 +1349,87 @@ function kx_attempt_scan(string $own): void
     }
 }
 
+// Reports the charges that workers now gone left unreported, other than the attempt $own: each attempt with a mark of
+// a charge whose lock is free.
+function kx_attempt_scan(string $own): void
+{
+    $names = @scandir(kx_data_path(KX_ATTEMPTS . '/' . KX_CHARGING), SCANDIR_SORT_NONE);
+    $digests = [];
+    foreach (is_array($names) ? $names : [] as $name) {
+        if (preg_match('/^([0-9a-f]{64})(\.php)?$/', $name, $found)) {
+            $digests[] = $found[1];
+        }
+    }
+    kx_attempt_settle_each($digests, $own);
+}
+
+/**
+ * Once after an upgrade (the folder's layout mark older than KX_RECORD_LAYOUT), looks through every record of the
+ * attempts' folder: a build before the marks of charges left none for a charge its worker never finished, nor does a
+ * record that was cut off have one, so these are reported now (kx_attempt_settle), by the first post of any shopper,
+ * not only when their own key comes again. A look under way elsewhere is not started again; the mark is written once
+ * the look is done.
+ */
+function kx_attempt_upgrade(string $own): void
+{
+    $path = kx_data_path(KX_LAYOUT_MARK);
+    $text = (string)@file_get_contents($path);
+    if (strpos($text, KX_EXIT_LINE) === 0 && (int)substr($text, strlen(KX_EXIT_LINE)) >= KX_RECORD_LAYOUT) {
+        return;
+    }
+    $fp = @fopen($path, 'c');
+    if ($fp === false || !flock($fp, LOCK_EX | LOCK_NB)) {
+        if ($fp !== false) {
+            fclose($fp);
+        }
+        return;
+    }
+    $names = @scandir(kx_data_path(KX_ATTEMPTS), SCANDIR_SORT_NONE);
+    $digests = [];
+    foreach (is_array($names) ? $names : [] as $name) {
+        if (preg_match('/^([0-9a-f]{64})\.php$/', $name, $found)) {
+            $digests[] = $found[1];
+        }
+    }
+    kx_attempt_settle_each($digests, $own);
+    if (!kx_write_whole($path, KX_EXIT_LINE . KX_RECORD_LAYOUT . "\n")) {
+        kx_log("the mark $path of the attempts' layout cannot be written, so the next post looks through them again");
+    }
+    flock($fp, LOCK_UN);
+    fclose($fp);
+}
+
 // The receipt an earlier post of the attempt left, for the receipt to show again.
 function kx_attempt_receipt(array $attempt): array
 {
     return array_intersect_key($attempt['receipt'], array_flip(KX_RECEIPT));
 }
 
-// Lets the next post of the attempt in; then old records are swept, and the charges that ended workers left
-// unreported are reported.
+/**
+ * The stored outcome of the attempt $key for the cart of digest $cart, where the data folder cannot be written: read
+ * only, after a request still at it is done (its lock file is there while it is), so that a post that repeats an order
+ * already charged shows its receipt and nothing else happens. The attempt holds no lock.
+ */
+function kx_attempt_look(string $key, string $cart): array
+{
+    $attempt = kx_attempt_blank($key, $key === '' ? '' : hash('sha256', $key), $cart);
+    if ($key === '') {
+        return $attempt;
+    }
+    $fp = @fopen(kx_data_path(KX_ATTEMPTS) . '/' . $attempt['digest'] . '.lock', 'r');
+    if ($fp !== false) {
+        flock($fp, LOCK_SH);
+    }
+    kx_attempt_read($attempt);
+    if ($fp !== false) {
+        flock($fp, LOCK_UN);
+        fclose($fp);
+    }
+    return $attempt;
+}
+
+// Lets the next post of the attempt in; then old records are swept, the charges that ended workers left unreported
+// are reported, and once after an upgrade the records an older build left are looked through.
 function kx_attempt_release(array &$attempt): void
 {
     if ($attempt['fp'] === false) {
@@ -1146,6 +1438,7 @@ function kx_attempt_release(array &$attempt): void
     kx_attempt_unlock($attempt);
     kx_attempt_sweep();
     kx_attempt_scan($attempt['digest']);
+    kx_attempt_upgrade($attempt['digest']);
 }
 
 // The request id of the attempt's current charge, for the services that take one (32 characters): the same for the
@@ -1201,8 +1494,8 @@ function kx_step_failed(Throwable $e): string
 }
 
 // The script stopped while the guard was armed: the order is numbered where the store numbers orders and it has no
-// number yet, it goes to the spool, the merchant gets a short notice, and the shopper sees a plain page that names
-// the order.
+// number yet, it goes to the spool, the merchant gets a short notice where its order mail did not go, and the shopper
+// sees a plain page that names the order.
 function kx_guard_stopped(): void
 {
     global $kx_guard;
@@ -1223,9 +1516,10 @@ function kx_guard_stopped(): void
         kx_log('the stopped order could not be numbered: ' . $e->getMessage());
     }
     $kept = kx_spool(kx_spool_text(), $kx_guard['why'] . ' (the order script stopped before it was done)');
-    $mailed = false;
+    // Where the order mail went before the stop, the merchant has the order: no second message tells of it.
+    $mailed = !empty($GLOBALS['kx_delivered']);
     try {
-        $mailed = kx_guard_notice($cause, $kept);
+        $mailed = $mailed || kx_guard_notice($cause, $kept);
     } catch (Throwable $e) {
         kx_log('the merchant could not be told of the stopped order: ' . $e->getMessage());
     }
@@ -1517,13 +1811,14 @@ function kx_counter_value(string $text): int
 
 /**
  * Advances the counter kept in $file of the data folder and returns the new number; null when the file cannot be
- * read and written. The file is locked from its read to its write, so two orders never share a number, and its
- * number stands on the line after the one that exits, so the web server never shows it. A missing counter starts
+ * read and written. $step 0 makes the counter where it is missing and takes no number, so that the next one needs no
+ * new room. The file is locked from its read to its write, so two orders never share a number, and its number
+ * stands on the line after the one that exits, so the web server never shows it. A missing counter starts
  * from its seed (KX_COUNTER_SEEDS), or from where an older build's counter beside the order scripts stands (the same
  * name, or a ".dat" file with a bare number, which the web server served); that one is only read, and removed where
  * PHP may.
  */
-function kx_counter_next(string $file): ?int
+function kx_counter_next(string $file, int $step = 1): ?int
 {
     $path = kx_data_path($file);
     $fp = @fopen($path, 'c+');
@@ -1547,7 +1842,7 @@ function kx_counter_next(string $file): ?int
         } else {
             $current = kx_counter_value($text);
         }
-        $next = $current + 1;
+        $next = $current + $step;
         $record = KX_EXIT_LINE . $next . "\n";
         // Written over the old number, which is never longer, and cut after it: a full disk cannot leave it empty.
         if (rewind($fp) && @fwrite($fp, $record) === strlen($record) && @ftruncate($fp, strlen($record)) && @fflush($fp)) {

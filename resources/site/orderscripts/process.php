@@ -53,16 +53,17 @@ $kx_refusal = kx_post_refusal($kx_cart_cookie);
 $kx_merchant_notice = array('@php:NOTICE_TO@', '@php:NOTICE_FROM@');
 // Who hears of an order whose script could not finish, or of a charge that an ended worker left unreported.
 $kx_merchant_mail = /*@code:MERCHANT_MAIL@*/[];
-if ($kx_refusal === '') {
-    $kx_data_problem = kx_data_problem(/*@code:DATA_PLACES@*/[]);
-    if ($kx_data_problem !== '') {
-        $kx_refusal = kx_data_refusal($kx_data_problem, $kx_merchant_notice[0], $kx_merchant_notice[1]);
-    }
-}
+$kx_data_problem = $kx_refusal === '' ? kx_data_problem(/*@code:DATA_PLACES@*/[]) : '';
 
 // One checkout attempt (the key kept with the cart) is charged at most once: a second post of it waits for the first
-// and shows its receipt again, for the same cart only.
-$kx_attempt = kx_attempt_open($kx_refusal === '' ? kx_posted_key() : '', kx_cart_digest($kx_items));
+// and shows its receipt again, for the same cart only. So does one while the data folder cannot be written: what
+// was kept of it is only read, and nothing else happens.
+$kx_attempt = $kx_data_problem === ''
+    ? kx_attempt_open($kx_refusal === '' ? kx_posted_key() : '', kx_cart_digest($kx_items))
+    : kx_attempt_look(kx_posted_key(), kx_cart_digest($kx_items));
+if ($kx_data_problem !== '' && !($kx_attempt['stored'] && kx_attempt_same_cart($kx_attempt))) {
+    $kx_refusal = kx_data_refusal($kx_data_problem, $kx_merchant_notice[0], $kx_merchant_notice[1]);
+}
 if ($kx_attempt['problem'] !== '') {
     $kx_refusal = kx_data_refusal($kx_attempt['problem'], $kx_merchant_notice[0], $kx_merchant_notice[1]);
 } elseif ($kx_refusal === '' && $kx_attempt['stored']) {

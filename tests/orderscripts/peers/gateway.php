@@ -3,7 +3,8 @@
 // served folder, and answered in the reply format of the service its path names, as the word in the file "mode"
 // says: approve, decline, error, garbage, empty, broken (an HTTP error), slow (an approval after the number of
 // seconds in the file "delay", 3 without it), hold (an approval once the file "release" is there: the request is
-// kept waiting, its arrival marked by the file "held", for a test to act while the charge is under way), otheramount
+// kept waiting, its arrival marked by the file "held", for a test to act while the charge is under way; "hold garbage"
+// and the like answer as the word after it says once released), otheramount
 // (an approval of 10.00 where the reply names the amount),
 // duplicate (Payflow's answer to a request id it has seen: the first answer again, marked DUPLICATE), huge (an
 // approval followed by 64 MB of blanks) or, for ECHO, echoname (a decline whose text part repeats the billing name
@@ -21,12 +22,12 @@ if ($mode === 'slow') {
     sleep(is_file("$dir/delay") ? (int)file_get_contents("$dir/delay") : 3);
     $mode = 'approve';
 }
-if ($mode === 'hold') {
+if (preg_match('/^hold\b\s*(.*)$/', $mode, $then)) {
     touch("$dir/held");
     for ($waited = 0; !is_file("$dir/release") && $waited < 3000; $waited++) {
         usleep(20000);
     }
-    $mode = 'approve';
+    $mode = $then[1] === '' ? 'approve' : $then[1];
 }
 
 if ($mode === 'broken') {
