@@ -40,6 +40,8 @@ namespace {
                 ProgramTemplate::code(
                     "MERCHANT_NOTICE", ScriptFile::phpRoutines(QStringLiteral("sitekit/merchant-notice.php"))),
                 ProgramTemplate::php("BLANK_PAGE", ScriptFile::dataFolderBlankPage()),
+                ProgramTemplate::number("TRANSACTION_SEED", kTransactionCounterSeed),
+                ProgramTemplate::number("ORDER_SEED", kOrderCounterSeed),
                 ProgramTemplate::php("BUILD", QLatin1String(kUnstampedBuild)) });
     }
 

@@ -27,7 +27,7 @@ const KX_EXIT_LINE = "<?php exit; __halt_compiler();\n";
 // The page that stands in each folder of the data folder, so that no web server lists what the folder holds.
 const KX_BLANK_PAGE = '@php:BLANK_PAGE@';
 // The order counters, by file, with the number each starts from where it is missing (the first order takes the next).
-const KX_COUNTER_SEEDS = ['transaction.php' => 10, 'ordernum.php' => 1];
+const KX_COUNTER_SEEDS = ['transaction.php' => /*@num:TRANSACTION_SEED@*/0, 'ordernum.php' => /*@num:ORDER_SEED@*/0];
 // The shopper's copy of an order: its largest size, how many copies one address may get within the hour, and how many
 // copies of orders taken without a charge the whole store sends within the hour (a paid order's copy is not held by
 // that: the payment vouches for the address). The counts are kept in KX_COPY_COUNTS.
