@@ -2217,8 +2217,9 @@ function kx_posted_cents(string $name)
 
 // The coupon that code $code redeems, as the store's coupon lookup answers the cart page: the lookup's list is read
 // as text from its script (never by including it, so that an opcode cache cannot keep an old list), so the order and
-// the cart page go by one list, the merchant's changes to it included. null when the list does not hold the code as
-// good (unknown, expired or withdrawn), or cannot be read: $unread then says why ("" when it was read), and the order
+// the cart page go by one list, the merchant's changes to it included. ['expired' => its date] when its date has come;
+// null when the list does not hold the code (unknown or withdrawn), or cannot be read: $unread then says why ("" when
+// it was read), and the order
 // must wait until it can, since a good coupon cannot be told from a bad one. The lookup's limit on codes tried does
 // not apply: an order names one code and is no lookup.
 function kx_coupon_of(array $rules, string $code, string &$unread = ''): ?array
@@ -2236,8 +2237,11 @@ function kx_coupon_of(array $rules, string $code, string &$unread = ''): ?array
         return null;
     }
     $line = kx_coupon_line($list, $code);
+    if (strncmp($line, 'expired,', 8) === 0) {
+        return ['expired' => substr($line, 8)];
+    }
     $fields = explode(',', $line);
-    if ($line === 'invalid' || count($fields) < 4 || $fields[0] !== $code) {
+    if ($line === 'invalid' || count($fields) < 4 || $fields[0] !== trim($code)) {
         return null;
     }
     return ['code' => $fields[0], 'type' => $fields[1], 'value' => $fields[2], 'expiry' => $fields[3]];
@@ -2337,6 +2341,8 @@ function kx_check_order(array $items, array $rules, array $priced, array &$out):
             }
             if ($coupon === null) {
                 $couponNote = 'The store no longer accepts the coupon ' . kx_one_line($line[0]) . '.';
+            } elseif (isset($coupon['expired'])) {
+                $couponNote = 'The coupon ' . kx_one_line($line[0]) . ' expired on ' . kx_one_line($coupon['expired']) . '.';
             } else {
                 // Type 2 takes a percentage off, type 1 an amount; the pages take nothing off for any other. Where
                 // the store's discount applies too, the shopper gets the larger of the two, never both.

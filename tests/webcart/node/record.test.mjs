@@ -282,6 +282,7 @@ for (const file of ['adhoc.html', 'adhoc-pulldown.html']) {
     // Only "invalid" refuses a code; "later", an error page or no answer says that coupons cannot be checked now and
     // stores nothing.
     const replies = [['invalid', 'This value is incorrect'], ['invalid\n', 'This value is incorrect'],
+        ['expired,01/01/2001', 'This Coupon expired on 01/01/2001'], ['expired,3/5/2024\n', 'This Coupon expired on 3/5/2024'],
         ['later', 'Coupons cannot be checked at the moment. Please try again later.'],
         ['', 'Coupons cannot be checked at the moment. Please try again later.'],
         [null, 'Coupons cannot be checked at the moment. Please try again later.'],
