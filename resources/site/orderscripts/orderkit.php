@@ -210,16 +210,6 @@ function kx_read_items(): array
     return $items;
 }
 
-// One field of every item, keyed by slot.
-function kx_column(array $items, string $letter): array
-{
-    $column = [];
-    foreach ($items as $slot => $item) {
-        $column[$slot] = $item[$letter];
-    }
-    return $column;
-}
-
 // ---- Text for pages, mail headers and logs
 
 function kx_h(string $text): string
@@ -1704,6 +1694,55 @@ function kx_quoted(string $label, string $text): string
 function kx_mail_field(string $label, string $field): string
 {
     return $label . '= ' . kx_one_line(kx_posted($field)) . "\n";
+}
+
+// The text of a name as the shopper reads it on the cart pages (their cartPlainText): without the cart's picture in
+// front, each tag of markup read as a blank, each run of blanks one blank, none at either end.
+function kx_plain_name(string $text): string
+{
+    $text = preg_replace('#' . '@php:CART_PICTURE@' . '#i', '', $text) ?? $text;
+    $text = preg_replace('#' . '@php:MARKUP_TAG@' . '#', ' ', $text) ?? $text;
+    return trim(preg_replace('/[ \t\n\x0B\f\r]+/', ' ', $text) ?? $text, ' ');
+}
+
+// The one text of an item of the order ($line of kx_check_order) that leaves the store, in the mail, the receipt, the
+// order database and the payment service's item name alike: its name as the store's rules give it (the build wrote it
+// as the cart pages show it), or, where the rules name no item (an older build's), the posted description read so.
+function kx_item_name(array $line): string
+{
+    return kx_one_line($line['name'] !== '' ? $line['name'] : kx_plain_name($line['posted']));
+}
+
+// An item's line on the receipt and in the order database: its number and name, its price as the mail writes it and
+// its quantity.
+function kx_item_line(array $line): string
+{
+    return 'Product ' . kx_one_line($line['number']) . ' ' . kx_item_name($line) . ' @ cost ' . kx_money($line['cost'])
+        . ' with ' . $line['quantity'] . ' ordered';
+}
+
+// The order's lines as kx_check_order made them ($check of it), by slot; for a repeated attempt, whose record keeps
+// only the total, made again from the posted items ($items of kx_read_items, the first post's, as their cart digest
+// matched) and the store's rules as they stand.
+function kx_order_lines(array $items, array $check): array
+{
+    if (isset($check['lines'])) {
+        return $check['lines'];
+    }
+    $problem = '';
+    $priced = kx_price_rules($problem);
+    $known = $priced === null ? [] : $priced['items'];
+    $adhoc = kx_adhoc_items();
+    $lines = [];
+    foreach ($items as $slot => $item) {
+        $rule = $known[$item['n']] ?? ($adhoc[$item['n']] ?? []);
+        $cost = !empty($rule['typed']) || !isset($rule['cost']) ? kx_cents($item['c'])
+            : kx_decimal_cents(kx_decimal((string)$rule['cost']));
+        $lines[$slot] = ['number' => $item['n'], 'name' => (string)($rule['name'] ?? ''), 'cost' => (int)$cost,
+            'quantity' => (int)$item['q'], 'typed' => !empty($rule['typed']), 'comment' => $item['f'],
+            'posted' => $item['d']];
+    }
+    return $lines;
 }
 
 // The order's items as the server worked them out ($check of kx_check_order): each by the store's item number and
