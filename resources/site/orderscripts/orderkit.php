@@ -2258,9 +2258,8 @@ function kx_posted_cents(string $name)
 // as text from its script (never by including it, so that an opcode cache cannot keep an old list), so the order and
 // the cart page go by one list, the merchant's changes to it included. ['expired' => its date] when its date has come;
 // null when the list does not hold the code (unknown or withdrawn), or cannot be read: $unread then says why ("" when
-// it was read), and the order
-// must wait until it can, since a good coupon cannot be told from a bad one. The lookup's limit on codes tried does
-// not apply: an order names one code and is no lookup.
+// it was read), and the order must wait until it can, since a good coupon cannot be told from a bad one. The lookup's
+// limit on codes tried does not apply: an order names one code and is no lookup.
 function kx_coupon_of(array $rules, string $code, string &$unread = ''): ?array
 {
     $unread = '';

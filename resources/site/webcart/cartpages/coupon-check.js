@@ -92,8 +92,9 @@ function checkIt(v) {
 // holds with a button that takes it off, and what became of a coupon that was taken off. The store is asked again
 // about the coupon the cart holds, since the merchant may have withdrawn or changed it after it was redeemed: one the
 // store refuses ("invalid", its word that the coupon expired, or its line past its expiry) is taken off, one it
-// changed is kept as the store has it now. Where the store gives no definite answer ("later" while it looks up no more codes from here, an error page,
-// none), the coupon stays and the shopper reads that it could not be checked; the order script checks it all the same.
+// changed is kept as the store has it now. Where the store gives no definite answer ("later" while it looks up no
+// more codes from here, an error page, none), the coupon stays and the shopper reads that it could not be checked;
+// the order script checks it all the same.
 function couponBox() {
     var adiv = document.getElementById("adiv");
     var note = null;
