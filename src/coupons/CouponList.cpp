@@ -4,6 +4,9 @@
 #include "platform/Notifier.h"
 
 #include <QDate>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 namespace {
 
@@ -34,7 +37,24 @@ QString CouponList::refusal(const Coupon& coupon)
         if (breaksTheLine(field.text))
             return QString::fromLatin1(field.message);
     }
+    // A coupon that takes nothing off would still be "on the order" of every shopper who redeems it.
+    static const QRegularExpression amount(QStringLiteral("^\\s*(\\d{0,9})(?:\\.(\\d*))?\\s*$"));
+    const QRegularExpressionMatch number = amount.match(coupon.value);
+    const QString digits = number.captured(1) + number.captured(2);
+    if (!number.hasMatch() || std::all_of(digits.cbegin(), digits.cend(), [](QChar c) { return c == u'0'; }))
+        return QStringLiteral("A coupon needs a value above 0 in \"Value\": the amount or the percentage it takes off");
     return {};
+}
+
+bool CouponList::expiredAlready(const Coupon& coupon, const QDate& today)
+{
+    // The expiry as the store's lookup reads it: month/day/year, one or two digits for the month and the day.
+    static const QRegularExpression date(QStringLiteral("^\\s*(\\d{1,2})/(\\d{1,2})/(\\d{4})\\s*$"));
+    const QRegularExpressionMatch found = date.match(coupon.expiry);
+    if (!found.hasMatch())
+        return false;
+    const QDate expiry(found.captured(3).toInt(), found.captured(1).toInt(), found.captured(2).toInt());
+    return expiry.isValid() && expiry <= today;
 }
 
 QString CouponList::today()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -48,8 +49,15 @@ public:
     // The coupon list text: one line per coupon whose code is not blank, each ended by CR LF.
     QString listText() const;
 
-    // The message that refuses a coupon, or "" when it can go into the list.
+    // The message that refuses a coupon, or "" when it can go into the list: a field that would break its line, or
+    // a value that is no amount above 0.
     static QString refusal(const Coupon& coupon);
+    // Whether the store no longer accepts the coupon on `today`: a shopper may redeem it until the day before its
+    // expiry date. A date that cannot be read is not said to be past.
+    static bool expiredAlready(const Coupon& coupon, const QDate& today);
+    // What the coupon window says of a coupon that is expired already.
+    static constexpr char kExpiredNote[]
+        = "this coupon is expired already: the store accepts it until the day before its date";
     // Today's date as the expiry field takes it: month/day/year, whatever the machine's locale.
     static QString today();
 

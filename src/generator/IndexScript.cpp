@@ -1,4 +1,3 @@
-#include <QRegularExpression>
 #include <QUrl>
 
 #include "generator/CreateSite.h"
@@ -8,26 +7,21 @@
 #include "model/ShoppingCart.h"
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
+#include "sitekit/CartFormNames.h"
 #include "sitekit/ProjectSettings.h"
 #include "sitekit/SiteRun.h"
 #include "webcart/ShoppingcartJavascript.h"
 
 namespace {
 
-// The name of the option of `entry` of `product`, as the order mail gives it: the cart's description of it without
-// its picture and markup.
+// The name of the option of `entry` of `product`, as the order scripts give it in the mail, the receipt, the order
+// database and the payment service: the cart's description of it without its picture and markup.
 QString itemName(const SiteRun& run, const Product& product, const PriceEntry& entry)
 {
     const QString option = entry.own ? product.ownOption(entry.option).name
                                      : project().shoppingcart.optionTable.at(size_t(entry.option)).name;
-    QString name = QUrl::fromPercentEncoding(
-        run.SetSCDesc(product.name, option, product.shortDescription, QString(), -1).toLatin1());
-    // Most names hold no markup at all; the expression runs only where a tag may stand.
-    if (name.contains(QLatin1Char('<'))) {
-        static const QRegularExpression markup(QStringLiteral("<[^>]*>"));
-        name.replace(markup, QStringLiteral(" "));
-    }
-    return name.simplified();
+    return CartForm::cartItemName(QUrl::fromPercentEncoding(
+        run.SetSCDesc(product.name, option, product.shortDescription, QString(), -1).toLatin1()));
 }
 
 } // namespace

@@ -51,6 +51,11 @@ ProgramTemplate::Code orderMailBlock(int indent);
 // the price rules written with them carry it too (CreateOrderRulesPHP).
 inline constexpr char kUnstampedBuild[] = "kx-build-unstamped";
 
+// Where the order scripts' counters start on a new site: its first order takes the next number of each (the
+// transaction number, then the order number), as the order-mail preview shows them.
+inline constexpr int kTransactionCounterSeed = 10;
+inline constexpr int kOrderCounterSeed = 1;
+
 // The places of the order scripts' data folder that an order of this store writes, as the PHP array items that
 // the order code checks before it takes an order ("attempts/" a folder, the others files).
 QList<ProgramTemplate::Code> orderDataPlaces();

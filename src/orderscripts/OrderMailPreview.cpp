@@ -64,8 +64,9 @@ namespace {
     ShoppingcartProcessing::MailOrder sampleOrder(const QDate& today)
     {
         ShoppingcartProcessing::MailOrder order;
-        order.transaction = QStringLiteral("10");
-        order.order = QStringLiteral("1");
+        // The numbers of the first order of a new site.
+        order.transaction = QString::number(ShoppingcartProcessing::kTransactionCounterSeed + 1);
+        order.order = QString::number(ShoppingcartProcessing::kOrderCounterSeed + 1);
         // As PHP's date("F j, Y, g:i a") writes it.
         order.orderedOn
             = QLocale::c().toString(QDateTime(today, QTime(14, 30)), QStringLiteral("MMMM d, yyyy, h:mm ap"));

@@ -13,6 +13,7 @@
 #include "orderscripts/PlainCardMail.h"
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
+#include "sitekit/CartFormNames.h"
 #include "sitekit/CartScriptValues.h"
 #include "sitekit/CheckoutFormFields.h"
 #include "sitekit/Escape.h"
@@ -40,6 +41,10 @@ namespace {
                 ProgramTemplate::code(
                     "MERCHANT_NOTICE", ScriptFile::phpRoutines(QStringLiteral("sitekit/merchant-notice.php"))),
                 ProgramTemplate::php("BLANK_PAGE", ScriptFile::dataFolderBlankPage()),
+                ProgramTemplate::number("TRANSACTION_SEED", kTransactionCounterSeed),
+                ProgramTemplate::number("ORDER_SEED", kOrderCounterSeed),
+                ProgramTemplate::php("CART_PICTURE", QLatin1String(CartForm::kCartPicturePattern)),
+                ProgramTemplate::php("MARKUP_TAG", QLatin1String(CartForm::kMarkupTagPattern)),
                 ProgramTemplate::php("BUILD", QLatin1String(kUnstampedBuild)) });
     }
 

@@ -10,6 +10,7 @@
 #include "widgets/FileChoosers.h"
 
 #include <QCheckBox>
+#include <QDate>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -212,16 +213,30 @@ void CouponWin::Listbox1_CellClick(int row, int column)
         PercentRadio->setChecked(true);
     valuefield->setText(coupon.value);
     expirationField->setText(coupon.expiry);
+    noteExpiry(coupon);
+}
+
+void CouponWin::noteExpiry(const Coupon& coupon)
+{
+    msgtext->setText(CouponList::expiredAlready(coupon, QDate::currentDate())
+            ? QString::fromLatin1(CouponList::kExpiredNote)
+            : QString());
 }
 
 void CouponWin::SaveButton1_Action()
 {
-    selectRow(m_list.saveCoupon(selectedRow(), editedCoupon()));
+    const Coupon coupon = editedCoupon();
+    const int row = m_list.saveCoupon(selectedRow(), coupon);
+    selectRow(row);
+    if (row >= 0)
+        noteExpiry(coupon);
 }
 
 void CouponWin::NewButton1_Action()
 {
-    m_list.appendCoupon(editedCoupon());
+    const Coupon coupon = editedCoupon();
+    if (m_list.appendCoupon(coupon) >= 0)
+        noteExpiry(coupon);
 }
 
 void CouponWin::deletebutton_Action()

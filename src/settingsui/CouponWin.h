@@ -75,6 +75,9 @@ public:
 private:
     void Event_Open();
     Coupon editedCoupon() const;
+    // Says in the message area when the store no longer accepts the coupon, so that one saved with today's date (the
+    // expiry field's first value) is not mistaken for a coupon shoppers can use.
+    void noteExpiry(const Coupon& coupon);
     void selectRow(int row);
 
     CouponList m_list;

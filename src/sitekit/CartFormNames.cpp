@@ -62,14 +62,43 @@ QString pulldownCostExpression(const QString& select, const QString& sign)
     return expression;
 }
 
+namespace {
+
+    bool isBlank(QChar c)
+    {
+        return c == u' ' || c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r';
+    }
+
+} // namespace
+
 QString cartItemName(const QString& description)
 {
-    static const QRegularExpression picture(
-        QString::fromLatin1(kCartPicturePattern), QRegularExpression::CaseInsensitiveOption);
-    if (!description.contains(QLatin1Char('<')))
-        return description;
-    const QRegularExpressionMatch found = picture.match(description);
-    return found.hasMatch() ? description.mid(found.capturedEnd()).trimmed() : description;
+    QString name = description;
+    // Most names hold no markup at all; the expressions run only where a tag may stand.
+    if (name.contains(QLatin1Char('<'))) {
+        static const QRegularExpression picture(
+            QString::fromLatin1(kCartPicturePattern), QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression markup(QString::fromLatin1(kMarkupTagPattern));
+        const QRegularExpressionMatch found = picture.match(name);
+        if (found.hasMatch())
+            name.remove(0, found.capturedEnd());
+        name.replace(markup, QStringLiteral(" "));
+    }
+    // Each run of blanks one blank, none at either end (the cart pages' cartPlainText).
+    QString text;
+    text.reserve(name.size());
+    bool blank = false;
+    for (const QChar c : std::as_const(name)) {
+        if (isBlank(c)) {
+            blank = !text.isEmpty();
+            continue;
+        }
+        if (blank)
+            text += QLatin1Char(' ');
+        blank = false;
+        text += c;
+    }
+    return text;
 }
 
 QString payPalItemName(const QString& description)

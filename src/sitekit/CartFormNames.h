@@ -57,8 +57,12 @@ QString pulldownCostExpression(const QString& select, const QString& sign);
 // build the name alone (cartItemName), so that every page and every processor is given the same name.
 inline constexpr char kCartPicturePattern[]
     = R"(^\s*<img((?:\s+[a-z-]+\s*=\s*(?:"[^"]*"|'[^']*'))*)\s*/?>\s*<br\s*/?>)";
-// The text the shopper reads of a cart description (decoded): after the picture in front, trimmed; a description
-// without the picture as it stands.
+// A tag of the merchant's markup in a name: "<" and a letter, "/", "!" or "?", up to the next ">" (a "<" that starts
+// no tag, as in "Prints < 8 inch", is text).
+inline constexpr char kMarkupTagPattern[] = R"(<[A-Za-z/!?][^<>]*>)";
+// The text the shopper reads of a cart description (decoded), and the one text of the item that leaves the store:
+// after the picture in front, every tag of markup read as a blank, each run of blanks one blank, none at either end.
+// The cart pages read a description alike (cartPlainText).
 QString cartItemName(const QString& description);
 
 // The item_name value of a PayPal add-to-cart link for an option whose cart description (percent-encoded, as the

@@ -423,7 +423,8 @@ namespace ShoppingcartBackend {
 QString JSCartValueFunctions()
 {
     return ProgramTemplate::fill(QStringLiteral("webcart/cartpages/cart-values.js"),
-        { ProgramTemplate::js("PICTURE", QLatin1String(CartForm::kCartPicturePattern)) });
+        { ProgramTemplate::js("PICTURE", QLatin1String(CartForm::kCartPicturePattern)),
+            ProgramTemplate::js("MARKUP", QLatin1String(CartForm::kMarkupTagPattern)) });
 }
 
 void CreateShoppingCartPage(SiteRun& run, bool checkoutVariant)

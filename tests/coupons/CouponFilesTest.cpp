@@ -121,9 +121,11 @@ TEST(CouponFilesTest, ScriptPassesTheLinter)
     }
 }
 
-// The script answers a table of codes: a good code gives its whole line without its line end, anything else
-// "invalid". Codes compare as text (never as numbers) and with their letter case; an expired coupon, or one whose
-// date cannot be read, is refused by the server itself. A list whose lines end with CR only reads the same.
+// The script answers a table of codes: a good code gives its whole line without its line end, a code whose date has
+// come (today's included: a coupon is good until the day before its date) "expired," and its date, anything else
+// "invalid". Codes compare as text (never as numbers) and with their letter case, without the blanks around a code
+// as it was typed or pasted; one whose date cannot be read is refused by the server itself. A list whose lines end
+// with CR only reads the same.
 TEST_F(CouponScript, AnswersEachCodeAsTheListSays)
 {
     struct Case {
@@ -142,8 +144,13 @@ TEST_F(CouponScript, AnswersEachCodeAsTheListSays)
         { "?value=Mixed", "Mixed,1,3,12/31/2099" },
         { "?value=mixed", "invalid" },
         { "?value=MIXED", "invalid" },
-        { "?value=OLD", "invalid" },
-        { "?value=TODAY", "invalid" },
+        { "?value=OLD", "expired,01/01/2001" },
+        { "?value=%20OLD%09", "expired,01/01/2001" },
+        { "?value=%20FIRST", "FIRST,1,5,12/31/2099" },
+        { "?value=FIRST%20%20", "FIRST,1,5,12/31/2099" },
+        { "?value=%0D%0AMixed%20%09", "Mixed,1,3,12/31/2099" },
+        { "?value=FI%20RST", "invalid" },
+        { "?value=%20", "invalid" },
         { "?value=NODATE", "invalid" },
         { "?value=SHORT", "invalid" },
         { "?value=Tea%20%26%20Cake%20%C3%BC", "Tea & Cake \xC3\xBC,2,5,12/31/2099" },
@@ -165,6 +172,7 @@ TEST_F(CouponScript, AnswersEachCodeAsTheListSays)
             EXPECT_TRUE(r.type.startsWith("text/plain")) << r.type.toStdString();
             EXPECT_EQ(r.body, QByteArray(c.answer));
         }
+        EXPECT_EQ(ask(QStringLiteral("?value=TODAY")).body, (QStringLiteral("expired,") + dayFromToday(0)).toUtf8());
         const Reply tomorrow = ask(QStringLiteral("?value=TOMORROW"));
         EXPECT_EQ(tomorrow.body, (QStringLiteral("TOMORROW,2,5,") + dayFromToday(1)).toUtf8());
     }

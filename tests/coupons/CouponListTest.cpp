@@ -80,7 +80,7 @@ TEST(CouponListTest, SaveNewAndDeleteFollowTheSelection)
 }
 
 // A second Save after one with nothing selected overwrites the row the first one made; New twice gives two rows;
-// an empty code, a value that is no number and a duplicate code are all taken into the list.
+// an empty code and a duplicate code are both taken into the list (a value that is no amount is not: see below).
 TEST(CouponListTest, SavedRowIsTheOneTheNextSaveOverwrites)
 {
     CouponList list;
@@ -90,7 +90,7 @@ TEST(CouponListTest, SavedRowIsTheOneTheNextSaveOverwrites)
     EXPECT_EQ(list.coupons().first(), coupon("SECOND", CouponType::PercentOff));
 
     list.appendCoupon(coupon("SECOND", CouponType::PercentOff));
-    list.appendCoupon(coupon("", CouponType::AmountOff, "lots"));
+    list.appendCoupon(coupon("", CouponType::AmountOff, "12"));
     EXPECT_EQ(codes(list), (QStringList { "SECOND", "SECOND", "" }));
     EXPECT_TRUE(testNotifier().messages.isEmpty());
 }
@@ -124,6 +124,54 @@ TEST(CouponListTest, TextThatWouldBreakTheLineIsRefused)
         EXPECT_EQ(list.appendCoupon(c.coupon), -1);
         EXPECT_EQ(testNotifier().messages, QStringList { QString::fromLatin1(c.message) });
         EXPECT_EQ(codes(list), (QStringList { "A", "B", "C" }));
+    }
+}
+
+// A coupon must take something off: a value that is no number above 0 is refused by Save and by New, naming the
+// field, and the list stays as it was; an amount or percentage in any of the forms the store reads goes in.
+TEST(CouponListTest, ACouponWithoutAValueIsRefused)
+{
+    const QString message
+        = QStringLiteral("A coupon needs a value above 0 in \"Value\": the amount or the percentage it "
+                         "takes off");
+    struct Case {
+        const char* value;
+        bool taken;
+    };
+    const Case cases[] = { { "", false }, { "   ", false }, { "0", false }, { "0.00", false }, { ".", false },
+        { "abc", false }, { "-5", false }, { "5%", false }, { "$5", false }, { "5", true }, { "0.5", true },
+        { " 10 ", true }, { ".5", true }, { "2.4999999999", true }, { "100", true } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        for (const CouponType type : { CouponType::AmountOff, CouponType::PercentOff }) {
+            CouponList list;
+            fill(list);
+            testNotifier().clear();
+            const Coupon candidate = coupon("NEW", type, c.value);
+            EXPECT_EQ(list.saveCoupon(1, candidate) == 1, c.taken);
+            EXPECT_EQ(list.appendCoupon(candidate) == 3, c.taken);
+            EXPECT_EQ(testNotifier().messages, c.taken ? QStringList() : (QStringList { message, message }));
+            EXPECT_EQ(
+                codes(list), c.taken ? (QStringList { "A", "NEW", "C", "NEW" }) : (QStringList { "A", "B", "C" }));
+        }
+    }
+}
+
+// A coupon is redeemed until the day before its expiry date: on that date and after it the store refuses it. A date
+// the store cannot read is not called past.
+TEST(CouponListTest, ExpiredAlreadyFromItsDateOn)
+{
+    const QDate today(2024, 3, 5);
+    struct Case {
+        const char* expiry;
+        bool expired;
+    };
+    const Case cases[] = { { "03/05/2024", true }, { "3/5/2024", true }, { "03/04/2024", true }, { "01/01/2001", true },
+        { "03/06/2024", false }, { "12/31/2099", false }, { "13/45/2099", false }, { "02/30/2020", false },
+        { "", false }, { "  /  /    ", false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expiry);
+        EXPECT_EQ(CouponList::expiredAlready(coupon("TEN", CouponType::AmountOff, "5", c.expiry), today), c.expired);
     }
 }
 
@@ -170,8 +218,8 @@ TEST(CouponListTest, WrittenListLoadsBackTheSame)
         coupon("1000"),
         coupon("1e3", CouponType::PercentOff, "12.5"),
         coupon("Été 20 %", CouponType::AmountOff, "2.50"),
-        coupon("it's \"ok\" & <b>", CouponType::PercentOff, "0", "02/29/2032"),
-        coupon("tab\there", CouponType::AmountOff, "abc", ""),
+        coupon("it's \"ok\" & <b>", CouponType::PercentOff, "0.75", "02/29/2032"),
+        coupon("tab\there", CouponType::AmountOff, " 3 ", ""),
         coupon("SAME"),
         coupon("SAME", CouponType::PercentOff),
         coupon("  lead", CouponType::AmountOff, "1", "01/01/2030  "),

@@ -297,7 +297,7 @@ describe('the cookie cart with comments', () => {
         await page.fill('input[name="tComments0A"]', 'Frame ^~^ gold');
         await add(page, 1, 'Option0A', 3);
         await page.reload({ waitUntil: 'load' });
-        assert.equal(await page.inputValue('input[name="tComments0A"]'), 'Frame ^~ ^ gold');
+        assert.equal(await page.inputValue('input[name="tComments0A"]'), 'Frame ^~^ gold');
         assert.equal(await page.inputValue('input[name="tComments1A"]'), 'Ceylon, please');
         assert.equal(await page.inputValue('select[name="Option1A"]'), '2');
         assert.equal(await page.inputValue('input[name="total"]'), '$65.97');

@@ -1,9 +1,11 @@
-// Print names with quotes, apostrophes, ampersands, accents, "<" and "%" in a photo store that ships (one shipping
-// method, each print with its own shipping), driven in Chromium: every cart page shows each print's thumbnail, which
-// loads, and its name as text, however often the pages stored the cart again (the cart page stores it when it works
-// out the shipping, the index page when a print is added, the checkout page's prologue when the cart is posted), and
-// every processor that is told the items is told the plain names: PayPal's web cart from the checkout page, its
-// add-to-cart links, Google Checkout's cart form and PayPal Pro's express checkout.
+// Print names with quotes, apostrophes, ampersands, accents, "<" and "%", the cart's separator, markup, a tag that
+// closes a script and an emoji in a photo store that ships (one shipping method, each print with its own shipping),
+// driven in Chromium: every cart page shows each print's thumbnail, which loads, and its name as its one text (the
+// name without markup), however often the pages stored the cart again (the cart page stores it when it works out the
+// shipping, the index page when a print is added, the checkout page's prologue when the cart is posted); every
+// processor that is told the items is told the same text: PayPal's web cart from the checkout page, its add-to-cart
+// links, Google Checkout's cart form and PayPal Pro's express checkout; and the order script's receipt and mail name
+// each print by it too, at the price the mail writes.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -13,14 +15,18 @@ import { fileURLToPath } from 'node:url';
 import { formPairs, gif } from './lib/cartpage.mjs';
 import { makeJpeg, parseCart } from './lib/fixtures.mjs';
 import { startPhp, tempDir } from './lib/harness.mjs';
-import { fillOrder } from './lib/orders.mjs';
+import { fillOrder, sendOrder } from './lib/orders.mjs';
 import { writeProject } from './lib/project.mjs';
 import { recordPages, serveStore } from './lib/store.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 
-const names = ['Lighthouse at dawn', '12" print of the bay', "Ann's harbour", 'Dawn & Dusk', 'Été à Paris',
-    'Prints < 8 inch', '50% grey study'];
+// Each print as the merchant names it, and where it holds markup the one text of it the store gives everywhere.
+const prints = [['Lighthouse at dawn'], ['12" print of the bay'], ["Ann's harbour"], ['Dawn & Dusk'], ['Été à Paris'],
+    ['Prints < 8 inch'], ['50% grey study'], ['Gold ^~^ frame'], ['<b>Bold</b> harbour', 'Bold harbour'],
+    ['Night</script> sky', 'Night sky'], ['Sunrise \u{1F305}']];
+const names = prints.map(([typed]) => typed);
+const texts = prints.map(([typed, text]) => text ?? typed);
 
 // Markup of the cart that a page would show as text.
 const markup = /<img|<br|alt=|src=|&lt;|&gt;|&quot;|&#\d+;|&amp;|%[0-9A-F]{2}/i;
@@ -85,12 +91,13 @@ async function shown(page) {
 }
 
 function assertPrintsShown(seen, where) {
-    assert.deepEqual(seen.pictures.map((p) => p.alt), names, `${where}: ${JSON.stringify(seen.pictures)}`);
+    assert.deepEqual(seen.pictures.map((p) => p.alt), texts, `${where}: ${JSON.stringify(seen.pictures)}`);
     for (const [k, picture] of seen.pictures.entries()) {
         assert.ok(picture.width > 0, `${where}: the thumbnail of ${names[k]} (${picture.src}) loads`);
-        assert.ok(picture.row.includes(names[k]), `${where}: the row of ${names[k]} names it: ${picture.row}`);
+        assert.ok(picture.row.includes(texts[k]), `${where}: the row of ${names[k]} names it: ${picture.row}`);
     }
     assert.doesNotMatch(seen.text, markup, where);
+    assert.doesNotMatch(seen.text, /\^~ \^|<b>|<\/script>/, where);
 }
 
 // The values of the fields of a posted form whose names match `field` (its number captured), in their order.
@@ -152,7 +159,7 @@ for (const kind of checkoutStores) {
             assertPrintsShown(await shown(page), 'checkout1');
             // PayPal's web cart is sent each print's name without its thumbnail.
             const post = await payWithPayPal(store, page);
-            assert.deepEqual(numbered(post, /^item_name_(\d+)$/), names);
+            assert.deepEqual(numbered(post, /^item_name_(\d+)$/), texts);
             await page.close();
             // The cart that the checkout page's prologue stored reads the same on the cart pages.
             for (const relative of ['viewcart.html', 'checkout.html']) {
@@ -160,6 +167,28 @@ for (const kind of checkoutStores) {
                 assertPrintsShown(await shown(again), `${relative} again`);
                 await again.close();
             }
+        });
+
+        test('the receipt and the order mail name each print by the same text, at the price the mail writes', async () => {
+            let page;
+            if (kind.posted) {
+                page = await store.open('checkout.html');
+                await Promise.all([page.waitForURL(/checkout1\.php$/),
+                    page.locator('input[type="button"][onclick*="form77.submit"]').click()]);
+            } else {
+                page = await store.open('checkout1.html');
+            }
+            const receipt = await sendOrder(page);
+            await page.close();
+            const line = /^Product (\S+) (.*) @ cost (\S+) with (\d+) ordered$/;
+            const items = receipt.split('\n').map((l) => l.trim().match(line)).filter((m) => m !== null);
+            assert.deepEqual(items.map((m) => [m[2], m[3], m[4]]), texts.map((t, k) => [t, `${10 + k}.00`, '1']), receipt);
+            const mail = store.php.mails().at(-1) ?? '';
+            for (const [k, text] of texts.entries()) {
+                const mailed = mail.split('\n').find((l) => l.includes(items[k][1]) && l.includes(` ${text}`));
+                assert.ok(mailed !== undefined && mailed.includes(`${10 + k}.00`), `${text} in the mail: ${mail}`);
+            }
+            assert.doesNotMatch(receipt + mail, /\^~ \^|<b>|<\/script>|thumbnails\//);
         });
 
         test('no page showed an error', () => {
@@ -181,7 +210,7 @@ describe('print names sent to the other processors', () => {
             const links = await page.evaluate(() => [...document.querySelectorAll('[onclick*="paypal.com/cart/add"]')]
                 .map((e) => e.getAttribute('onclick')));
             const sent = links.map((l) => decodeURIComponent(l.match(/[?&]item_name=([^&']*)/)[1]));
-            assert.deepEqual(sent, names, JSON.stringify(links));
+            assert.deepEqual(sent, texts, JSON.stringify(links));
             assert.deepEqual(store.problems(), []);
         } finally {
             await store.close();
@@ -200,7 +229,7 @@ describe('print names sent to the other processors', () => {
                 .replace(/&amp;/g, '&');
             const items = carts.map((c) => Buffer.from(c.replace(/\s+/g, ''), 'base64').toString('utf8'))
                 .map((doc) => ['item-name', 'item-description'].map((tag) => xml(doc.match(new RegExp(`<${tag}>([^<]*)</${tag}>`))[1])));
-            assert.deepEqual(items, names.map((n) => [n, n]));
+            assert.deepEqual(items, texts.map((n) => [n, n]));
         } finally {
             await store.close();
         }
@@ -216,7 +245,7 @@ describe('print names sent to the other processors', () => {
             assertPrintsShown(await shown(page), 'viewcart.html');
             const described = await page.evaluate(() => [...document.querySelectorAll('#GoogleCartForm input')]
                 .filter((i) => /^item_description_\d+$/.test(i.name)).map((i) => i.value));
-            assert.deepEqual(described, names);
+            assert.deepEqual(described, texts);
             assert.deepEqual(store.problems(), []);
         } finally {
             await store.close();
@@ -242,7 +271,7 @@ describe('print names sent to the other processors', () => {
                 .map((l) => JSON.parse(l));
             const set = log.find((c) => c.method === 'SetExpressCheckout');
             assert.ok(set, JSON.stringify(log));
-            assert.deepEqual(names.map((n, k) => set.fields[`L_NAME${k}`]), names);
+            assert.deepEqual(names.map((n, k) => set.fields[`L_NAME${k}`]), texts);
             assert.deepEqual(store.php.phpErrors(), []);
         } finally {
             await store.close();

@@ -375,8 +375,9 @@ test('a planted hostile cookie shows as text or is left out, with no script erro
         ];
         await plantCart(s.browser.context, s.url(''), ['4', '"><script>alert(3)</script>', '0', 'ground', 'x,2,abc,1/1/2099'], items);
         const page = await s.open('checkout.html');
+        // A name shows as its text: markup is left out (a name of markup alone shows nothing).
         assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('tr.COproductLine')].map((r) => r.cells[1].innerText)),
-            ['<img src=x onerror=alert(1)>', `Tom's "tea" & <i>cake</i>`]);
+            ['', `Tom's "tea" & cake`]);
         assert.equal(await page.$('tr.COproductLine img, tr.COproductLine script, tr.COproductLine i'), null);
         assert.equal((await pageTotals(page)).total, money(200 + 600 + 400));
         // Posted to the checkout page, each value is the cart's own.
@@ -537,7 +538,8 @@ test('Google Checkout: buy-now forms stand alone with their own ids, the cart fo
         assert.equal(google.action, 'https://checkout.google.com/cws/v2/Merchant/4711/checkoutForm');
         assert.deepEqual(google.fields, [
             ['item_name_1', '1'], ['item_description_1', 'Mug'], ['item_quantity_1', '2'], ['item_price_1', '19.99'], ['item_currency_1', 'GBP'],
-            ['item_name_2', '2'], ['item_description_2', 'Tea & <co>'], ['item_quantity_2', '1'], ['item_price_2', '3'], ['item_currency_2', 'GBP'],
+            // (the description's markup left out, as the cart pages show it)
+            ['item_name_2', '2'], ['item_description_2', 'Tea &'], ['item_quantity_2', '1'], ['item_price_2', '3'], ['item_currency_2', 'GBP'],
             ['_charset_', ''],
         ]);
         assert.deepEqual(s.allProblems(), []);

@@ -118,10 +118,11 @@ describe('a photo store\'s cart shows each print\'s thumbnail', () => {
             const seen = await shown(page);
             assert.deepEqual(seen.pictures.map((p) => [p.src, p.alt]), [[`thumbnails/${photos[0]}.jpg`, '']], `${relative}: ${JSON.stringify(seen.rows)}`);
             assert.ok(seen.pictures[0].width > 0, `${relative}: the thumbnail loads`);
-            assert.doesNotMatch(seen.text.replace('<b onmouseover="window.__hit = 1">Mine</b>', ''), markup, relative);
+            assert.doesNotMatch(seen.text, markup, relative);
             assert.ok(seen.rows.some((r) => r.includes(photos[0])), relative);
-            assert.ok(seen.rows.some((r) => r.includes('<b onmouseover="window.__hit = 1">Mine</b>')),
-                `${relative}: the shopper's name is shown as typed`);
+            // The name shows as its text, its markup left out.
+            assert.ok(seen.rows.some((r) => /(^|\s)Mine(\s|$)/.test(r) && !r.includes('<b')),
+                `${relative}: the shopper's name is shown as its text: ${JSON.stringify(seen.rows)}`);
             assert.equal(await page.evaluate(() => document.querySelector('b[onmouseover], img[onerror]') === null
                 && window.__hit === undefined), true, relative);
             await page.close();

@@ -317,14 +317,15 @@ describe('checkout1.php rebuilds the cart only from a post of the store\'s own p
             }
             assert.deepEqual(s.php.phpErrors(), []);
 
-            // In the browser: the rebuilt rows show every value as text, and the page runs without an error.
+            // In the browser: the rebuilt rows show every value as text (a name as its text, without markup), and the
+            // page runs without an error.
             fs.writeFileSync(path.join(s.site, 'poster.html'), `<form id="p" method="post" action="checkout1.php">${
                 Object.entries(own).map(([n, v]) => `<input type="hidden" name="${n}" value="${v.replace(/&/g, '&amp;')
                     .replace(/"/g, '&quot;').replace(/</g, '&lt;').replace(/\n/g, '&#10;')}">`).join('')}</form>`);
             const poster = await s.open('poster.html');
             await Promise.all([poster.waitForURL(/checkout1\.php$/), poster.evaluate(() => document.getElementById('p').submit())]);
             const names = await poster.evaluate(() => [...document.querySelectorAll('td.COproductName')].map((c) => c.firstChild.textContent));
-            assert.deepEqual(names, [own['d[0]'], 'Hat']);
+            assert.deepEqual(names, [`Tom's "tea" x line`, 'Hat']);
             assert.equal(await poster.$('td.COproductName b'), null);
             assert.equal((await pageTotals(poster)).total, '11.50');
             // A reload without the post shows the same cart, now from the cookie.

@@ -86,23 +86,29 @@ describe('coupons typed into the cart page', () => {
             await page.fill('#t', code);
             await page.click('button:has-text("Apply")');
         };
+        const incorrect = 'This value is incorrect';
         const refusals = [
-            ['NOPE', 'an unknown code'],
-            ['five', 'another letter case'],
-            ['1e3', 'a number that equals a code as a number'],
-            ['01000', 'a code with a leading zero'],
-            ['OLD', 'an expired coupon'],
-            ['TODAY', 'a coupon that expires today'],
-            [' FIVE', 'a code with a blank before it'],
+            ['NOPE', 'an unknown code', incorrect],
+            ['five', 'another letter case', incorrect],
+            ['1e3', 'a number that equals a code as a number', incorrect],
+            ['01000', 'a code with a leading zero', incorrect],
+            ['FI VE', 'a code with a blank inside it', incorrect],
+            // The shopper reads that an expired coupon expired, not that it is incorrect.
+            ['OLD', 'an expired coupon', 'This Coupon expired on 01/01/2001'],
+            [' OLD ', 'an expired coupon pasted with blanks', 'This Coupon expired on 01/01/2001'],
+            ['TODAY', 'a coupon that expires today', `This Coupon expired on ${today}`],
         ];
-        for (const [code, what] of refusals) {
+        for (const [code, what, said] of refusals) {
             await page.evaluate(() => { document.getElementById('adiv').textContent = ''; });
             await typed(code);
             await page.waitForFunction(() => (document.getElementById('adiv')?.textContent ?? '').length > 1);
-            assert.equal(await page.textContent('#adiv'), 'This value is incorrect', what);
+            assert.equal(await page.textContent('#adiv'), said, what);
             assert.equal((await pageTotals(page)).total, money(goods), what);
         }
+        // A code pasted with blanks around it is the code.
         const accepted = [
+            [' FIVE', 'FIVE,1,5,12/31/2099'],
+            ['Half Off\t ', 'Half Off,2,50,12/31/2099'],
             ['FIVE', 'FIVE,1,5,12/31/2099'],
             ['1000', '1000,2,10,12/31/2099'],
             ['Half Off', 'Half Off,2,50,12/31/2099'],
@@ -280,6 +286,9 @@ describe('the lookup limit', () => {
                     coupon: '0' },
                 { name: 'its line past its expiry', reply: { body: 'FIVE,1,5,01/01/2001' },
                     said: 'The store no longer accepts the coupon FIVE, so it was taken off your order. Your order total is now $42.98.',
+                    coupon: '0' },
+                { name: 'expired', reply: { body: 'expired,01/01/2001' },
+                    said: 'The coupon FIVE expired on 01/01/2001, so it was taken off your order. Your order total is now $42.98.',
                     coupon: '0' },
             ];
             for (const c of cases) {

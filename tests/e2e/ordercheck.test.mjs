@@ -253,7 +253,8 @@ describe('the server works every order out again', () => {
                     await Promise.all([page.waitForURL(/process\.php$/), page.click('input[name="Submit Order"]')]);
                     const refusal = await page.innerText('body');
                     assert.doesNotMatch(refusal, /Thank you for your order!/, t.name);
-                    assert.match(refusal, /not match the store's prices|no longer accepts the coupon|does not sell/, t.name);
+                    assert.match(refusal, /not match the store's prices|no longer accepts the coupon|coupon \S+ expired on|does not sell/,
+                        t.name);
                     assert.equal(s.php.mails().length, 1, `${t.name}: nothing more is mailed`);
                 }
                 assert.deepEqual(s.allProblems(), []);

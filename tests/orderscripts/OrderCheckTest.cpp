@@ -317,7 +317,8 @@ TEST_F(OrderCheck, HonestOrdersAreAcceptedWithThePagesTotal)
         QStringLiteral("3"));
 }
 
-// Coupons: a good one of each kind is taken off; an expired one is not (and the page did not take it off either).
+// Coupons: a good one of each kind is taken off; an expired one is not (and the page did not take it off either),
+// and one taken off after it expired is refused with its date.
 TEST_F(OrderCheck, CouponsAreTheStoresOwn)
 {
     coupons(QStringLiteral(
@@ -367,7 +368,7 @@ TEST_F(OrderCheck, CouponsAreTheStoresOwn)
             cart(QStringLiteral("24.00"),
                 { { QStringLiteral("X4"), QStringLiteral("OLD,1,5,1/1/2099") },
                     { QStringLiteral("pdiscount"), QStringLiteral("5.00") } }),
-            QStringLiteral("The store no longer accepts the coupon OLD. Please return to the cart page."), 2900 },
+            QStringLiteral("The coupon OLD expired on 1/1/2020. Please return to the cart page."), 2900 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -226,6 +226,38 @@ TEST_F(OrderMailLabels, AnOrderWithoutACardMailsNoCardLines)
     EXPECT_EQ(m_server.complaints(), QStringList());
 }
 
+// The preview numbers its order as the first order of a new site is numbered: a site whose counters do not exist yet
+// mails its first order with the preview's transaction and order numbers, and its second with the next ones.
+TEST_F(OrderMailLabels, ThePreviewsNumbersAreThoseOfTheFirstOrderOfANewSite)
+{
+    KX_REQUIRE_PEER(!PhpServer::php().isEmpty(), "php");
+    KX_REQUIRE_PEER(!python().isEmpty(), "python3");
+    choose(Processor::PhpMail);
+    shoppingcart.ordernum = true;
+    ShoppingcartProcessing::CreatePHPemail(testRun());
+    ASSERT_FALSE(QFile::exists(m_dir.filePath(QStringLiteral("orderdata/transaction.php"))));
+    ASSERT_TRUE(serve());
+    static const QRegularExpression numbers(QStringLiteral("Transaction Number = (\\d+)\nOrder Number = (\\d+)\n"));
+    const QRegularExpressionMatch previewed = numbers.match(OrderMailPreview::preview(storedLabels(), kToday));
+    ASSERT_TRUE(previewed.hasMatch());
+    QStringList mailed;
+    for (int k = 0; k < 2; ++k) {
+        forgetMails();
+        post(order());
+        const QList<ParsedMail> sent = mails();
+        ASSERT_FALSE(sent.isEmpty());
+        const QRegularExpressionMatch found = numbers.match(sent.last().text());
+        ASSERT_TRUE(found.hasMatch()) << sent.last().text().toStdString();
+        mailed << found.captured(1) + QLatin1Char('/') + found.captured(2);
+    }
+    const int transaction = previewed.captured(1).toInt();
+    const int number = previewed.captured(2).toInt();
+    EXPECT_EQ(mailed,
+        (QStringList { QStringLiteral("%1/%2").arg(transaction).arg(number),
+            QStringLiteral("%1/%2").arg(transaction + 1).arg(number + 1) }));
+    EXPECT_EQ(m_server.complaints(), QStringList());
+}
+
 // ---- The amounts: what the store charges for the sample order
 
 #include "support/FactoryProject.h"

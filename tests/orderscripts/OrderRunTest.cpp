@@ -1,3 +1,4 @@
+#include "ItemNames.h"
 #include "OrderFixture.h"
 
 #include <QRegularExpression>
@@ -668,7 +669,10 @@ TEST_F(OrderRun, HostilePostsComeBackEscapedAndAreStoredAsTyped)
     QString body = QString::fromUtf8(r.body);
     EXPECT_FALSE(body.contains(QStringLiteral("<script>alert"))) << body.toStdString();
     EXPECT_TRUE(body.contains(QStringLiteral("gift wrap&lt;script&gt;alert(1)&lt;/script&gt;&quot;&#039;")));
-    EXPECT_TRUE(body.contains(QStringLiteral("Blue mugalert(1)&quot;&#039;"))); // the cart description loses its tags
+    // The item is named by the store's own name and price, whatever description the post carries.
+    EXPECT_TRUE(body.contains(QStringLiteral("Product 101 Blue mug @ cost 12.50 with 2 ordered")))
+        << body.toStdString();
+    EXPECT_FALSE(body.contains(QStringLiteral("alert(1)&quot;&#039; @ cost"))) << body.toStdString();
     EXPECT_TRUE(body.contains(kThanks));
     // An item number with markup is no item of the store: refused, and not shown either.
     r = post(with(order(), QStringLiteral("n[0]"), QStringLiteral("101") + markup));
@@ -715,6 +719,67 @@ TEST_F(OrderRun, HostilePostsComeBackEscapedAndAreStoredAsTyped)
 
 // A mail that cannot be sent is reported and the order kept in the spool, which the web server never shows; where
 // the spool cannot be written, no order is taken in the first place and the shopper keeps the cart.
+// One text of each item leaves the store: for a table of names (the cart's separator, markup, a tag that closes a
+// script, a quote, an ampersand, accents, an emoji), the receipt, the merchant's mail and the order database's row
+// name every item by its name without markup, at the price the mail writes, whatever description the post carries.
+TEST_F(OrderRun, EachItemHasOneTextInTheReceiptTheMailAndTheRow)
+{
+    KX_REQUIRE_PEER(database(), "MariaDB") << databaseProblem();
+    KX_REQUIRE_PEER(!python().isEmpty(), "python3");
+    choose(Processor::PhpMail);
+    useDatabase();
+    const PhpServer::Fields posted = itemNamesOrder(testRun(), 301, order(), QStringLiteral("75.00"));
+    for (const ItemName& name : kItemNames)
+        EXPECT_EQ(ruledName(name), QString::fromUtf8(name.text)) << name.typed;
+    ShoppingcartProcessing::CreatePHPemail(testRun());
+    ASSERT_TRUE(serve());
+    const QString receipt = pageText(post(posted).body);
+    ASSERT_TRUE(receipt.contains(kThanks)) << receipt.toStdString();
+    const QList<ParsedMail> sent = mails();
+    ASSERT_FALSE(sent.isEmpty());
+    const QString mail = sent.last().text();
+    const QString row = rows(QStringLiteral("SELECT sdesc FROM orders"));
+    int slot = 0;
+    for (const ItemName& name : kItemNames) {
+        SCOPED_TRACE(name.typed);
+        const QString number = QString::number(301 + slot++);
+        const QString text = QString::fromUtf8(name.text);
+        const QString line = QStringLiteral("Product ") + number + QLatin1Char(' ') + text
+            + QStringLiteral(" @ cost 10.00 with 1 ordered");
+        EXPECT_TRUE(receipt.contains(line)) << receipt.toStdString();
+        EXPECT_TRUE(row.contains(line)) << row.toStdString();
+        EXPECT_TRUE(mail.contains(QLatin1Char('\n') + shoppingcart.PHPProcess3Text
+            + (shoppingcart.CartProductID ? number + QLatin1Char(' ') : QString()) + text + shoppingcart.PHPProcess4Text
+            + QStringLiteral("10.00") + shoppingcart.PHPProcess5Text + QStringLiteral("1")))
+            << mail.toStdString();
+    }
+    for (const QString& where : { receipt, row, mail }) {
+        EXPECT_FALSE(where.contains(QStringLiteral("^~ ^")));
+        EXPECT_FALSE(where.contains(QStringLiteral("<b>")) || where.contains(QStringLiteral("</script>")));
+        EXPECT_FALSE(where.contains(QStringLiteral("thumbnails/")));
+    }
+
+    // Rules that name no item (an older build's): the receipt and the row read each posted description as the cart
+    // pages read it, to the same text.
+    for (auto it = testRun().pricedItems.begin(); it != testRun().pricedItems.end(); ++it)
+        it->name.clear();
+    ShoppingcartProcessing::CreatePHPemail(testRun());
+    useDatabase();
+    const QString unnamed = pageText(post(posted).body);
+    ASSERT_TRUE(unnamed.contains(kThanks)) << unnamed.toStdString();
+    const QString unnamedRow = rows(QStringLiteral("SELECT sdesc FROM orders"));
+    slot = 0;
+    for (const ItemName& name : kItemNames) {
+        SCOPED_TRACE(name.typed);
+        const QString line = QStringLiteral("Product %1 %2 @ cost 10.00 with 1 ordered")
+                                 .arg(301 + slot++)
+                                 .arg(QString::fromUtf8(name.text));
+        EXPECT_TRUE(unnamed.contains(line)) << unnamed.toStdString();
+        EXPECT_TRUE(unnamedRow.contains(line)) << unnamedRow.toStdString();
+    }
+    EXPECT_EQ(m_server.complaints(), QStringList());
+}
+
 TEST_F(OrderRun, FailedMailKeepsTheOrderInASpoolThatIsNeverServed)
 {
     choose(Processor::PhpMail);

@@ -1,5 +1,6 @@
 // The PayPal Pro pages run by PHP: served by `php -S` against a local stand-in of the service that answers in its
 // name-value format and records every call.
+#include "ItemNames.h"
 #include "PayPalProFixture.h"
 #include "Peers.h"
 #include "support/TestRun.h"
@@ -286,6 +287,42 @@ TEST_F(PayPalProPhp, ExpressRoadPaysOnceTheAmountFixedWhenTheCheckoutStartedAndR
     // The session keeps no secret of the merchant.
     EXPECT_FALSE(sessionFiles().contains(QStringLiteral("SIG-")));
     EXPECT_FALSE(sessionFiles().contains(QStringLiteral("pw'")));
+}
+
+// The service is told each item by the one text the store gives it, which the receipt and the merchant's mail give
+// too: for a table of names (the cart's separator, markup, a tag that closes a script, a quote, an ampersand,
+// accents, an emoji), its name without markup and the store's price, whatever description the cart form posts.
+TEST_F(PayPalProPhp, TheServiceTheReceiptAndTheMailNameEachItemByItsOneText)
+{
+    KX_REQUIRE_PEER(!python().isEmpty(), "python3");
+    prefs.phpto = QStringLiteral("orders@example.com");
+    const Fields form = itemNamesOrder(testRun(), 1, kCartForm, QStringLiteral("70.00"));
+    serve();
+    Shopper shopper;
+    const Reply review = toReview(shopper, form);
+    ASSERT_EQ(review.status, 200) << review.location.toStdString() << review.body.toStdString();
+    const Reply receipt = payFromReview(shopper, review);
+    ASSERT_EQ(receipt.status, 200) << receipt.location.toStdString();
+    const QList<Call> made = calls();
+    ASSERT_EQ(made.size(), 3);
+    const QList<ParsedMail> sent = parseMails(m_pages.mailDir());
+    ASSERT_EQ(sent.size(), 1) << receipt.body.toStdString();
+    const QString mail = sent.first().text();
+    int slot = 0;
+    for (const ItemName& name : kItemNames) {
+        SCOPED_TRACE(name.typed);
+        const QString text = QString::fromUtf8(name.text);
+        for (const Call& call : { made[0], made[2] }) {
+            EXPECT_EQ(call.fields.value(QStringLiteral("L_NAME%1").arg(slot)), text) << call.method.toStdString();
+            EXPECT_EQ(call.fields.value(QStringLiteral("L_AMT%1").arg(slot)), QStringLiteral("10.00"));
+        }
+        // (as the receipt writes text: escaped)
+        const QString shown = QStringLiteral("Product %1 ").arg(++slot) + text.toHtmlEscaped()
+            + QStringLiteral(" @ cost 10.00 with 1 ordered");
+        EXPECT_TRUE(receipt.body.contains(shown)) << receipt.body.toStdString();
+        // (The fixture's store has no labels for the mail's lines.)
+        EXPECT_TRUE(mail.contains(QLatin1Char('\n') + text + QStringLiteral("10.001\n"))) << mail.toStdString();
+    }
 }
 
 // A hand-made post of the cart page's form that carries card fields and others besides: the session, which the server

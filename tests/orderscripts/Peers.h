@@ -244,7 +244,8 @@ public:
     QString query(const QString& sql, const QString& database = {}) const
     {
         QStringList args { QStringLiteral("--no-defaults"), QStringLiteral("-S"), socket(), QStringLiteral("-uroot"),
-            QStringLiteral("--batch"), QStringLiteral("--skip-column-names"), QStringLiteral("--raw") };
+            QStringLiteral("--batch"), QStringLiteral("--skip-column-names"), QStringLiteral("--raw"),
+            QStringLiteral("--default-character-set=utf8mb4") };
         if (!database.isEmpty())
             args << database;
         int code = -1;

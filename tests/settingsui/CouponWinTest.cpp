@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -180,6 +181,54 @@ TEST_F(CouponWinTest, EditingButtonsFollowTheSelection)
     EXPECT_EQ(codes(w), (QStringList { "NEW", "NEW" }));
     EXPECT_EQ(
         testNotifier().messages, QStringList { QStringLiteral("A coupon name cannot hold a comma or a line end") });
+}
+
+// A coupon saved or added with today's date (the expiry field's first value) or an earlier one is one the store
+// refuses from the start: the window says so below the list, and says nothing of a coupon still to come. A coupon
+// without a value is refused, naming the field, and the list keeps what it had.
+TEST_F(CouponWinTest, SaysWhenACouponIsExpiredAlreadyAndRefusesOneWithoutAValue)
+{
+    CouponWin& w = open();
+    const QString note = QStringLiteral("this coupon is expired already: the store accepts it until the day before its "
+                                        "date");
+    const QString yesterday = QDate::currentDate().addDays(-1).toString(QStringLiteral("MM/dd/yyyy"));
+    const QString tomorrow = QDate::currentDate().addDays(1).toString(QStringLiteral("MM/dd/yyyy"));
+    EXPECT_EQ(w.msgtext->text(), QString());
+
+    w.namefield->setText(QStringLiteral("TODAY"));
+    w.valuefield->setText(QStringLiteral("5"));
+    QTest::mouseClick(w.SaveButton1, Qt::LeftButton);
+    EXPECT_EQ(codes(w), QStringList { "TODAY" });
+    EXPECT_EQ(w.msgtext->text(), note);
+    expectTextsFit(w);
+
+    edit(w, "LATER", false, "5", tomorrow.toLatin1().constData());
+    QTest::mouseClick(w.NewButton1, Qt::LeftButton);
+    EXPECT_EQ(w.msgtext->text(), QString());
+    edit(w, "PAST", true, "10", yesterday.toLatin1().constData());
+    QTest::mouseClick(w.NewButton1, Qt::LeftButton);
+    EXPECT_EQ(w.msgtext->text(), note);
+    EXPECT_EQ(codes(w), (QStringList { "TODAY", "LATER", "PAST" }));
+    // a click on a row says it of that coupon
+    w.Listbox1_CellClick(1, 0);
+    EXPECT_EQ(w.msgtext->text(), QString());
+    w.Listbox1_CellClick(0, 0);
+    EXPECT_EQ(w.msgtext->text(), note);
+
+    EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join(QLatin1Char('\n')).toStdString();
+    for (const char* value : { "", " ", "0", "none" }) {
+        SCOPED_TRACE(value);
+        for (QPushButton* button : { w.SaveButton1, w.NewButton1 }) {
+            testNotifier().clear();
+            edit(w, "EMPTY", false, value, tomorrow.toLatin1().constData());
+            QTest::mouseClick(button, Qt::LeftButton);
+            EXPECT_EQ(codes(w), (QStringList { "TODAY", "LATER", "PAST" }));
+            ASSERT_EQ(testNotifier().messages.size(), 1);
+            EXPECT_TRUE(testNotifier().messages.first().contains(QStringLiteral("\"Value\"")))
+                << testNotifier().messages.first().toStdString();
+        }
+    }
+    EXPECT_TRUE(isOpen());
 }
 
 // "Close and Save" writes both files into the data folder and stores the four settings, coupons on or off; an

@@ -82,7 +82,7 @@ TEST_F(CartScript, ItemNamesInNode)
 
 // The build reads an item's name from its cart description (PayPal's and Google's buttons) by the pattern the cart
 // pages read it by (their PayPal and Google fields): for the descriptions the product rows make, with the thumbnail
-// in front, both give the name the merchant typed.
+// in front, both give the name the merchant typed as its text, without markup, the cart's separator kept.
 TEST_F(CartScript, TheBuildAndThePagesReadAnItemsNameAlike)
 {
     KX_REQUIRE_PEER(installed("node"), "node");
@@ -90,7 +90,16 @@ TEST_F(CartScript, TheBuildAndThePagesReadAnItemsNameAlike)
     prefs.scdesc = 8; // the description alone
     const QStringList names = { QStringLiteral("Lighthouse"), QStringLiteral("12\" print"), QStringLiteral("Ann's"),
         QStringLiteral("Dawn & Dusk"), QStringLiteral("\u00C9t\u00E9 \u00E0 Paris"), QStringLiteral("a < b"),
-        QStringLiteral("x > y"), QStringLiteral("50% grey"), QStringLiteral("  spaced  ") };
+        QStringLiteral("x > y"), QStringLiteral("50% grey"), QStringLiteral("  spaced  "),
+        QStringLiteral("<b>Bold</b> print"), QStringLiteral("Night</script> sky"), QStringLiteral("Gold ^~^ frame"),
+        QStringLiteral("Sunrise \U0001F305"), QStringLiteral("Two\t\tblanks <!-- out -->here"),
+        QStringLiteral("<i>a</i>&amp;<br>b") };
+    // What the shopper reads of each: the text without its markup, each run of blanks one blank.
+    const QStringList plain = { QStringLiteral("Lighthouse"), QStringLiteral("12\" print"), QStringLiteral("Ann's"),
+        QStringLiteral("Dawn & Dusk"), QStringLiteral("\u00C9t\u00E9 \u00E0 Paris"), QStringLiteral("a < b"),
+        QStringLiteral("x > y"), QStringLiteral("50% grey"), QStringLiteral("spaced"), QStringLiteral("Bold print"),
+        QStringLiteral("Night sky"), QStringLiteral("Gold ^~^ frame"), QStringLiteral("Sunrise \U0001F305"),
+        QStringLiteral("Two blanks here"), QStringLiteral("a &amp; b") };
     QStringList descriptions;
     for (const QString& name : names)
         descriptions << QUrl::fromPercentEncoding(
@@ -110,8 +119,8 @@ TEST_F(CartScript, TheBuildAndThePagesReadAnItemsNameAlike)
     for (qsizetype i = 0; i < names.size(); ++i) {
         SCOPED_TRACE(descriptions[i].toStdString());
         EXPECT_TRUE(descriptions[i].startsWith(QStringLiteral("<img src=\"thumbnails/")));
-        EXPECT_EQ(CartForm::cartItemName(descriptions[i]), names[i].trimmed());
-        EXPECT_EQ(shown[i].toString(), names[i].trimmed());
+        EXPECT_EQ(CartForm::cartItemName(descriptions[i]), plain[i]);
+        EXPECT_EQ(shown[i].toString(), plain[i]);
     }
 }
 

@@ -1,8 +1,8 @@
 <?php
-// Answers the cart page's coupon check with the whole coupon line of a good code, "invalid" for a code the list does
-// not hold as good, or "later" while this client may look up no more codes or the list cannot be read (the cart page
-// then keeps what the cart holds and asks the shopper to try again later). A coupon line reads
-// code,type,value,month/day/year; type 1 is an amount off, 2 a percentage off.
+// Answers the cart page's coupon check with the whole coupon line of a good code, "expired," and its date for a code
+// whose date has come, "invalid" for a code the list does not hold, or "later" while this client may look up no more
+// codes or the list cannot be read (the cart page then keeps what the cart holds and asks the shopper to try again
+// later). A coupon line reads code,type,value,month/day/year; type 1 is an amount off, 2 a percentage off.
 
 // Where the list is: null for the lines after "__halt_compiler();" at the end of this script (one coupon a line), or
 // the path of a list file on the server. The lookup and the order scripts read this line and the list as text at
@@ -28,7 +28,9 @@ if (!function_exists('kx_notice_due')) {
 if (!function_exists('check_value_in_database')) {
     function check_value_in_database($s)
     {
-        return kx_coupon_line(kx_coupon_list(__FILE__), (string)$s);
+        // (those scripts know no answer but a coupon line and "invalid")
+        $line = kx_coupon_line(kx_coupon_list(__FILE__), (string)$s);
+        return strncmp($line, 'expired,', 8) === 0 ? 'invalid' : $line;
     }
 }
 
@@ -90,7 +92,7 @@ if (get_included_files()[0] === __FILE__) {
             $answer = 'later';
         } else {
             $answer = is_string($value) ? kx_coupon_line($list, $value) : 'invalid';
-            if ($answer === 'invalid') {
+            if ($answer === 'invalid' || strncmp($answer, 'expired,', 8) === 0) {
                 kx_within_hour($counts, $client);
             }
         }

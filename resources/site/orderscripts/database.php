@@ -1,11 +1,11 @@
 <?php
 // The order is stored once it went through: a customer row with the order's own addresses and e-mail (shared only
 // with orders that agree in all of them) and the order row, with the order number and the payment's reference, every
-// value a bound parameter (kx_db_store in "orderkit.php"). A failure shows the shopper no detail of the server, and
-// the order is kept in the spool.
+// value a bound parameter (kx_db_store in "orderkit.php"); its items as the receipt lists them. A failure shows the
+// shopper no detail of the server, and the order is kept in the spool.
 $kx_sdesc = "";
-foreach ($xn as $i => $kx_name) {
-    $kx_sdesc .= "Product " . $xn[$i] . " " . $xd[$i] . " @ cost " . $xc[$i] . " with " . $xq[$i] . " ordered\n";
+foreach (kx_order_lines($kx_items, $kx_check) as $kx_line) {
+    $kx_sdesc .= kx_item_line($kx_line) . "\n";
 }
 $kx_database = array('host' => '@php:HOST@', 'database' => '@php:DATABASE@', 'user' => '@php:USER@', 'password' => '@php:PASSWORD@');
 $kx_customer = array(

@@ -28,7 +28,7 @@ const KX_EXIT_LINE = "<?php exit; __halt_compiler();\n";
 // The page that stands in each folder of the data folder, so that no web server lists what the folder holds.
 const KX_BLANK_PAGE = '@php:BLANK_PAGE@';
 // The order counters, by file, with the number each starts from where it is missing (the first order takes the next).
-const KX_COUNTER_SEEDS = ['transaction.php' => 10, 'ordernum.php' => 1];
+const KX_COUNTER_SEEDS = ['transaction.php' => /*@num:TRANSACTION_SEED@*/0, 'ordernum.php' => /*@num:ORDER_SEED@*/0];
 // The shopper's copy of an order: its largest size, how many copies one address may get within the hour, and how many
 // copies of orders taken without a charge the whole store sends within the hour (a paid order's copy is not held by
 // that: the payment vouches for the address). The counts are kept in KX_COPY_COUNTS.
@@ -209,16 +209,6 @@ function kx_read_items(): array
     }
     ksort($items);
     return $items;
-}
-
-// One field of every item, keyed by slot.
-function kx_column(array $items, string $letter): array
-{
-    $column = [];
-    foreach ($items as $slot => $item) {
-        $column[$slot] = $item[$letter];
-    }
-    return $column;
 }
 
 // ---- Text for pages, mail headers and logs
@@ -2001,6 +1991,55 @@ function kx_mail_field(string $label, string $field): string
     return $label . '= ' . kx_one_line(kx_posted($field)) . "\n";
 }
 
+// The text of a name as the shopper reads it on the cart pages (their cartPlainText): without the cart's picture in
+// front, each tag of markup read as a blank, each run of blanks one blank, none at either end.
+function kx_plain_name(string $text): string
+{
+    $text = preg_replace('#' . '@php:CART_PICTURE@' . '#i', '', $text) ?? $text;
+    $text = preg_replace('#' . '@php:MARKUP_TAG@' . '#', ' ', $text) ?? $text;
+    return trim(preg_replace('/[ \t\n\x0B\f\r]+/', ' ', $text) ?? $text, ' ');
+}
+
+// The one text of an item of the order ($line of kx_check_order) that leaves the store, in the mail, the receipt, the
+// order database and the payment service's item name alike: its name as the store's rules give it (the build wrote it
+// as the cart pages show it), or, where the rules name no item (an older build's), the posted description read so.
+function kx_item_name(array $line): string
+{
+    return kx_one_line($line['name'] !== '' ? $line['name'] : kx_plain_name($line['posted']));
+}
+
+// An item's line on the receipt and in the order database: its number and name, its price as the mail writes it and
+// its quantity.
+function kx_item_line(array $line): string
+{
+    return 'Product ' . kx_one_line($line['number']) . ' ' . kx_item_name($line) . ' @ cost ' . kx_money($line['cost'])
+        . ' with ' . $line['quantity'] . ' ordered';
+}
+
+// The order's lines as kx_check_order made them ($check of it), by slot; for a repeated attempt, whose record keeps
+// only the total, made again from the posted items ($items of kx_read_items, the first post's, as their cart digest
+// matched) and the store's rules as they stand.
+function kx_order_lines(array $items, array $check): array
+{
+    if (isset($check['lines'])) {
+        return $check['lines'];
+    }
+    $problem = '';
+    $priced = kx_price_rules($problem);
+    $known = $priced === null ? [] : $priced['items'];
+    $adhoc = kx_adhoc_items();
+    $lines = [];
+    foreach ($items as $slot => $item) {
+        $rule = $known[$item['n']] ?? ($adhoc[$item['n']] ?? []);
+        $cost = !empty($rule['typed']) || !isset($rule['cost']) ? kx_cents($item['c'])
+            : kx_decimal_cents(kx_decimal((string)$rule['cost']));
+        $lines[$slot] = ['number' => $item['n'], 'name' => (string)($rule['name'] ?? ''), 'cost' => (int)$cost,
+            'quantity' => (int)$item['q'], 'typed' => !empty($rule['typed']), 'comment' => $item['f'],
+            'posted' => $item['d']];
+    }
+    return $lines;
+}
+
 // The order's items as the server worked them out ($check of kx_check_order): each by the store's item number and
 // name and the store's price, with the quantity; the shopper's note to an item quoted below it. An item the rules
 // give no name (rules of an older build) shows its number, with the posted description quoted. $texts: the mail's
@@ -2512,10 +2551,10 @@ function kx_posted_cents(string $name)
 
 // The coupon that code $code redeems, as the store's coupon lookup answers the cart page: the lookup's list is read
 // as text from its script (never by including it, so that an opcode cache cannot keep an old list), so the order and
-// the cart page go by one list, the merchant's changes to it included. null when the list does not hold the code as
-// good (unknown, expired or withdrawn), or cannot be read: $unread then says why ("" when it was read), and the order
-// must wait until it can, since a good coupon cannot be told from a bad one. The lookup's limit on codes tried does
-// not apply: an order names one code and is no lookup.
+// the cart page go by one list, the merchant's changes to it included. ['expired' => its date] when its date has come;
+// null when the list does not hold the code (unknown or withdrawn), or cannot be read: $unread then says why ("" when
+// it was read), and the order must wait until it can, since a good coupon cannot be told from a bad one. The lookup's
+// limit on codes tried does not apply: an order names one code and is no lookup.
 function kx_coupon_of(array $rules, string $code, string &$unread = ''): ?array
 {
     $unread = '';
@@ -2531,8 +2570,11 @@ function kx_coupon_of(array $rules, string $code, string &$unread = ''): ?array
         return null;
     }
     $line = kx_coupon_line($list, $code);
+    if (strncmp($line, 'expired,', 8) === 0) {
+        return ['expired' => substr($line, 8)];
+    }
     $fields = explode(',', $line);
-    if ($line === 'invalid' || count($fields) < 4 || $fields[0] !== $code) {
+    if ($line === 'invalid' || count($fields) < 4 || $fields[0] !== trim($code)) {
         return null;
     }
     return ['code' => $fields[0], 'type' => $fields[1], 'value' => $fields[2], 'expiry' => $fields[3]];
@@ -2632,6 +2674,8 @@ function kx_check_order(array $items, array $rules, array $priced, array &$out):
             }
             if ($coupon === null) {
                 $couponNote = 'The store no longer accepts the coupon ' . kx_one_line($line[0]) . '.';
+            } elseif (isset($coupon['expired'])) {
+                $couponNote = 'The coupon ' . kx_one_line($line[0]) . ' expired on ' . kx_one_line($coupon['expired']) . '.';
             } else {
                 // Type 2 takes a percentage off, type 1 an amount; the pages take nothing off for any other. Where
                 // the store's discount applies too, the shopper gets the larger of the two, never both.

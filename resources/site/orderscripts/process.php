@@ -6,13 +6,8 @@
 require_once __DIR__ . '/orderkit.php';
 kx_begin();
 
-// The posted order: its item slots, and each item field as a column keyed by slot.
+// The posted order: its item slots.
 $kx_items = kx_read_items();
-$xn = kx_column($kx_items, 'n');
-$xd = kx_column($kx_items, 'd');
-$xc = kx_column($kx_items, 'c');
-$xq = kx_column($kx_items, 'q');
-$xf = kx_column($kx_items, 'f');
 $kx_cents = kx_cents(kx_posted('total'));
 $kx_amount = $kx_cents === null ? '' : kx_money($kx_cents);
 // A store that charges a card here needs an order with a total to charge.

@@ -1,2 +1,2 @@
 <?php
-$my_body31 .= "Product " . kx_h($xn[$i]) . " " . kx_h(strip_tags($xd[$i])) . " @ cost " . kx_h($xc[$i]) . " with " . kx_h($xq[$i]) . " ordered" . " comment " . kx_h($xf[$i]) . " " . "\n<br>";
+$my_body31 .= kx_h(kx_item_line($kx_line)) . " comment " . kx_h($kx_line['comment']) . " " . "\n<br>";

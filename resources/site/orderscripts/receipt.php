@@ -13,7 +13,7 @@ if ($kx_refusal !== '') {
     }
     $my_body1 .= "Ordered on " . date("F j, Y, g:i a") . "\n" . "<br>" . "<br>";
     $my_body31 = "";
-    foreach ($xn as $i => $kx_name) {
+    foreach (kx_order_lines($kx_items, $kx_check) as $kx_line) {
         /*@code:ITEM_LINE@*/
     }
     print $my_body1 . $my_body31;

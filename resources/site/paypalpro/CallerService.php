@@ -170,21 +170,23 @@ function nvp_payment_outcome($call)
 }
 
 /* The order's items as the service's item fields, so that the buyer's receipt from the service lists them: a line
-   per cart entry (name, item number, quantity, unit price), a line for what the store's rules add or take off beyond
-   them (discounts, fees), and the item, shipping and tax totals, which add up to the amount charged. '' when an
-   amount cannot be said in the currency: the payment then goes without items. */
+   per cart entry (its name as the order mail gives it, item number, quantity, the store's unit price), a line for
+   what the store's rules add or take off beyond them (discounts, fees), and the item, shipping and tax totals, which
+   add up to the amount charged. '' when an amount cannot be said in the currency: the payment then goes without
+   items. */
 function nvp_item_fields($items, $check, $currency)
 {
     $fields = '';
     $line = 0;
     $sum = 0;
-    foreach ($items as $item) {
-        $cents = kx_cents($item['c']);
-        $quantity = (int) $item['q'];
-        $name = trim(strip_tags($item['d']));
-        $fields .= '&L_NAME'.$line.'='.urlencode(substr($name === '' ? $item['n'] : $name, 0, 127)).'&L_NUMBER'.$line.'='.urlencode($item['n'])
-            .'&L_QTY'.$line.'='.$quantity.'&L_AMT'.$line.'='.urlencode(nvp_line_amount((int) $cents, $currency));
-        $sum += (int) $cents * $quantity;
+    foreach (kx_order_lines($items, $check) as $item) {
+        $cents = $item['cost'];
+        $quantity = $item['quantity'];
+        $name = kx_item_name($item);
+        $fields .= '&L_NAME'.$line.'='.urlencode(nvp_name_part($name === '' ? $item['number'] : $name))
+            .'&L_NUMBER'.$line.'='.urlencode($item['number'])
+            .'&L_QTY'.$line.'='.$quantity.'&L_AMT'.$line.'='.urlencode(nvp_line_amount($cents, $currency));
+        $sum += $cents * $quantity;
         $line++;
     }
     $goods = $check['total'] - $check['shipping'] - $check['tax'];
@@ -195,6 +197,16 @@ function nvp_item_fields($items, $check, $currency)
     $fields .= '&ITEMAMT='.nvp_line_amount($goods, $currency).'&SHIPPINGAMT='.nvp_line_amount($check['shipping'], $currency)
         .'&TAXAMT='.nvp_line_amount($check['tax'], $currency);
     return strpos($fields, '=&') !== false || substr($fields, -1) === '=' ? '' : $fields;
+}
+
+/* A name as the service takes it: at most 127 bytes, cut between characters. */
+function nvp_name_part($name)
+{
+    $end = min(strlen($name), 127);
+    while ($end < strlen($name) && $end > 0 && (ord($name[$end]) & 0xC0) === 0x80) {
+        $end--;
+    }
+    return substr($name, 0, $end);
 }
 
 /* An amount of an item line, which may be nothing or less (a discount); '' when the currency cannot hold it. */

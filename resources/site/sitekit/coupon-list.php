@@ -30,16 +30,19 @@ function kx_coupon_list(string $script, string &$problem = ''): ?string
     return (string)substr($text, $halt[0][1] + strlen($halt[0][0]));
 }
 
-// The whole line of the list whose code is $code, when its expiry date is still ahead; "invalid" otherwise (also for
-// a list that cannot be read). A coupon line reads code,type,value,month/day/year; codes compare as text, letter case
-// included. A coupon is good until the day before its expiry date, as the cart page's own check reads it; a date that
-// cannot be read is no date to be good until.
+// The whole line of the list whose code is $code, when its expiry date is still ahead; "expired," and the line's date
+// when the list holds the code only with a date that has come; "invalid" otherwise (also for a list that cannot be
+// read). A coupon line reads code,type,value,month/day/year; codes compare as text, letter case included, without the
+// blanks around the code as typed or pasted. A coupon is good until the day before its expiry date, as the cart page's
+// own check reads it; a date that cannot be read is no date to be good until.
 function kx_coupon_line(?string $list, string $code): string
 {
     if ($list === null) {
         return 'invalid';
     }
+    $code = trim($code);
     $today = date('Ymd');
+    $answer = 'invalid';
     foreach (preg_split('/\r\n|\r|\n/', $list) as $line) {
         $line = trim($line, " \t");
         $fields = explode(',', $line);
@@ -48,10 +51,12 @@ function kx_coupon_line(?string $list, string $code): string
         }
         // Dates compare as yyyymmdd text: the coupon is good while its expiry lies after today.
         if (preg_match('#^\s*(\d{1,2})/(\d{1,2})/(\d{4})\s*$#', $fields[3], $date) === 1
-            && checkdate((int)$date[1], (int)$date[2], (int)$date[3])
-            && strcmp(sprintf('%04d%02d%02d', $date[3], $date[1], $date[2]), $today) > 0) {
-            return $line;
+            && checkdate((int)$date[1], (int)$date[2], (int)$date[3])) {
+            if (strcmp(sprintf('%04d%02d%02d', $date[3], $date[1], $date[2]), $today) > 0) {
+                return $line;
+            }
+            $answer = 'expired,' . trim($fields[3]);
         }
     }
-    return 'invalid';
+    return $answer;
 }

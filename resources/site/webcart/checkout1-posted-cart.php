@@ -1,16 +1,17 @@
 <?php
-// The cart that the store's cart page posts, rebuilt into $my_body and kept in the cart cookie. Only a POST from the
-// store's own pages counts (this server's, or the shop's own host where the checkout runs on another one); a GET, a
-// reload without the post, a post from elsewhere or one naming too many entries leaves the cart as it is. The page's
-// script reads $my_body, and its order form $kxc_cart: the key of the cart on the shop's host, which the receipt
-// sends on to the clear-cart address there after an order that went through.
+// The cart that the store's cart page posts, rebuilt into $my_body (its fields escaped as the cart cookie keeps them,
+// as getallCookie gives a record) and kept in the cart cookie. Only a POST from the store's own pages counts (this
+// server's, or the shop's own host where the checkout runs on another one); a GET, a reload without the post, a post
+// from elsewhere or one naming too many entries leaves the cart as it is. The page's script reads $my_body, and its
+// order form $kxc_cart: the key of the cart on the shop's host, which the receipt sends on to the clear-cart address
+// there after an order that went through.
 $my_body = '';
 $kxc_cart = '';
 
-// A posted field as text; the cart's field separator cannot stand in it.
+// A posted field as text.
 function kxc_text($v)
 {
-    return is_string($v) ? str_replace('^~^', '^~ ^', $v) : '';
+    return is_string($v) ? $v : '';
 }
 
 // Field $name of cart entry $i, posted as $name[$i].
@@ -118,10 +119,9 @@ if ((isset($_SERVER['REQUEST_METHOD']) ? $_SERVER['REQUEST_METHOD'] : '') === 'P
     // The cart's own fields: shipping total, tax region, fee, shipping method, coupon.
     $kxc_value = '';
     foreach (array('stotal', 'X1', 'X2', 'X3', 'X4') as $kxc_key) {
-        $kxc_field = kxc_text(isset($_POST[$kxc_key]) ? $_POST[$kxc_key] : '');
-        $my_body .= $kxc_field . '^~^';
-        $kxc_value .= kxc_escape($kxc_field) . '^~^';
+        $kxc_value .= kxc_escape(kxc_text(isset($_POST[$kxc_key]) ? $_POST[$kxc_key] : '')) . '^~^';
     }
+    $my_body = $kxc_value;
 
     // The cookie in chunks as the cart script writes them: cut between items so that no chunk's text passes the
     // browsers' limit, chunk 0 ending with "!" and the number of chunks after it, and the shopper's further chunks
@@ -136,9 +136,9 @@ if ((isset($_SERVER['REQUEST_METHOD']) ? $_SERVER['REQUEST_METHOD'] : '') === 'P
         $kxc_item = '';
         // (the description is the item's second field)
         foreach (/*@code:ITEM_FIELDS@*/[] as $kxc_at => $kxc_field) {
-            $my_body .= $kxc_field . '^~^';
             $kxc_item .= kxc_escape($kxc_at === 1 ? kxc_kept_description($kxc_field) : $kxc_field) . '^~^';
         }
+        $my_body .= $kxc_item;
         if ($kxc_full) {
             continue;
         }

@@ -1,7 +1,8 @@
 // How the cart pages show an item's name and what they send to the payment services:
 // node cart-names.test.mjs <dir with cart-values.js>. The name is whatever the cart cookie holds, so it may be
 // what the product rows wrote (a thumbnail in front of the name, in the older form without alt text or in the
-// present one with it) or anything a shopper put there.
+// present one with it) or anything a shopper put there. The name shows as its text, without markup, as the order
+// scripts name the item.
 import vm from 'node:vm';
 import { read, check, equal, done } from './cartlib.mjs';
 
@@ -16,8 +17,12 @@ const shape = /^(?:<img src="[^"<>]*" alt="[^"<>]*"><br>)?[^<>]*$/;
 // [what, the cart's name, markup on the page, plain name]
 const cases = [
     ['a name without a picture', 'Mug', 'Mug', 'Mug'],
-    ['a name with markup characters', 'Tea & <b>co</b> "best"', 'Tea &amp; &lt;b&gt;co&lt;/b&gt; &quot;best&quot;',
-        'Tea & <b>co</b> "best"'],
+    // The merchant's markup in a name is read as the shopper reads the product page: its text, each tag a blank.
+    ['a name with markup characters', 'Tea & <b>co</b> "best"', 'Tea &amp; co &quot;best&quot;', 'Tea & co "best"'],
+    ['a tag that closes a script', 'Night</script> sky', 'Night sky', 'Night sky'],
+    ['"<" that starts no tag', 'Prints < 8 inch > 5 inch', 'Prints &lt; 8 inch &gt; 5 inch', 'Prints < 8 inch > 5 inch'],
+    ['the cart\'s separator and an emoji', 'Gold ^~^ frame \u{1F305}', 'Gold ^~^ frame \u{1F305}', 'Gold ^~^ frame \u{1F305}'],
+    ['blanks and a comment', ' Two\t\tblanks <!-- kept out -->here ', 'Two blanks here', 'Two blanks here'],
     ['the older picture form', '<img src="thumbnails/Mug.jpg"><br>Mug.jpg Mug',
         '<img src="thumbnails/Mug.jpg" alt=""><br>Mug.jpg Mug', 'Mug.jpg Mug'],
     ['the present form, alt text with character references',
@@ -47,11 +52,10 @@ const cases = [
     ['an address without a scheme', '<img src="//elsewhere.example/thumbnails/a.jpg" alt="A"><br>A', 'A', 'A'],
     ['an encoded script address', '<img src="&#106;avascript:alert(1)" alt="A"><br>A', 'A', 'A'],
     ['markup after the name', '<img src="thumbnails/a.jpg" alt="A"><br>A<script>x()</script>',
-        '<img src="thumbnails/a.jpg" alt="A"><br>A&lt;script&gt;x()&lt;/script&gt;', 'A<script>x()</script>'],
-    ['a picture without its line break', '<img src="thumbnails/a.jpg" alt="A"> A',
-        '&lt;img src=&quot;thumbnails/a.jpg&quot; alt=&quot;A&quot;&gt; A', '<img src="thumbnails/a.jpg" alt="A"> A'],
-    ['an unclosed attribute', '<img src="thumbnails/a.jpg alt=A><br>A', '&lt;img src=&quot;thumbnails/a.jpg alt=A&gt;&lt;br&gt;A',
-        '<img src="thumbnails/a.jpg alt=A><br>A'],
+        '<img src="thumbnails/a.jpg" alt="A"><br>A x()', 'A x()'],
+    // A picture the pages cannot read as the thumbnail is markup of the name: left out.
+    ['a picture without its line break', '<img src="thumbnails/a.jpg" alt="A"> A', 'A', 'A'],
+    ['an unclosed attribute', '<img src="thumbnails/a.jpg alt=A><br>A', 'A', 'A'],
     ['a number', 12, '12', '12'],
 ];
 for (const [what, name, markup, plain] of cases) {

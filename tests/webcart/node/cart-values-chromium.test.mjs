@@ -9,7 +9,7 @@ const php = await startPhp(root);
 const browser = await startBrowser();
 const record = (item) => `0^~^^~^0^~^0^~^0^~^${item.join('^~^')}^~^!0`;
 const items = (page) => page.evaluate(() => {
-    const pieces = getallCookie().split('^~^');
+    const pieces = cartRecordFields(getallCookie());
     const out = [];
     for (let i = 5; i + 6 <= pieces.length; i += 6) out.push(pieces.slice(i, i + 6));
     return out;

@@ -25,7 +25,7 @@ try {
     const settledCartCookies = async (page) =>
         (await settledCookies(browser.context, page)).filter((c) => /^NewKtv2\d*$/.test(c.name));
     const items = async (page) => page.evaluate(() => {
-        const pieces = getallCookie().split('^~^');
+        const pieces = cartRecordFields(getallCookie());
         const out = [];
         for (let i = 5; i + 6 <= pieces.length; i += 6) out.push(pieces.slice(i, i + 6));
         return out;
@@ -107,7 +107,7 @@ try {
     await page.waitForFunction(() => (document.getElementById('adiv')?.textContent ?? '').startsWith('This Coupon'));
     await page.fill('#t', 'SAVE 5&more');
     await Promise.all([page.waitForEvent('load'), page.click('button')]);
-    const header = await page.evaluate(() => getallCookie().split('^~^').slice(0, 5));
+    const header = await page.evaluate(() => cartRecordFields(getallCookie()).slice(0, 5));
     equal([header[3], header[4]], ['overnight', 'SAVE 5&more,1,5,12/31/2099'], 'shipping method and coupon apart');
 } finally {
     await browser.close();

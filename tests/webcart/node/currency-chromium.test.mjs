@@ -13,7 +13,7 @@ try {
         const { page, problems } = await openPage(browser.context, `${php.url}${folder}/p001.html`);
         await page.selectOption('[name=Option0]', '2');
         await page.click('input[id="#a3"]');
-        const item = await page.evaluate(() => getallCookie().split('^~^').slice(5, 11));
+        const item = await page.evaluate(() => cartRecordFields(getallCookie()).slice(5, 11));
         equal([item[0], item[2], item[4]], ['3', '19.99', '2'], `${folder}: item, price and quantity in the cart`);
         const total = await page.inputValue('input[name=total]');
         check(total.endsWith('39.98'), `${folder}: the order total is 2 x 19.99, got ${total}`);

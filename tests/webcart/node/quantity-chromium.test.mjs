@@ -23,7 +23,7 @@ try {
         equal(await page.inputValue('input[name=total]'), total, `${folder}: order total`);
         // Adding again keeps the quantity the row shows.
         await page.click('input[id="#a3"]');
-        const quant = await page.evaluate(() => getallCookie().split('^~^')[9]);
+        const quant = await page.evaluate(() => cartRecordFields(getallCookie())[9]);
         equal(quant, quantity, `${folder}: stored quantity after adding again`);
         equal(problems, [], `${folder}: no error on the page`);
         await page.close();

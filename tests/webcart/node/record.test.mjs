@@ -52,10 +52,10 @@ function add(pg, key, item, desc, cost, ship, comment) {
     if (cfg.comments) args.push(JSON.stringify(comment ?? ''));
     run(pg, `setCookie(${args.join(',')})`);
 }
-// The record as the reader gives it, split into header and items.
+// The record as the reader gives it, cut into its decoded fields: header and items.
 function record(pg) {
     const all = run(pg, 'getallCookie()');
-    const pieces = all.split('^~^');
+    const pieces = [...run(pg, `cartRecordFields(${JSON.stringify(all)})`)];
     const items = [];
     for (let i = 5; i + F <= pieces.length; i += F) items.push(pieces.slice(i, i + F));
     return { all, header: pieces.slice(0, 5), items, last: pieces[pieces.length - 1] };
@@ -183,7 +183,7 @@ const money = (n) => sign + n;
 
     // a shorter cart removes the chunks left over from the longer one
     const shorter = page([cartJs], { jar });
-    run(shorter, 'CookieAll = getallCookie(); var EachCookie = CookieAll.split("^~^"); X1 = EachCookie[1];' +
+    run(shorter, 'CookieAll = getallCookie(); var EachCookie = cartRecordFields(CookieAll); X1 = EachCookie[1];' +
         'for (var n = 0; n < 2; n++) { Xname[n] = 100 + n; sdesc[n] = "s"; cost[n] = 1; ship[n] = 0;' +
         ' quant[n] = 1; comments[n] = ""; } WriteCookie();');
     equal(jar.names().filter((x) => new RegExp(`^${cfg.name}([1-9]|1[0-4])$`).test(x)), [],
@@ -282,6 +282,7 @@ for (const file of ['adhoc.html', 'adhoc-pulldown.html']) {
     // Only "invalid" refuses a code; "later", an error page or no answer says that coupons cannot be checked now and
     // stores nothing.
     const replies = [['invalid', 'This value is incorrect'], ['invalid\n', 'This value is incorrect'],
+        ['expired,01/01/2001', 'This Coupon expired on 01/01/2001'], ['expired,3/5/2024\n', 'This Coupon expired on 3/5/2024'],
         ['later', 'Coupons cannot be checked at the moment. Please try again later.'],
         ['', 'Coupons cannot be checked at the moment. Please try again later.'],
         [null, 'Coupons cannot be checked at the moment. Please try again later.'],
@@ -295,7 +296,8 @@ for (const file of ['adhoc.html', 'adhoc-pulldown.html']) {
     }
 }
 
-// ---- a separator typed by the shopper stays inside its field; the items after it are read back whole
+// ---- a separator in a name or typed by the shopper stays inside its field as it stands; the items after it are read
+// back whole
 {
     const jar = new CookieJar();
     let pg = indexPage(jar);
@@ -306,11 +308,12 @@ for (const file of ['adhoc.html', 'adhoc-pulldown.html']) {
     pg = indexPage(jar);
     const r = record(pg);
     equal(r.items.map((i) => [i[0], i[4]]), [[item0, '2'], [item1, '1']], 'both items after a typed separator');
-    equal(r.items[0][1], 'Mug ^~ ^ red', 'a separator in a description is broken up');
+    equal(r.items[0][1], 'Mug ^~^ red', 'a separator in a description is kept');
+    equal(pg.ctx.sdesc[0], 'Mug ^~^ red', 'the description read into the cart');
     if (cfg.comments) {
-        equal(r.items[0][5], 'a^~ ^b^~ ^~ ^c', 'a separator in a comment is broken up');
+        equal(r.items[0][5], 'a^~^b^~^~^c', 'a separator in a comment is kept');
         equal(r.items[1][5], 'plain', 'the next comment');
-        equal(pg.ctx.document.form.tComments0A.value, 'a^~ ^b^~ ^~ ^c', 'the comment restored');
+        equal(pg.ctx.document.form.tComments0A.value, 'a^~^b^~^~^c', 'the comment restored');
     }
     equal(r.last, '', 'record ends with a separator');
     if (!cfg.firstCost) equal(pg.ctx.document.form.total.value, money('45.48'), 'total 2 x 19.99 + 5.50');

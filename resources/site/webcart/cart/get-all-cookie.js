@@ -5,8 +5,8 @@ function cartDescriptionText(kept) {
     });
 }
 
-// The cart record read back from its chunk cookies, decoded; "" when there is no cart. The chunks are found by their
-// names, never by their order in document.cookie.
+// The cart record read back from its chunk cookies, its fields as they are kept (each escaped on its own); "" when there
+// is no cart. The chunks are found by their names, never by their order in document.cookie.
 function getallCookie() {
     var cartName = "@js:COOKIE_NAME@";
     var jar = new Object();
@@ -38,24 +38,32 @@ function getallCookie() {
         value += part;
     }
     // Each field is escaped on its own and the separators stand as they are, so the record is cut before its fields
-    // are decoded: a separator that the shopper typed into a comment stays inside its field. A record without a
-    // plain separator was stored encoded as a whole and is decoded first.
-    var whole = value.indexOf("^~^") == -1;
-    if (whole) {
-        value = unescape(value);
+    // are decoded (cartRecordFields): a separator typed into a name or a comment stays inside its field. A record
+    // without a plain separator was stored encoded as a whole: it is decoded, cut, and given back as it is kept now.
+    if (value.indexOf("^~^") == -1) {
+        var fields = unescape(value).split("^~^");
+        for (var n = 0; n < fields.length; n++) {
+            fields[n] = cartIsDescription(n) ? escape(cartDescriptionText(fields[n]).replace(/%/g, "%25")) : escape(fields[n]);
+        }
+        value = fields.join("^~^");
     }
-    var fields = value.split("^~^");
+    return value;
+}
+
+// Whether field n of a cart record is an item's description.
+function cartIsDescription(n) {
+    return n >= 5 && (n - 5) % /*@num:ITEM_FIELDS@*/0 == 1;
+}
+
+// The fields of a cart record as getallCookie gives it, each decoded: every field once (text that looks encoded stays
+// as typed), a description as its text.
+function cartRecordFields(record) {
+    var fields = String(record).split("^~^");
     for (var n = 0; n < fields.length; n++) {
-        var field = whole ? fields[n] : unescape(fields[n]);
-        // Every other field (a comment above all) is decoded once only: text that looks encoded stays as typed.
-        if (n >= 5 && (n - 5) % /*@num:ITEM_FIELDS@*/0 == 1) {
-            field = cartDescriptionText(field);
+        fields[n] = unescape(fields[n]);
+        if (cartIsDescription(n)) {
+            fields[n] = cartDescriptionText(fields[n]);
         }
-        // the callers cut the result at the separator, so a field cannot hold one whole
-        while (field.indexOf("^~^") != -1) {
-            field = field.replace("^~^", "^~ ^");
-        }
-        fields[n] = field;
     }
-    return fields.join("^~^");
+    return fields;
 }

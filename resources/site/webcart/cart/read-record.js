@@ -1,6 +1,6 @@
 // Reads the cart record in CookieAll into the header values and the item arrays, after the items already there.
 // Only complete items are read, and entries without an item number (left by older scripts) are skipped.
-var EachCookie = CookieAll.split("^~^");
+var EachCookie = cartRecordFields(CookieAll);
 var j = Xname.length;
 ShipTotal = EachCookie[0] || /*@code:DEFAULT_SHIPPING@*/0;
 ShipTotal = ShipTotal * 1;

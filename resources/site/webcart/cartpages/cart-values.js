@@ -17,13 +17,19 @@ function cartAttributeText(s) {
 // The product rows put the item's thumbnail in front of its name: <img src="..."> in older carts, <img src="..."
 // alt="..."> now, then a line break. Gives the item split into { src, alt, name }: src is the thumbnail's address,
 // or "" where the item has none the page may show (only the site's own "thumbnails" folder, by a relative address
-// or an http(s) one, counts); alt and name are plain text. The build reads the name for the processors' buttons by
-// the same pattern.
+// or an http(s) one, counts); alt and name are plain text (the name as cartPlainText reads it). The build reads the
+// name for the processors' buttons by the same pattern.
 var cartPicture = new RegExp("@js:PICTURE@", "i");
+// The text of a name as the shopper reads it: each tag of the merchant's markup stands for a blank, and each run of
+// blanks is one blank, none at either end. The build names the item alike for the order mail and the processors.
+var cartMarkup = new RegExp("@js:MARKUP@", "g");
+function cartPlainText(s) {
+    return String(s).replace(cartMarkup, " ").replace(/[ \t\n\v\f\r]+/g, " ").replace(/^ | $/g, "");
+}
 function cartItemParts(s) {
     var text = String(s);
     var m = cartPicture.exec(text);
-    if (m == null) { return { src: "", alt: "", name: text }; }
+    if (m == null) { return { src: "", alt: "", name: cartPlainText(text) }; }
     var found = {};
     var attribute = /\s+([a-z-]+)\s*=\s*(?:"([^"]*)"|'([^']*)')/gi;
     var a;
@@ -42,9 +48,9 @@ function cartItemParts(s) {
         src = "";
     }
     var alt = Object.prototype.hasOwnProperty.call(found, "alt") ? found.alt : "";
-    return { src: src, alt: alt, name: text.substring(m[0].length).replace(/^\s+|\s+$/g, "") };
+    return { src: src, alt: alt, name: cartPlainText(text.substring(m[0].length)) };
 }
-// The item's name as page markup: its thumbnail as a picture, then the name as text.
+// The item's name as page markup: its thumbnail as a picture, then the name's text.
 function cartName(s) {
     var p = cartItemParts(s);
     if (p.src == "") { return cartText(p.name); }

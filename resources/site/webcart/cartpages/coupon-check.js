@@ -48,15 +48,23 @@ function removeCoupon(note) {
     window.location.reload();
 }
 
-// Says what the store answered about a code the shopper typed, and keeps a good coupon in the cart. Only "invalid"
-// and a coupon past its expiry are refusals; any other answer ("later", an error page, none) says that coupons
-// cannot be checked now and stores nothing, leaving the cart as it was.
+// The date of the store's answer that a coupon has expired ("expired," and its date), or null for any other answer.
+function couponExpiredOn(answer) {
+    var line = String(answer).split(",");
+    return (line.length == 2 && line[0] == "expired") ? line[1] : null;
+}
+
+// Says what the store answered about a code the shopper typed, and keeps a good coupon in the cart. Only "invalid",
+// the store's word that the coupon expired and a coupon past its expiry are refusals; any other answer ("later", an
+// error page, none) says that coupons cannot be checked now and stores nothing, leaving the cart as it was.
 function showIt(s) {
     var s1 = "";
     s = s == null ? "" : String(s).replace(/^\s+|\s+$/g, "");
     var couponResponse = s.split(",");
     if (s == "invalid") {
         s1 = "This value is incorrect";
+    } else if (couponExpiredOn(s) != null) {
+        s1 = "This Coupon expired on " + couponExpiredOn(s);
     } else if (couponResponse.length < 4 || couponResponse[0] == "") {
         s1 = couponNotChecked;
     } else if (couponCurrent(couponResponse)) {
@@ -83,9 +91,10 @@ function checkIt(v) {
 // The coupon box below the cart, written where the box stands once the cart's totals are known: the coupon the cart
 // holds with a button that takes it off, and what became of a coupon that was taken off. The store is asked again
 // about the coupon the cart holds, since the merchant may have withdrawn or changed it after it was redeemed: one the
-// store refuses ("invalid", or its line past its expiry) is taken off, one it changed is kept as the store has it
-// now. Where the store gives no definite answer ("later" while it looks up no more codes from here, an error page,
-// none), the coupon stays and the shopper reads that it could not be checked; the order script checks it all the same.
+// store refuses ("invalid", its word that the coupon expired, or its line past its expiry) is taken off, one it
+// changed is kept as the store has it now. Where the store gives no definite answer ("later" while it looks up no
+// more codes from here, an error page, none), the coupon stays and the shopper reads that it could not be checked;
+// the order script checks it all the same.
 function couponBox() {
     var adiv = document.getElementById("adiv");
     var note = null;
@@ -113,6 +122,10 @@ function couponBox() {
     askCoupon(kept[0], function (answer) {
         var line = String(answer).split(",");
         var known = answer != null && line.length >= 4 && line[0] == kept[0];
+        if (answer != null && couponExpiredOn(answer) != null) {
+            removeCoupon("The coupon " + kept[0] + " expired on " + couponExpiredOn(answer) + ", so it was taken off your order.");
+            return;
+        }
         if (answer == "invalid" || (known && !couponCurrent(line))) {
             removeCoupon("The store no longer accepts the coupon " + kept[0] + ", so it was taken off your order.");
             return;
