@@ -348,11 +348,32 @@ function kx_from_own_pages(): bool
         && ($theirs['port'] ?? $defaultPort($theirs['scheme'])) === ($own['port'] ?? $defaultPort($scheme));
 }
 
-// Whether the browser reached the store over https (a TLS front or proxy says so in X-Forwarded-Proto).
+// True when the request comes from a page of another host, whatever key it carries: its Origin header (else its
+// Referer) names a host other than this server's, or the browser says the request left a page of another origin
+// (Sec-Fetch-Site). Another host of the domain can plant a key cookie for the whole domain, which then comes along with
+// its post; a page of the store itself is never another origin. "Origin: null" and no header at all name no host.
+function kx_from_other_host(): bool
+{
+    $site = strtolower((string)($_SERVER['HTTP_SEC_FETCH_SITE'] ?? ''));
+    if ($site === 'same-site' || $site === 'cross-site') {
+        return true;
+    }
+    $from = isset($_SERVER['HTTP_ORIGIN']) ? (string)$_SERVER['HTTP_ORIGIN'] : (string)($_SERVER['HTTP_REFERER'] ?? '');
+    $theirs = parse_url($from);
+    if (!is_array($theirs) || !isset($theirs['host'])) {
+        return false;
+    }
+    $own = parse_url('http://' . (string)($_SERVER['HTTP_HOST'] ?? ''));
+    return !is_array($own) || !isset($own['host'])
+        || strtolower(trim($theirs['host'], '[]')) !== strtolower(trim($own['host'], '[]'));
+}
+
+// Whether the browser reached the store over https, as the web server tells PHP. A TLS front or proxy before the
+// server must have the server say so (HTTPS=on); a header such as X-Forwarded-Proto, which any client can send, is
+// not taken on its own word.
 function kx_https(): bool
 {
-    return (!empty($_SERVER['HTTPS']) && strtolower((string)$_SERVER['HTTPS']) !== 'off')
-        || strtolower((string)($_SERVER['HTTP_X_FORWARDED_PROTO'] ?? '')) === 'https';
+    return !empty($_SERVER['HTTPS']) && strtolower((string)$_SERVER['HTTPS']) !== 'off';
 }
 
 // The name of the cookie that keeps the checkout attempt's key beside the cart kept in the cookie $cart. Over https
@@ -410,11 +431,11 @@ function kx_posted_key(): string
 
 /**
  * True when the request is a post of the store's own pages for the cart kept in the cookie $cart: a POST that carries
- * a checkout attempt's key, and either names this server as its origin (kx_from_own_pages), or posts the very key
- * that the cart's key cookie holds (a page of another site can neither read that cookie nor have the browser send
- * it with its post), or is the express checkout's payment, which has checked its own post against the session and
- * says so by defining KX_EXPRESS_ORDER. So a page whose browser names no usable origin (a no-referrer policy posts
- * "Origin: null") still reaches the store.
+ * a checkout attempt's key, comes from no page of another host (kx_from_other_host), and either names this server as
+ * its origin (kx_from_own_pages), or posts the very key that the cart's key cookie holds (a page of another site can
+ * neither read that cookie nor have the browser send it with its post), or is the express checkout's payment, which
+ * has checked its own post against the session and says so by defining KX_EXPRESS_ORDER. So a page whose browser
+ * names no usable origin (a no-referrer policy posts "Origin: null") still reaches the store.
  */
 function kx_own_post(string $cart): bool
 {
@@ -422,7 +443,7 @@ function kx_own_post(string $cart): bool
         return false;
     }
     $key = kx_posted_key();
-    if ($key === '') {
+    if ($key === '' || kx_from_other_host()) {
         return false;
     }
     if (defined('KX_EXPRESS_ORDER') || kx_from_own_pages()) {

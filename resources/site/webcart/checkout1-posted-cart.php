@@ -99,8 +99,8 @@ function kxc_origin($address)
     $port = isset($parts['port']) ? $parts['port'] : ($scheme === 'https' ? 443 : 80);
     return $scheme . '://' . strtolower(trim($parts['host'], '[]')) . ':' . $port;
 }
-$kxc_https = (!empty($_SERVER['HTTPS']) && strtolower((string) $_SERVER['HTTPS']) !== 'off')
-    || strtolower(isset($_SERVER['HTTP_X_FORWARDED_PROTO']) ? (string) $_SERVER['HTTP_X_FORWARDED_PROTO'] : '') === 'https';
+// Over https as the web server tells PHP (a TLS front must have it say so; a client's own header is not taken).
+$kxc_https = !empty($_SERVER['HTTPS']) && strtolower((string) $_SERVER['HTTPS']) !== 'off';
 $kxc_from = kxc_origin(isset($_SERVER['HTTP_ORIGIN']) ? $_SERVER['HTTP_ORIGIN']
     : (isset($_SERVER['HTTP_REFERER']) ? $_SERVER['HTTP_REFERER'] : ''));
 $kxc_own = kxc_origin(($kxc_https ? 'https://' : 'http://') . (isset($_SERVER['HTTP_HOST']) ? $_SERVER['HTTP_HOST'] : ''));
