@@ -11,7 +11,7 @@ import path from 'node:path';
 
 import { cartRecord } from './lib/cartpage.mjs';
 import { openPage, runDevtool, runPeer, startBrowser, startPhp, tempDir } from './lib/harness.mjs';
-import { fillOrder, sendOrder } from './lib/orders.mjs';
+import { fillOrder, postAsForm, sendOrder } from './lib/orders.mjs';
 import { writeProject } from './lib/project.mjs';
 import { startTlsFront } from './lib/tlsfront.mjs';
 
@@ -165,26 +165,7 @@ describe('a checkout key planted by another host of the domain', () => {
             // Opens a page at `from` that posts `fields` to `target` as a form of its own; the text of the answer.
             async function postFrom(from, target, fields, noReferrer = false) {
                 const page = await open(from);
-                await Promise.all([page.waitForURL((u) => !u.href.startsWith(from)), page.evaluate(([to, all, hide]) => {
-                    if (hide) {
-                        const meta = document.createElement('meta');
-                        meta.name = 'referrer';
-                        meta.content = 'no-referrer';
-                        document.head.append(meta);
-                    }
-                    const form = document.createElement('form');
-                    form.method = 'post';
-                    form.action = to;
-                    for (const [name, value] of all) {
-                        const input = document.createElement('input');
-                        input.type = 'hidden';
-                        input.name = name;
-                        input.value = value;
-                        form.append(input);
-                    }
-                    document.body.append(form);
-                    form.submit();
-                }, [target, fields, noReferrer])]);
+                await postAsForm(page, target, fields, { noReferrer });
                 const text = await page.innerText('body');
                 await page.close();
                 return text;
