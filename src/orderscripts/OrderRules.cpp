@@ -186,17 +186,23 @@ namespace {
 
 } // namespace
 
-QString CreateOrderRulesPHP(const SiteRun& run, const QString& build)
+QString CreateOrderRulesPHP(const SiteRun& run, const QString& build, const QString& itemsDigest)
 {
     const ShoppingCart& cart = project().shoppingcart;
-    return dataFile("orderscripts/orderrules.php", "RULES",
-        { { QStringLiteral("format"), kRulesFormat }, { QStringLiteral("build"), build },
-            { QStringLiteral("currency"), cart.PayCurrency }, { QStringLiteral("indship"), project().prefs.indship },
-            { QStringLiteral("fee"), cart.ProcessFee ? decimalText(cart.ProcessFeeAmt) : QString() },
-            { QStringLiteral("minimum"), cart.MinOrder ? decimalText(cart.MinOrderLimit) : QString() },
-            { QStringLiteral("discount"), discountRules() }, { QStringLiteral("coupons"), couponRules() },
-            { QStringLiteral("tax"), taxRules(run) }, { QStringLiteral("shipping"), shippingRules() },
-            { QStringLiteral("asked"), askedFields() } });
+    QJsonObject rules { { QStringLiteral("format"), kRulesFormat }, { QStringLiteral("build"), build },
+        { QStringLiteral("currency"), cart.PayCurrency }, { QStringLiteral("indship"), project().prefs.indship },
+        { QStringLiteral("fee"), cart.ProcessFee ? decimalText(cart.ProcessFeeAmt) : QString() },
+        { QStringLiteral("minimum"), cart.MinOrder ? decimalText(cart.MinOrderLimit) : QString() },
+        { QStringLiteral("discount"), discountRules() }, { QStringLiteral("coupons"), couponRules() },
+        { QStringLiteral("tax"), taxRules(run) }, { QStringLiteral("shipping"), shippingRules() },
+        { QStringLiteral("asked"), askedFields() } };
+    if (!itemsDigest.isEmpty())
+        rules.insert(QStringLiteral("items"), itemsDigest);
+    if (!run.checkoutPage.stamp.isEmpty())
+        rules.insert(QStringLiteral("checkout"),
+            QJsonObject { { QStringLiteral("file"), run.checkoutPage.file },
+                { QStringLiteral("stamp"), run.checkoutPage.stamp } });
+    return dataFile("orderscripts/orderrules.php", "RULES", rules);
 }
 
 QString CreateOrderItemsPHP(const SiteRun& run)

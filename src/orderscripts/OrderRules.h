@@ -18,11 +18,15 @@ namespace ShoppingcartProcessing {
 // another layout refuses orders rather than misread them.
 inline constexpr int kRulesFormat = 1;
 
-// "orderrules.php": {"format", "build", "currency", "indship", "fee", "minimum", "discount", "coupons", "tax",
-// "shipping", "asked"}: the rules the settings give (amounts are decimal text, at most six decimals), and the stamp
-// `build` of the order scripts written with them, which "process.php" and "orderkit.php" carry too: so the scripts
-// tell a copy that an opcode cache kept from an earlier upload from the files uploaded.
-QString CreateOrderRulesPHP(const SiteRun& run, const QString& build);
+// "orderrules.php": {"format", "build", "items", "checkout", "currency", "indship", "fee", "minimum", "discount",
+// "coupons", "tax", "shipping", "asked"}: the rules the settings give (amounts are decimal text, at most six
+// decimals); the stamp `build` of the order scripts written with them, which "process.php" and "orderkit.php" carry
+// too, so the scripts tell a copy that an opcode cache kept from an earlier upload from the files uploaded; and the
+// stamps of the rest of the upload the scripts read or take orders from: `items`, the MD5 digest (hex) of the data of
+// "orderitems.php" as written with them (itemsDigest; none where no such file is written), and `checkout`, the file
+// name and stamp of the checkout page the run writes (run.checkoutPage; none where the scripts are written without
+// it), so that an upload that is not whole, or an order sent from a copy of another upload's page, is told apart.
+QString CreateOrderRulesPHP(const SiteRun& run, const QString& build, const QString& itemsDigest);
 
 // "orderadhoc.php": the ad hoc items the project records, with their prices, own shipping and names. A file of its
 // own, so that the ad hoc cart maker can make a new item sellable without a build (publishAdHocItems). It is data,

@@ -94,21 +94,34 @@ namespace {
             + project().prefs.filesuffix;
     }
 
-    // The items the pages sell: made afresh after a build of this run into this folder; otherwise the list the last
-    // build into it wrote, written again as it stands, so that the writing of the order scripts counts it among its
-    // own and does not remove it.
-    bool writeOrderItems(const SiteRun& run)
+    // The items the pages sell, as "orderitems.php" is to hold them: made afresh after a build of this run into this
+    // folder; otherwise the list the last build into it wrote, to be written again as it stands, so that the writing
+    // of the order scripts counts it among its own and does not remove it. None where the folder holds no such list
+    // of the program's (or it cannot be read).
+    std::optional<QByteArray> orderItemsFile(const SiteRun& run)
     {
         const QString name = QStringLiteral("orderitems.php");
         const SiteWriter site = siteOutput();
         if (!run.pricedItemsFolder.isEmpty() && run.pricedItemsFolder == site.root())
-            return ScriptFile::write(name, CreateOrderItemsPHP(run).toUtf8(), false);
+            return CreateOrderItemsPHP(run).toUtf8();
         // Read through the output folder, as every file of the site is: never from a place its path leads to now.
         constexpr qint64 kLargestList = 256LL * 1024 * 1024;
         if (!ScriptFile::isMarked(site, name))
-            return true;
-        const std::optional<QByteArray> last = site.read(QString(), name, kLargestList);
-        return !last || ScriptFile::write(name, *last, false);
+            return std::nullopt;
+        return site.read(QString(), name, kLargestList);
+    }
+
+    // The digest of the data a file of the order scripts holds after its exit line, as the scripts work it out
+    // (md5 of everything after the first exit line, without the blanks and line ends around it); "" for a file
+    // without one.
+    QString dataDigest(const QByteArray& file)
+    {
+        const QByteArray exitLine = QByteArrayLiteral("<?php exit; __halt_compiler();\n");
+        const qsizetype at = file.indexOf(exitLine);
+        if (at < 0)
+            return QString();
+        return QString::fromLatin1(
+            QCryptographicHash::hash(file.mid(at + exitLine.size()).trimmed(), QCryptographicHash::Md5).toHex());
     }
 
     // The folder where the order scripts keep their records (order numbers, spool, checkout attempts, hourly counts),
@@ -276,11 +289,13 @@ void CreatePHPemail(const SiteRun& run)
             (ScriptFile::phpMarkerLine() + ProgramTemplate::text(QStringLiteral("orderscripts/echophp.class")))
                 .toUtf8(),
             false);
-    // The price rules follow the settings at every writing.
-    written = ScriptFile::write(QStringLiteral("orderrules.php"), CreateOrderRulesPHP(run, build).toUtf8(), false)
+    // The price rules follow the settings at every writing, and name the items written with them.
+    const std::optional<QByteArray> items = orderItemsFile(run);
+    written = ScriptFile::write(QStringLiteral("orderrules.php"),
+                  CreateOrderRulesPHP(run, build, items ? dataDigest(*items) : QString()).toUtf8(), false)
         && written;
     written = ScriptFile::write(QLatin1String(kAdHocRulesFile), CreateOrderAdHocPHP().toUtf8(), false) && written;
-    written = writeOrderItems(run) && written;
+    written = (!items || ScriptFile::write(QStringLiteral("orderitems.php"), *items, false)) && written;
     written = ScriptFile::write(QStringLiteral("orderprices.php"),
                   (ScriptFile::phpMarkerLine() + ProgramTemplate::text(QStringLiteral("orderscripts/orderprices.php")))
                       .toUtf8(),

@@ -104,6 +104,10 @@ inline constexpr char kAttemptKey[] = "kx_attempt";
 // page keeps it in its order form, and after an order that went through the receipt sends it to the clear-cart
 // address, where it erases that cart on the shop's host (a checkout that runs on another host).
 inline constexpr char kCartKey[] = "kx_cart";
+// The checkout page's order form posts the page's stamp in this field, so that the order script tells an order sent
+// from a copy of the page of another upload (which works its totals out by that upload's rules) from one that is not
+// the store's.
+inline constexpr char kPageStamp[] = "kx_page";
 // The cart cookie's name followed by "_attempt".
 QString attemptCookieName();
 // The field and its script, for the form's opening: kAttemptKey, or with cartKey kCartKey.

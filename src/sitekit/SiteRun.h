@@ -204,6 +204,15 @@ struct SiteRun {
     };
     QMap<QString, PricedItem> pricedItems;
     QString pricedItemsFolder;
+    // The checkout page the run is writing, as the order scripts' price rules name it: its file name and its stamp (a
+    // digest of its text), which its order form posts, so that the scripts tell an order of that page from one sent
+    // from a copy of another upload. Set before the page's order scripts are written; empty for scripts written
+    // without the page.
+    struct CheckoutStamp {
+        QString file;
+        QString stamp;
+    };
+    CheckoutStamp checkoutPage;
 
     // ---- The page frame the run makes for its pages (makePageFrame)
     // The pieces of the template cut at its placeholders (loadCustom), the head (CreateHead), the wrappers of the

@@ -30,6 +30,7 @@
 #include "webcart/SearchPage.h"
 #include "webcart/ShoppingcartJavascript.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -51,6 +52,9 @@ const char kPayPalCart[] = "https://www.paypal.com/cgi-bin/webscr";
 const char kPayPalButton[] = "https://www.paypal.com/images/x-click-but01.gif";
 // The most cart entries the posted-cart prologue reads; a post naming more changes nothing.
 constexpr int kMostPostedEntries = 1000;
+// What stands for the checkout page's stamp in its text until the page is whole: the stamp is a digest of the page as
+// it stands with it.
+const char kUnstampedPage[] = "kx-page-unstamped";
 
 QString cr()
 {
@@ -168,6 +172,50 @@ QString payPalButton()
         { ProgramTemplate::attribute("IMAGE", QLatin1String(kPayPalButton)) });
 }
 
+// The opening tag of the order form "form77" for the chosen processor, with the fields it opens with.
+QString orderFormTag()
+{
+    try {
+        // Without an order address the form goes back to the page itself, as a form without an action does.
+        const QString action = orderAction();
+        QString tag = QStringLiteral("<form name=\"form77\" id=\"form77\" method=\"post\" onSubmit=\"return "
+                                     "VerifySubmit();\"")
+            + (action.isEmpty() ? QString()
+                                : QStringLiteral(" action=\"") + Escape::htmlAttribute(action) + QLatin1Char('"'))
+            + QStringLiteral(">") + cr();
+        if (CheckoutForm::orderTarget() == CheckoutForm::OrderTarget::FormMail) {
+            tag += QStringLiteral("<input type=\"hidden\" name=\"")
+                + Escape::htmlAttribute(project().shoppingcart.FormMailToValue) + QStringLiteral("\" value=\"")
+                + Escape::htmlAttribute(project().shoppingcart.FormMailTo) + QStringLiteral("\">") + cr()
+                + QStringLiteral("<input type=\"hidden\" name=\"")
+                + Escape::htmlAttribute(project().shoppingcart.FormMailFromValue) + QStringLiteral("\" value=\"")
+                + Escape::htmlAttribute(project().shoppingcart.FormMailFrom) + QStringLiteral("\">") + cr();
+        }
+        const bool ownScript = CheckoutForm::orderTarget() == CheckoutForm::OrderTarget::PhpScript
+            || CheckoutForm::orderTarget() == CheckoutForm::OrderTarget::PayPalPro;
+        if (ownScript)
+            tag += CheckoutForm::attemptKeyField()
+                + QStringLiteral("<input type=\"hidden\" name=\"%1\" value=\"%2\">")
+                      .arg(QLatin1String(CheckoutForm::kPageStamp), QLatin1String(kUnstampedPage))
+                + cr();
+        // The key of the cart on the shop's host, as the posted-cart prologue took it, goes on to the order script,
+        // whose receipt sends it back to the clear-cart address there.
+        if (ownScript && project().shoppingcart.FinalCheckoutPost)
+            tag += QStringLiteral("<?php if ($kxc_cart !== '') { ?><input type=\"hidden\" name=\"%1\" value=\"<?php "
+                                  "echo htmlspecialchars($kxc_cart, ENT_QUOTES); ?>\"><?php } ?>")
+                       .arg(QLatin1String(CheckoutForm::kCartKey))
+                + cr();
+        if (payflowLink())
+            tag += QStringLiteral("<input type=\"hidden\" name=\"%1\" value=\"\">")
+                       .arg(QLatin1String(CheckoutForm::kPayflowLinkAmount))
+                + cr();
+        return tag;
+    } catch (...) {
+        notifier().message(QStringLiteral("Error in CreateFormPostTag"));
+        return QString();
+    }
+}
+
 class CheckoutWriter {
 public:
     explicit CheckoutWriter(SiteRun& run)
@@ -193,7 +241,8 @@ public:
             + QStringLiteral("<SCRIPT  language=\"JavaScript\"  SRC=\"includes/above.js\"></SCRIPT>") + cr()
             + m_run.hbodyend + m_run.body4 + cr();
         CreateSearchPage(m_run);
-        page += ShoppingcartBackend::CreateFormPostTag(m_run);
+        // (The page's order scripts are written once the page is whole: their price rules name its stamp.)
+        page += orderFormTag();
         if (!project().prefs.TextCheckOutDesc.isEmpty())
             page += QStringLiteral("<p align=\"center\">")
                 + text(EncodingToHTMLpartial(project().prefs.TextCheckOutDesc)) + QStringLiteral("</p>");
@@ -533,6 +582,7 @@ QString ProcessPOSTData()
                 ProgramTemplate::number("MOST_CHUNKS", CartScript::kMostChunks),
                 ProgramTemplate::number("ITEM_COUNT", letters.size()),
                 ProgramTemplate::code("SHOP_ORIGINS", ProgramTemplate::phpArray(shopOrigins())),
+                ProgramTemplate::php("PAGE_STAMP", QLatin1String(kUnstampedPage)),
             });
     } catch (...) {
         notifier().message(QStringLiteral("Error in ProcessPOSTData"));
@@ -542,43 +592,10 @@ QString ProcessPOSTData()
 
 QString CreateFormPostTag(SiteRun& run)
 {
-    try {
-        // Without an order address the form goes back to the page itself, as a form without an action does.
-        const QString action = orderAction();
-        QString tag = QStringLiteral("<form name=\"form77\" id=\"form77\" method=\"post\" onSubmit=\"return "
-                                     "VerifySubmit();\"")
-            + (action.isEmpty() ? QString()
-                                : QStringLiteral(" action=\"") + Escape::htmlAttribute(action) + QLatin1Char('"'))
-            + QStringLiteral(">") + cr();
-        if (CheckoutForm::orderTarget() == CheckoutForm::OrderTarget::FormMail) {
-            tag += QStringLiteral("<input type=\"hidden\" name=\"")
-                + Escape::htmlAttribute(project().shoppingcart.FormMailToValue) + QStringLiteral("\" value=\"")
-                + Escape::htmlAttribute(project().shoppingcart.FormMailTo) + QStringLiteral("\">") + cr()
-                + QStringLiteral("<input type=\"hidden\" name=\"")
-                + Escape::htmlAttribute(project().shoppingcart.FormMailFromValue) + QStringLiteral("\" value=\"")
-                + Escape::htmlAttribute(project().shoppingcart.FormMailFrom) + QStringLiteral("\">") + cr();
-        }
-        const bool ownScript = CheckoutForm::orderTarget() == CheckoutForm::OrderTarget::PhpScript
-            || CheckoutForm::orderTarget() == CheckoutForm::OrderTarget::PayPalPro;
-        if (ownScript)
-            tag += CheckoutForm::attemptKeyField();
-        // The key of the cart on the shop's host, as the posted-cart prologue took it, goes on to the order script,
-        // whose receipt sends it back to the clear-cart address there.
-        if (ownScript && project().shoppingcart.FinalCheckoutPost)
-            tag += QStringLiteral("<?php if ($kxc_cart !== '') { ?><input type=\"hidden\" name=\"%1\" value=\"<?php "
-                                  "echo htmlspecialchars($kxc_cart, ENT_QUOTES); ?>\"><?php } ?>")
-                       .arg(QLatin1String(CheckoutForm::kCartKey))
-                + cr();
-        if (payflowLink())
-            tag += QStringLiteral("<input type=\"hidden\" name=\"%1\" value=\"\">")
-                       .arg(QLatin1String(CheckoutForm::kPayflowLinkAmount))
-                + cr();
+    const QString tag = orderFormTag();
+    if (!tag.isEmpty())
         writeOrderScripts(run);
-        return tag;
-    } catch (...) {
-        notifier().message(QStringLiteral("Error in CreateFormPostTag"));
-        return QString();
-    }
+    return tag;
 }
 
 QString CreateBillBar(const SiteRun& run)
@@ -835,9 +852,16 @@ QString CreateShip(const SiteRun& run, bool /*flag*/)
 void CreateCheckoutPage(SiteRun& run, bool /*flag*/)
 {
     try {
-        const QString page = CheckoutWriter(run).build();
-        run.progress().setTexts(QStringLiteral("Creating html files "), QStringLiteral("Creating Checkout html file "));
+        QString page = CheckoutWriter(run).build();
+        // The page's stamp names no time and no place: a build that writes the same page writes the same stamp.
+        // (A stamp, not a secret: MD5 tells pages apart at a fraction of what a stronger digest costs.)
+        const QString stamp
+            = QString::fromLatin1(QCryptographicHash::hash(page.toUtf8(), QCryptographicHash::Md5).toHex());
+        page.replace(QLatin1String(kUnstampedPage), stamp);
         const QString name = CheckoutWriter::fileName();
+        run.checkoutPage = { name, stamp };
+        writeOrderScripts(run);
+        run.progress().setTexts(QStringLiteral("Creating html files "), QStringLiteral("Creating Checkout html file "));
         if (!writeWebFile(QString(), name, page))
             throw std::runtime_error("checkout page not written");
     } catch (...) {

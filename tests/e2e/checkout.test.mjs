@@ -75,8 +75,8 @@ function expectedNames(p, { paypalRoute, positions = [0, 2], posted = false }) {
     if (p.code3 && !paypalRoute) names.push('CCpass');
     names.push('Name', 'Street', 'City', 'State', 'Zip', 'Country', 'Phone', 'Fax', 'theComments');
     names.push(...(p.extra ?? []));
-    // The checkout attempt's key, in every form that posts to the store's own order script.
-    if (p.target === '/process.php') names.push('kx_attempt');
+    // The checkout attempt's key and the page's stamp, in every form that posts to the store's own order script.
+    if (p.target === '/process.php') names.push('kx_attempt', 'kx_page');
     // With the cart posted by the cart page, the key the cart has there, which the receipt sends back to clear it.
     if (p.target === '/process.php' && posted) names.push('kx_cart');
     if (p.paypal || p.paypalOnly) {
@@ -164,7 +164,10 @@ for (const posted of [false, true]) {
                         assert.deepEqual(pairs.map(([n]) => n).sort(), expectedNames(p, { paypalRoute: false, positions, posted }));
                         const v = new Map(pairs);
                         assert.equal(v.get('total'), total);
-                        if (p.target === '/process.php') assert.match(v.get('kx_attempt'), /^[0-9a-f]{32}$/);
+                        if (p.target === '/process.php') {
+                            assert.match(v.get('kx_attempt'), /^[0-9a-f]{32}$/);
+                            assert.match(v.get('kx_page'), /^[0-9a-f]{32}$/);
+                        }
                         const last = positions[1];
                         assert.deepEqual([v.get('n[0]'), v.get('q[0]'), v.get(`n[${last}]`), v.get(`c[${last}]`), v.get('orderedtotal')],
                             ['1', '2', '3', '5.50', posted ? '2' : '3']);

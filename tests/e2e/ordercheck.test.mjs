@@ -194,6 +194,7 @@ describe('the server works every order out again', () => {
             fs.writeFileSync(couponFile, `P,2,10,${future}\r\nA,1,5,${future}\r\nBIG,1,20,${future}\r\nOLD,1,5,1/1/2000\r\n`);
             const s = await buildStore({ ...orderSettings, ...(c.settings ?? {}),
                 ...(c.coupons ? { CouponsEnabled: 'true', couponsPath: couponFile } : {}) });
+            const orderMails = () => s.php.mails().filter((m) => !/^Subject: THE STORE REFUSES ORDERS/m.test(m));
             try {
                 if (c.addCoupon) fs.appendFileSync(couponFile, `${c.addCoupon}\r\n`);
                 if (c.withdraw) {
@@ -255,8 +256,10 @@ describe('the server works every order out again', () => {
                     assert.doesNotMatch(refusal, /Thank you for your order!/, t.name);
                     assert.match(refusal, /not match the store's prices|no longer accepts the coupon|coupon \S+ expired on|does not sell/,
                         t.name);
-                    assert.equal(s.php.mails().length, 1, `${t.name}: nothing more is mailed`);
+                    assert.equal(orderMails().length, 1, `${t.name}: nothing more is mailed`);
                 }
+                // Refusals that repeat within the hour tell the merchant, once.
+                assert.equal(s.php.mails().length - orderMails().length, changes.length > 1 ? 1 : 0);
                 assert.deepEqual(s.allProblems(), []);
                 assert.deepEqual(s.php.phpErrors(), []);
             } finally {

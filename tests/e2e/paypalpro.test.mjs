@@ -9,6 +9,7 @@ import { fileURLToPath } from 'node:url';
 
 import { cartRecord, pageTotals } from './lib/cartpage.mjs';
 import { openPage, runDevtool, startBrowser, startPhp, tempDir } from './lib/harness.mjs';
+import { postAsForm } from './lib/orders.mjs';
 import { writeProject } from './lib/project.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -176,22 +177,7 @@ describe('PayPal Pro', () => {
     async function postOrder(fields) {
         fields = { kx_attempt: `order-${++orders}-0123456789abcdef`, ...fields };
         const page = await s.open('index.html');
-        const done = page.waitForNavigation();
-        await page.evaluate((f) => {
-            const form = document.createElement('form');
-            form.method = 'post';
-            form.action = 'process.php';
-            for (const [name, value] of Object.entries(f)) {
-                const input = document.createElement('input');
-                input.type = 'hidden';
-                input.name = name;
-                input.value = value;
-                form.appendChild(input);
-            }
-            document.body.appendChild(form);
-            form.submit();
-        }, fields);
-        await done;
+        await postAsForm(page, 'process.php', Object.entries(fields));
         return page;
     }
 

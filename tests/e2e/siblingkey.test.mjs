@@ -11,7 +11,7 @@ import path from 'node:path';
 
 import { cartRecord } from './lib/cartpage.mjs';
 import { openPage, runDevtool, runPeer, startBrowser, startPhp, tempDir } from './lib/harness.mjs';
-import { sendOrder } from './lib/orders.mjs';
+import { fillOrder, postAsForm, sendOrder } from './lib/orders.mjs';
 import { writeProject } from './lib/project.mjs';
 import { startTlsFront } from './lib/tlsfront.mjs';
 
@@ -133,6 +133,59 @@ describe('a checkout key planted by another host of the domain', () => {
             assert.match(await sendOrder(page), refused);
             assert.deepEqual(await cookiesHolding(checkout, planted), [], 'the planted key is dropped');
             await ordersWithItsOwnKey(await open(checkout), planted, mailsBefore);
+        });
+    }
+
+    // A sibling's page posts a whole order of the shopper's cart straight to the order script, with the key it planted
+    // for the parent domain, which the browser sends along. It is never the store's own post, whatever key it
+    // carries: nothing is taken or mailed, and the shopper's cart stays; its post to the clear-cart script erases
+    // nothing either. The same post from the store's own page is an order the store takes. Over http the sibling
+    // names its origin (under a no-referrer policy, "Origin: null", a browser tells its post from the store's own
+    // page's by nothing over http); over https behind a TLS front that does not tell PHP, where the scripts read the
+    // planted plain cookie too, it also posts under a no-referrer policy, and the browser says the post came from
+    // another origin of the site.
+    for (const [scheme, hidings, planted] of [['http', [false], '0f1e2d3c4b5a69788796a5b4c3d2e1f0'],
+        ['https', [false, true], '1f2e3d4c5b6a79889706b5c4d3e2f1a0']]) {
+        test(`over ${scheme} a sibling's post with the planted key is refused and the cart kept`, async () => {
+            const port = scheme === 'http' ? s.php.port : s.tls.port;
+            const shop = `${scheme}://shop.example.test:${port}/`;
+            const sibling = `${scheme}://evil.example.test:${port}/`;
+            await ctx().clearCookies();
+            await plant(`${sibling}index.html`, planted);
+            await ctx().addCookies([{ name: 'NewKtv2', value: cartRecord(header, shoppersCart), url: shop }]);
+            // The order form as the shopper's checkout page fills it in; over https the page posts a key of its own.
+            const checkout = await open(`${shop}checkout1.html`);
+            await fillOrder(checkout);
+            const order = (await checkout.evaluate(() => [...new FormData(document.forms.form77).entries()]))
+                .map(([name, value]) => [name, name === 'kx_attempt' ? planted : value]);
+            await checkout.close();
+            const mailsBefore = merchantMails().length;
+            const cartKept = async () => (await ctx().cookies(shop)).some((c) => c.name === 'NewKtv2');
+
+            // Opens a page at `from` that posts `fields` to `target` as a form of its own; the text of the answer.
+            async function postFrom(from, target, fields, noReferrer = false) {
+                const page = await open(from);
+                await postAsForm(page, target, fields, { noReferrer });
+                const text = await page.innerText('body');
+                await page.close();
+                return text;
+            }
+
+            for (const noReferrer of hidings) {
+                const how = noReferrer ? 'under a no-referrer policy' : 'naming its origin';
+                const answer = await postFrom(`${sibling}index.html`, `${shop}process.php`, order, noReferrer);
+                assert.match(answer, /No order was received/, how);
+                assert.equal(merchantMails().length, mailsBefore, `${how}: nothing mailed`);
+                assert.ok(await cartKept(), `${how}: the cart kept`);
+            }
+            await postFrom(`${sibling}index.html`, `${shop}clearcart.php`, [['kx_attempt', planted]]);
+            assert.ok(await cartKept(), 'the clear-cart script erases nothing for a sibling');
+
+            assert.match(await postFrom(`${shop}index.html`, `${shop}process.php`, order), thanks);
+            assert.equal(merchantMails().length, mailsBefore + 1);
+            assert.ok(!(await cartKept()), 'the order that went through empties the cart');
+            assert.deepEqual(s.opened.flatMap((o) => o.problems), []);
+            assert.deepEqual(s.php.phpErrors(), []);
         });
     }
 

@@ -322,11 +322,10 @@ TEST_F(AspOrderScript, TheOriginPatternTakesSchemeHostAndPortOnly)
         EXPECT_EQ(origin(QString::fromLatin1(c.address)), QString::fromLatin1(c.origin));
     }
     // the store's own origin is made from the host the browser asked for, with the scheme the server was reached by
-    const QStringList own = { QStringLiteral("If LCase(Request.ServerVariables(\"HTTPS\")) = \"on\" Or "
-                                             "LCase(Request.ServerVariables(\"HTTP_X_FORWARDED_PROTO\")) = \"https\" "
-                                             "Then scheme = \"https\""),
-        QStringLiteral("own = KxOriginOf(scheme & \"://\" & Request.ServerVariables(\"HTTP_HOST\") & \"/\")"),
-        QStringLiteral("KxFromOwnPages = own <> \"\" And KxOriginOf(from) = own") };
+    const QStringList own
+        = { QStringLiteral("If LCase(Request.ServerVariables(\"HTTPS\")) = \"on\" Then scheme = \"https\""),
+              QStringLiteral("own = KxOriginOf(scheme & \"://\" & Request.ServerVariables(\"HTTP_HOST\") & \"/\")"),
+              QStringLiteral("KxFromOwnPages = own <> \"\" And KxOriginOf(from) = own") };
     for (const QString& line : own) {
         SCOPED_TRACE(line.toStdString());
         const QList<PageLine> found = linesWith(page, line);

@@ -29,6 +29,7 @@ struct Result {
     QString refusal;
     int total = -1;
     QString typed;
+    QStringList log; // the lines the order scripts wrote to the error log
 };
 
 // A small store: item 101 at 12.50 (own shipping 1.00), item 205 at 4.00 (own shipping 0.50); nothing else on.
@@ -103,13 +104,13 @@ protected:
                 QStringLiteral("display_errors=stderr"), out(QStringLiteral("check.php")) },
             query.toString(QUrl::FullyEncoded).toUtf8(), &code, &errors);
         EXPECT_EQ(code, 0);
-        EXPECT_TRUE(errors.isEmpty()) << errors.toStdString();
+        EXPECT_EQ(cliComplaints(errors), QStringList());
         const QJsonObject o = QJsonDocument::fromJson(said).object();
         QStringList typed;
         for (const QJsonValue& v : o.value(QStringLiteral("typed")).toArray())
             typed << QString::number(v.toInt());
         return { o.value(QStringLiteral("refusal")).toString(), o.value(QStringLiteral("total")).toInt(-1),
-            typed.join(QLatin1Char(',')) };
+            typed.join(QLatin1Char(',')), QString::fromUtf8(errors).split(QLatin1Char('\n'), Qt::SkipEmptyParts) };
     }
 
     // Sets up a coupon list as the coupon window keeps it, and the site's coupon lookup as a build writes it (kept in
@@ -616,8 +617,31 @@ TEST_F(OrderCheck, TamperedOrdersAreRefused)
         SCOPED_TRACE(c.name);
         plainStore();
         c.settings();
-        EXPECT_EQ(check(c.posted).refusal, c.refusal);
+        const Result r = check(c.posted);
+        EXPECT_EQ(r.refusal, c.refusal);
+        // Each refusal for amounts that are not the store's leaves a line in the error log, with the amounts.
+        const QStringList logged
+            = r.log.filter(QStringLiteral("an order was refused because its amounts do not match the store's prices"));
+        EXPECT_EQ(logged.size(), c.refusal == wrong ? 1 : 0) << r.log.join('\n').toStdString();
+        EXPECT_FALSE(r.log.join('\n').contains(QStringLiteral("4111"))) << r.log.join('\n').toStdString();
     }
+}
+
+// The order scripts written again outside a build (the coupon window's Create, the ad hoc sample page), with another
+// rule: the items the last build sold stay as they are, the rules name them, and orders are taken by both.
+TEST_F(OrderCheck, ScriptsWrittenOutsideABuildGoWithTheItemsOfTheLastBuild)
+{
+    EXPECT_EQ(check(cart(QStringLiteral("29.00"))).refusal, QString());
+    const QByteArray items = readBytes(QStringLiteral("orderitems.php"));
+    testRun().pricedItems.clear();
+    testRun().pricedItemsFolder.clear();
+    shoppingcart.ProcessFee = true;
+    shoppingcart.ProcessFeeAmt = QStringLiteral("1.00");
+    ShoppingcartProcessing::CreatePHPemail(testRun());
+    EXPECT_EQ(readBytes(QStringLiteral("orderitems.php")), items);
+    EXPECT_EQ(
+        check(cart(QStringLiteral("30.00"), { { QStringLiteral("pftotal"), QStringLiteral("1.00") } }), false).refusal,
+        QString());
 }
 
 // Without the rules beside the scripts no order is taken.

@@ -307,12 +307,15 @@ TEST_F(OrderData, FourPostsOfOneAttemptAreOneCharge)
 }
 
 // Which posts the script looks into: a POST with its attempt's key whose origin is the store, or whose key is the one
-// the cart's key cookie holds (a browser under a no-referrer policy posts "Origin: null"). Any other post changes
-// nothing: no record, no cookie, no call, no mail.
+// the cart's key cookie holds (a browser under a no-referrer policy posts "Origin: null"), unless it comes from a page
+// of another host (which may have planted the cookie for the whole domain). Any other post changes nothing: no record,
+// no cookie, no call, no mail.
 TEST_F(OrderData, OnlyTheStoresOwnPostsAreLookedInto)
 {
     openCardStore();
     const QByteArray otherPort = QStringLiteral("http://127.0.0.1:%1").arg(m_server.port() + 1).toUtf8();
+    // The store's page over https, behind a TLS front that does not tell PHP so.
+    const QByteArray overHttps = QStringLiteral("https://127.0.0.1:%1").arg(m_server.port()).toUtf8();
     enum class Cookie { None, Same, Other };
     struct Case {
         const char* name;
@@ -332,6 +335,19 @@ TEST_F(OrderData, OnlyTheStoresOwnPostsAreLookedInto)
         { "another site, another key in the cookie", { { "Origin", "https://evil.example" } }, Cookie::Other, false },
         { "another port", { { "Origin", otherPort } }, Cookie::None, false },
         { "another site's page as referrer", { { "Referer", "http://evil.example/own" } }, Cookie::None, false },
+        { "another host of the domain, its key in the cookie", { { "Origin", "http://evil.example" } }, Cookie::Same,
+            false },
+        { "another host's page as referrer, its key in the cookie", { { "Referer", "http://evil.example/own" } },
+            Cookie::Same, false },
+        { "another origin of the site naming none, its key in the cookie",
+            { { "Origin", "null" }, { "Sec-Fetch-Site", "same-site" } }, Cookie::Same, false },
+        { "another site naming no origin, its key in the cookie",
+            { { "Origin", "null" }, { "Sec-Fetch-Site", "cross-site" } }, Cookie::Same, false },
+        { "the store's page naming no origin, its key in the cookie",
+            { { "Origin", "null" }, { "Sec-Fetch-Site", "same-origin" } }, Cookie::Same, true },
+        { "the store's page over https behind a front that does not say so", { { "Origin", overHttps } }, Cookie::None,
+            false },
+        { "the same, its key in the cookie", { { "Origin", overHttps } }, Cookie::Same, true },
     };
     int charges = 0;
     for (const Case& c : cases) {

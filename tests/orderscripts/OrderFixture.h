@@ -236,6 +236,18 @@ protected:
         return text.startsWith(exitLine) ? text.mid(exitLine.size()).trimmed() : QStringLiteral("<not hidden>");
     }
 
+    // What a script run by the command-line PHP said on its error stream besides the order scripts' own log lines
+    // (an order refused for its amounts leaves one): PHP's errors, warnings, notices and deprecations.
+    static QStringList cliComplaints(const QByteArray& errors)
+    {
+        QStringList found;
+        for (const QByteArray& line : errors.split('\n')) {
+            if (!line.isEmpty() && !line.startsWith("order script: "))
+                found << QString::fromUtf8(line);
+        }
+        return found;
+    }
+
     // The text of the receipt page without markup, its character references read, blanks run together.
     static QString pageText(const QByteArray& body)
     {

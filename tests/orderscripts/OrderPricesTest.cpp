@@ -137,7 +137,7 @@ protected:
                 QStringLiteral("display_errors=stderr"), out(QStringLiteral("check.php")) },
             form.toString(QUrl::FullyEncoded).toUtf8(), &code, &errors);
         EXPECT_EQ(code, 0);
-        EXPECT_TRUE(errors.isEmpty()) << errors.toStdString();
+        EXPECT_EQ(cliComplaints(errors), QStringList());
         return QString::fromUtf8(said);
     }
 };

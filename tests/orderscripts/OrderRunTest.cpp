@@ -1373,7 +1373,12 @@ TEST_F(OrderRun, AnOrderWithChangedAmountsReachesNothing)
         EXPECT_TRUE(page.contains(QStringLiteral("Please return to the cart page"))) << page.toStdString();
     }
     EXPECT_TRUE(gateway()->requests().isEmpty());
-    EXPECT_TRUE(mails().isEmpty());
+    // No order is mailed; the refusals, repeated within the hour, tell the merchant once.
+    const QList<ParsedMail> sent = mails();
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_TRUE(sent[0].subject.startsWith(QStringLiteral("THE STORE REFUSES ORDERS")))
+        << sent[0].subject.toStdString();
+    EXPECT_FALSE(sent[0].text().contains(QStringLiteral("4111"))) << sent[0].text().toStdString();
     EXPECT_EQ(counter(QStringLiteral("transaction")), QStringLiteral("<missing>"));
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM orders")), QStringLiteral("0"));
     // The honest order goes through, charged the store's total.

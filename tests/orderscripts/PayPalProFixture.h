@@ -7,6 +7,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QProcess>
@@ -44,10 +46,21 @@ public:
             form.addQueryItem(name, QString::fromLatin1(QUrl::toPercentEncoding(value)));
         QNetworkRequest req = request(url);
         req.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
-        // As a browser posts a form of the page it shows: from the server's own origin.
-        req.setRawHeader("Origin", QUrl(url).adjusted(QUrl::RemovePath | QUrl::RemoveQuery).toString().toUtf8());
+        // As a browser posts a form of the page it shows: from the server's own origin, or as `from` says.
+        if (from.isEmpty())
+            req.setRawHeader("Origin", QUrl(url).adjusted(QUrl::RemovePath | QUrl::RemoveQuery).toString().toUtf8());
+        for (const auto& [name, value] : from)
+            req.setRawHeader(name, value);
         return finish(m_manager.post(req, form.toString(QUrl::FullyEncoded).toUtf8()));
     }
+    // Keeps a cookie for the server of `url`, as a page of another host of the domain may plant one.
+    void keepCookie(const QString& url, const QByteArray& name, const QByteArray& value)
+    {
+        m_manager.cookieJar()->setCookiesFromUrl({ QNetworkCookie(name, value) }, QUrl(url));
+    }
+
+    // The headers by which a post names the page it comes from; none: the server's own origin.
+    QList<std::pair<QByteArray, QByteArray>> from;
 
 private:
     static QNetworkRequest request(const QString& url)

@@ -429,6 +429,42 @@ TEST_F(PayPalProPhp, EntryPageStartsNoCheckoutForWhatIsNoAmount)
     EXPECT_EQ(calls().size(), 1);
 }
 
+// A page of another host of the domain, which planted the cart's checkout key for the whole domain, neither starts an
+// express checkout with it nor pays one the shopper approved: naming its own origin, or naming none where the browser
+// says the post came from another origin of the site. The shopper's own pages go on as before.
+TEST_F(PayPalProPhp, APostOfAnotherHostStartsAndPaysNothingWhateverKeyItCarries)
+{
+    serve();
+    const QByteArray key = kCartForm.first().second.toUtf8();
+    const QList<QList<std::pair<QByteArray, QByteArray>>> siblings { { { "Origin", "http://evil.example" } },
+        { { "Origin", "null" }, { "Sec-Fetch-Site", "same-site" } } };
+    for (const auto& sibling : siblings) {
+        SCOPED_TRACE(sibling.first().second.toStdString());
+        Shopper planted;
+        planted.keepCookie(page(QString()), "NewKtv2_attempt", key);
+        planted.from = sibling;
+        const Reply refused = planted.post(page(QStringLiteral("ReviewOrder.php")), kCartForm);
+        EXPECT_EQ(refused.status, 403);
+        EXPECT_TRUE(refused.body.contains(QStringLiteral("not started from the store's cart page")));
+    }
+    EXPECT_TRUE(calls().isEmpty());
+
+    Shopper shopper;
+    const Reply review = toReview(shopper);
+    ASSERT_EQ(review.status, 200) << review.location.toStdString() << review.body.toStdString();
+    for (const auto& sibling : siblings) {
+        SCOPED_TRACE(sibling.first().second.toStdString());
+        shopper.from = sibling;
+        const Reply refused = payFromReview(shopper, review);
+        EXPECT_TRUE(refused.body.contains(QStringLiteral("No order was received"))) << refused.body.toStdString();
+    }
+    EXPECT_EQ(count(QStringLiteral("DoExpressCheckoutPayment")), 0);
+    EXPECT_TRUE(m_pages.mails().isEmpty());
+    shopper.from.clear();
+    EXPECT_TRUE(payFromReview(shopper, review).body.contains(QStringLiteral("Thank you for your order!")));
+    EXPECT_EQ(count(QStringLiteral("DoExpressCheckoutPayment")), 1);
+}
+
 TEST_F(PayPalProPhp, AnswersOtherThanSuccessEndAtTheErrorPageWithTheServicesWordsAsText)
 {
     serve();

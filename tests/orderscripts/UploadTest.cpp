@@ -164,24 +164,38 @@ INSTANTIATE_TEST_SUITE_P(Roads, RealHostUpload,
         Road { "TheCartPageAsksThePricesFirst", true, false }, Road { "TheCacheLetsNoScriptDropACopy", false, true }),
     roadName);
 
-// An upload that is not whole (the order script of the new build beside the price rules of the one before, as while
-// an upload is under way): no order is checked against rules of another build; the merchant is told to upload the
-// whole site, once, and the store takes orders again as soon as the upload is whole.
-class PartialUpload : public WithNewBuild<OrderTest> { };
+// An upload that is not whole (a file of the new build beside one of the build before, as while an upload is under
+// way): the order script beside the price rules of the build before, or the price rules beside the items of the build
+// before (the same code, another price). No order is checked against the rules or prices of another build, at either
+// price; the merchant is told to upload the whole site, once, and the store takes orders again as soon as the upload
+// is whole.
+struct LeftBehind {
+    const char* file; // the file of the build before that the upload has not replaced yet
+    bool newCode; // the new build's order script differs from the one before
+};
 
-TEST_F(PartialUpload, TakesNoOrderUntilTheUploadIsWhole)
+void PrintTo(const LeftBehind& c, std::ostream* os)
+{
+    *os << c.file;
+}
+
+class PartialUpload : public WithNewBuild<OrderTest>, public ::testing::WithParamInterface<LeftBehind> { };
+
+TEST_P(PartialUpload, TakesNoOrderUntilTheUploadIsWhole)
 {
     KX_REQUIRE_PEER(!python().isEmpty(), "python3");
+    const QString name = QLatin1String(GetParam().file);
     choose(Processor::PhpMail);
     ShoppingcartProcessing::CreatePHPemail(testRun());
-    const QByteArray rulesBefore = readBytes(QStringLiteral("orderrules.php"));
-    rebuild(true);
-    const QByteArray rulesAfter = readBytes(QStringLiteral("orderrules.php"));
-    ASSERT_TRUE(writeFile(out(QStringLiteral("orderrules.php")), rulesBefore));
+    const QByteArray before = readBytes(name);
+    rebuild(GetParam().newCode);
+    const QByteArray after = readBytes(name);
+    ASSERT_TRUE(writeFile(out(name), before));
     ASSERT_TRUE(serve());
 
-    for (int k = 0; k < 2; ++k) {
-        const QString page = pageText(post(atNewPrice()).body);
+    // At either price.
+    for (const PhpServer::Fields& fields : { atNewPrice(), order(), atNewPrice() }) {
+        const QString page = pageText(post(fields).body);
         EXPECT_TRUE(page.contains(kCannotTake)) << page.toStdString();
     }
     const QList<ParsedMail> sent = mails();
@@ -189,8 +203,14 @@ TEST_F(PartialUpload, TakesNoOrderUntilTheUploadIsWhole)
     EXPECT_EQ(sent[0].to, QStringList { prefs.phpto });
     EXPECT_TRUE(sent[0].text().contains(QStringLiteral("Upload the whole site again"))) << sent[0].text().toStdString();
 
-    ASSERT_TRUE(writeFile(out(QStringLiteral("orderrules.php")), rulesAfter));
+    ASSERT_TRUE(writeFile(out(name), after));
     const QString page = pageText(post(atNewPrice()).body);
-    EXPECT_TRUE(page.contains(kNewThanks)) << page.toStdString();
+    EXPECT_TRUE(page.contains(GetParam().newCode ? kNewThanks : kThanks)) << page.toStdString();
     EXPECT_EQ(m_server.complaints(), QStringList());
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, PartialUpload,
+    ::testing::Values(LeftBehind { "orderrules.php", true }, LeftBehind { "orderitems.php", false }),
+    [](const ::testing::TestParamInfo<LeftBehind>& info) {
+        return info.param.newCode ? std::string("TheRulesOfTheBuildBefore") : std::string("TheItemsOfTheBuildBefore");
+    });

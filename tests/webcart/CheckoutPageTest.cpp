@@ -131,8 +131,9 @@ TEST_F(CheckoutPage, FormTagByProcessor)
                 shoppingcart.BevelVeriSign = true;
                 shoppingcart.VerPro = false;
             },
-            "process.php", { QStringLiteral("kx_attempt"), QStringLiteral("AMOUNT") } },
-        { "PayPal Pro", [] { shoppingcart.bevelPaypalPro = true; }, "process.php", { QStringLiteral("kx_attempt") } },
+            "process.php", { QStringLiteral("kx_attempt"), QStringLiteral("kx_page"), QStringLiteral("AMOUNT") } },
+        { "PayPal Pro", [] { shoppingcart.bevelPaypalPro = true; }, "process.php",
+            { QStringLiteral("kx_attempt"), QStringLiteral("kx_page") } },
         { "Google", [] { shoppingcart.bevelGoogle = true; }, "", {} },
     };
     for (const Case& c : cases) {

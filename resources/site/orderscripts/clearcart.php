@@ -22,8 +22,8 @@ function kx_clear_origin($address)
     return $scheme . '://' . strtolower(trim($parts['host'], '[]')) . ':' . $port;
 }
 
-$kx_https = (!empty($_SERVER['HTTPS']) && strtolower((string) $_SERVER['HTTPS']) !== 'off')
-    || strtolower(isset($_SERVER['HTTP_X_FORWARDED_PROTO']) ? (string) $_SERVER['HTTP_X_FORWARDED_PROTO'] : '') === 'https';
+// Over https as the web server tells PHP (a TLS front must have it say so; a client's own header is not taken).
+$kx_https = !empty($_SERVER['HTTPS']) && strtolower((string) $_SERVER['HTTPS']) !== 'off';
 $kx_from = kx_clear_origin(isset($_SERVER['HTTP_ORIGIN']) ? $_SERVER['HTTP_ORIGIN']
     : (isset($_SERVER['HTTP_REFERER']) ? $_SERVER['HTTP_REFERER'] : ''));
 $kx_own = kx_clear_origin(($kx_https ? 'https://' : 'http://') . (isset($_SERVER['HTTP_HOST']) ? $_SERVER['HTTP_HOST'] : ''));

@@ -339,11 +339,32 @@ function kx_from_own_pages(): bool
         && ($theirs['port'] ?? $defaultPort($theirs['scheme'])) === ($own['port'] ?? $defaultPort($scheme));
 }
 
-// Whether the browser reached the store over https (a TLS front or proxy says so in X-Forwarded-Proto).
+// True when the request comes from a page of another host, whatever key it carries: its Origin header (else its
+// Referer) names a host other than this server's, or the browser says the request left a page of another origin
+// (Sec-Fetch-Site). Another host of the domain can plant a key cookie for the whole domain, which then comes along with
+// its post; a page of the store itself is never another origin. "Origin: null" and no header at all name no host.
+function kx_from_other_host(): bool
+{
+    $site = strtolower((string)($_SERVER['HTTP_SEC_FETCH_SITE'] ?? ''));
+    if ($site === 'same-site' || $site === 'cross-site') {
+        return true;
+    }
+    $from = isset($_SERVER['HTTP_ORIGIN']) ? (string)$_SERVER['HTTP_ORIGIN'] : (string)($_SERVER['HTTP_REFERER'] ?? '');
+    $theirs = parse_url($from);
+    if (!is_array($theirs) || !isset($theirs['host'])) {
+        return false;
+    }
+    $own = parse_url('http://' . (string)($_SERVER['HTTP_HOST'] ?? ''));
+    return !is_array($own) || !isset($own['host'])
+        || strtolower(trim($theirs['host'], '[]')) !== strtolower(trim($own['host'], '[]'));
+}
+
+// Whether the browser reached the store over https, as the web server tells PHP. A TLS front or proxy before the
+// server must have the server say so (HTTPS=on); a header such as X-Forwarded-Proto, which any client can send, is
+// not taken on its own word.
 function kx_https(): bool
 {
-    return (!empty($_SERVER['HTTPS']) && strtolower((string)$_SERVER['HTTPS']) !== 'off')
-        || strtolower((string)($_SERVER['HTTP_X_FORWARDED_PROTO'] ?? '')) === 'https';
+    return !empty($_SERVER['HTTPS']) && strtolower((string)$_SERVER['HTTPS']) !== 'off';
 }
 
 // The name of the cookie that keeps the checkout attempt's key beside the cart kept in the cookie $cart. Over https
@@ -401,11 +422,11 @@ function kx_posted_key(): string
 
 /**
  * True when the request is a post of the store's own pages for the cart kept in the cookie $cart: a POST that carries
- * a checkout attempt's key, and either names this server as its origin (kx_from_own_pages), or posts the very key
- * that the cart's key cookie holds (a page of another site can neither read that cookie nor have the browser send
- * it with its post), or is the express checkout's payment, which has checked its own post against the session and
- * says so by defining KX_EXPRESS_ORDER. So a page whose browser names no usable origin (a no-referrer policy posts
- * "Origin: null") still reaches the store.
+ * a checkout attempt's key, comes from no page of another host (kx_from_other_host), and either names this server as
+ * its origin (kx_from_own_pages), or posts the very key that the cart's key cookie holds (a page of another site can
+ * neither read that cookie nor have the browser send it with its post), or is the express checkout's payment, which
+ * has checked its own post against the session and says so by defining KX_EXPRESS_ORDER. So a page whose browser
+ * names no usable origin (a no-referrer policy posts "Origin: null") still reaches the store.
  */
 function kx_own_post(string $cart): bool
 {
@@ -413,7 +434,7 @@ function kx_own_post(string $cart): bool
         return false;
     }
     $key = kx_posted_key();
-    if ($key === '') {
+    if ($key === '' || kx_from_other_host()) {
         return false;
     }
     if (defined('KX_EXPRESS_ORDER') || kx_from_own_pages()) {
@@ -2602,8 +2623,7 @@ function kx_coupon_list_unread(string $why): void
  */
 function kx_check_order(array $items, array $rules, array $priced, array &$out): string
 {
-    $wrong = 'The amounts of this order do not match the store\'s prices. Nothing was charged. Please return to the cart '
-        . 'page and check out again: the checkout page brings your cart to the store\'s current prices.';
+    $wrong = KX_WRONG_AMOUNTS;
     $goods = 0;
     $count = 0;
     $itemShipping = 0;
@@ -2804,13 +2824,14 @@ function kx_missing_details(array $check): string
 // The data of the file $name beside the order scripts, which the build (or a window of the program) wrote as JSON
 // after its exit line: read as text at every call and never included as code, so that an opcode cache that never
 // looks at a file again still gives what was uploaded last. null when the file is missing or cannot be read or
-// decoded; $problem then says why.
-function kx_read_data(string $name, string &$problem): ?array
+// decoded; $problem then says why. $json: the data as the file holds it (null where it holds none).
+function kx_read_data(string $name, string &$problem, ?string &$json = null): ?array
 {
     $path = __DIR__ . '/' . $name;
     $text = is_file($path) ? @file_get_contents($path) : false;
     $at = is_string($text) ? strpos($text, KX_EXIT_LINE) : false;
-    $data = $at === false ? null : json_decode(substr($text, $at + strlen(KX_EXIT_LINE)), true);
+    $json = $at === false ? null : substr($text, $at + strlen(KX_EXIT_LINE));
+    $data = $json === null ? null : json_decode($json, true);
     $problem = is_array($data) ? '' : (!is_file($path) ? "the file $path is missing"
         : (!is_string($text) ? "the file $path cannot be read" : "the file $path is cut off, damaged or of an older version"));
     return is_array($data) ? $data : null;
@@ -2849,19 +2870,28 @@ function kx_adhoc_items(): array
 // The layout of the price rules' data that these routines read; the build writes it into the rules.
 const KX_RULES_FORMAT = 1;
 // The stamp of the build that wrote these routines: its order script and its price rules carry the same, so that
-// copies an opcode cache kept from an earlier upload are told from the files uploaded (kx_scripts_state).
+// copies an opcode cache kept from an earlier upload are told from the files uploaded (kx_scripts_state). The rules
+// name the stamps of the rest of the upload too: a digest of its items (orderitems.php) and the stamp of its checkout
+// page, which the page's order form posts.
 const KX_BUILD = '@php:BUILD@';
+// What an order is refused with whose amounts are not the store's (kx_check_order).
+const KX_WRONG_AMOUNTS = 'The amounts of this order do not match the store\'s prices. Nothing was charged. Please '
+    . 'return to the cart page and check out again: the checkout page brings your cart to the store\'s current prices.';
+// The hourly count of such refusals, in the data folder: repeated ones tell the merchant.
+const KX_MISMATCH_COUNTS = 'ordermismatches.php';
 
 /**
  * The store's price rules and the items its pages sell, as the build uploaded last wrote them beside the order
  * scripts: orderrules.php and orderitems.php, data read at every call (kx_read_data), so that the pages, the current
  * prices and the order's check go by the prices of one upload whatever the opcode cache keeps. ['rules' => the rules,
- * 'items' => each item by its number: 'cost', 'ship', 'name']; null when they cannot be read ($problem says why).
+ * 'items' => each item by its number: 'cost', 'ship', 'name', 'digest' => the digest of the items' data as the rules
+ * name it]; null when they cannot be read ($problem says why).
  */
 function kx_price_rules(string &$problem): ?array
 {
+    $json = null;
     $rules = kx_read_data('orderrules.php', $problem);
-    $items = $rules === null ? null : kx_read_data('orderitems.php', $problem);
+    $items = $rules === null ? null : kx_read_data('orderitems.php', $problem, $json);
     if ($items === null) {
         return null;
     }
@@ -2875,7 +2905,7 @@ function kx_price_rules(string &$problem): ?array
         $problem = 'the file orderitems.php is damaged';
         return null;
     }
-    return ['rules' => $rules, 'items' => $items['items']];
+    return ['rules' => $rules, 'items' => $items['items'], 'digest' => md5(trim((string)$json))];
 }
 
 // No order can be checked, since the price rules cannot be read ($problem): the cause and the fix in the error log,
@@ -2892,15 +2922,22 @@ function kx_price_rules_unread(string $problem): void
 }
 
 /**
- * Whether the order scripts that run are those uploaded with the price rules $rules: "current" where these routines
- * and the order script ($build, the stamp it was written with) carry the rules' stamp; "cached" where they do not but
- * the files on the server do, so that an opcode cache runs copies it kept from an earlier upload; "mixed" where the
- * files on the server are not all of one build (an upload that is not whole, or not finished).
+ * Whether the order scripts that run are those uploaded with the price rules of $priced (kx_price_rules): "current"
+ * where these routines and the order script ($build, the stamp it was written with) carry the rules' stamp; "cached"
+ * where they do not but the files on the server do, so that an opcode cache runs copies it kept from an earlier
+ * upload; "mixed" where the files on the server are not all of one build (an upload that is not whole, or not
+ * finished), the items among them. For a page that is no order script ($build null) the items alone count: the order
+ * script checks the order again.
  */
-function kx_scripts_state(array $rules, string $build): string
+function kx_scripts_state(array $priced, ?string $build): string
 {
+    $rules = $priced['rules'];
+    // (Rules of an earlier version name no digest of their items.)
+    if (isset($rules['items']) && !hash_equals((string)$rules['items'], $priced['digest'])) {
+        return 'mixed';
+    }
     $stamp = (string)($rules['build'] ?? '');
-    if ($stamp !== '' && hash_equals($stamp, KX_BUILD) && hash_equals($stamp, $build)) {
+    if ($build === null || ($stamp !== '' && hash_equals($stamp, KX_BUILD) && hash_equals($stamp, $build))) {
         return 'current';
     }
     foreach (['orderkit.php', 'process.php'] as $name) {
@@ -2912,9 +2949,9 @@ function kx_scripts_state(array $rules, string $build): string
     return 'cached';
 }
 
-// Has PHP's opcode cache compile the store's scripts of this folder anew at their next request; true when it took the
-// order script and these routines (false where no opcode cache runs, or it lets no script ask).
-function kx_forget_compiled(): bool
+// Has PHP's opcode cache compile the store's scripts of this folder anew at their next request; true when it took
+// each script named in $needed (false where no opcode cache runs, or it lets no script ask).
+function kx_forget_compiled(array $needed = ['orderkit.php', 'process.php']): bool
 {
     if (!function_exists('opcache_invalidate')) {
         return false;
@@ -2922,21 +2959,31 @@ function kx_forget_compiled(): bool
     $taken = true;
     foreach (array_merge(glob(__DIR__ . '/*.php') ?: [], glob(__DIR__ . '/*.class') ?: []) as $script) {
         $forgotten = @opcache_invalidate($script, true);
-        if (in_array(basename($script), ['orderkit.php', 'process.php'], true)) {
+        if (in_array(basename($script), $needed, true)) {
             $taken = $taken && $forgotten;
         }
     }
     return $taken;
 }
 
-// Why the order is not checked by the scripts that run ($build: the stamp the order script was written with), as the
-// shopper reads it; "" when they are those uploaded with the price rules $rules. Copies an opcode cache kept from an
-// earlier upload are dropped from it, and the shopper sends the order again to the uploaded scripts; where the cache
-// keeps them all the same, or the scripts on the server are not all of one build, every order is refused and the
-// merchant is told what to do.
-function kx_scripts_refusal(array $rules, string $build): string
+// Whether PHP's opcode cache runs for this server's scripts (it may keep compiled copies of them).
+function kx_opcache_on(): bool
 {
-    $state = kx_scripts_state($rules, $build);
+    $on = function (string $setting): bool {
+        return filter_var(ini_get($setting), FILTER_VALIDATE_BOOLEAN);
+    };
+    return function_exists('opcache_invalidate') && $on('opcache.enable')
+        && (!in_array(PHP_SAPI, ['cli', 'cli-server', 'phpdbg'], true) || $on('opcache.enable_cli'));
+}
+
+// Why the order is not checked by the scripts that run ($build: the stamp the order script was written with, null for
+// a page that is no order script, see kx_scripts_state), as the shopper reads it; "" when they are those uploaded with the price rules of
+// $priced. Copies an opcode cache kept from an earlier upload are dropped from it, and the shopper sends the order
+// again to the uploaded scripts; where the cache keeps them all the same, or the files on the server are not all of
+// one build, every order is refused and the merchant is told what to do.
+function kx_scripts_refusal(array $priced, ?string $build): string
+{
+    $state = kx_scripts_state($priced, $build);
     if ($state === 'current') {
         return '';
     }
@@ -2946,13 +2993,22 @@ function kx_scripts_refusal(array $rules, string $build): string
         return 'The store was updated a moment ago. Nothing was charged, and your cart is kept. Please send your order '
             . 'again.';
     }
-    $why = $state === 'cached'
-        ? 'the opcode cache of the web server runs copies of the order scripts of an earlier upload of the store, '
-            . 'and does not let the scripts have it read the uploaded ones (it does not look at changed files, and '
-            . 'opcache_invalidate is not allowed to them)'
-        : 'the order scripts on the server (orderkit.php, process.php and the price rules orderrules.php beside them) '
-            . 'are not all of one build of the store';
-    $fix = $state === 'cached'
+    return kx_upload_refusal($state === 'cached');
+}
+
+// Every order is refused while the web server runs copies of the store's files of an earlier upload that it does not
+// let the scripts drop ($cached), or holds files of two builds: the merchant is told what to reset or upload, in the
+// error log and at most hourly by mail; the shopper's message is returned.
+function kx_upload_refusal(bool $cached): string
+{
+    $why = $cached
+        ? 'the opcode cache of the web server runs copies of the store\'s scripts or checkout page of an earlier '
+            . 'upload of the store, and does not let the scripts have it read the uploaded ones (it does not look at '
+            . 'changed files, and opcache_invalidate is not allowed to them)'
+        : 'the files on the server that take the store\'s orders (orderkit.php, process.php, the price rules '
+            . 'orderrules.php and the items orderitems.php beside them, and the checkout page) are not all of one build '
+            . 'of the store';
+    $fix = $cached
         ? 'Reset the opcode cache: restart the web server (or php-fpm, where it runs the scripts), or ask the host '
             . 'to reset it, after this and every later upload (or have the host let the cache look at changed files: '
             . 'opcache.validate_timestamps=1).'
@@ -2963,6 +3019,69 @@ function kx_scripts_refusal(array $rules, string $build): string
         "The store's order scripts refused an order because $why.\n\n$fix\n\n");
     return 'The store cannot take orders at the moment. Nothing was charged, and your cart is kept. Please try again '
         . 'later.';
+}
+
+// The amounts the order was sent with and the store's, for the error log ($check: the figures of kx_check_order, where
+// it got as far as the total).
+function kx_mismatch_amounts(array $check): string
+{
+    $amounts = [];
+    foreach (['total' => 'total', 'shiptotal' => 'shipping', 'stotal' => 'shipping', 'saletotal' => 'tax',
+        'pftotal' => 'fee', 'pdiscount' => 'discount'] as $field => $figure) {
+        if (isset($_POST[$field]) && isset($check[$figure])) {
+            $amounts[] = "$figure " . kx_one_line(substr(kx_posted($field), 0, 32)) . ' against the store\'s '
+                . kx_money((int)$check[$figure]);
+        }
+    }
+    return $amounts === [] ? 'an item\'s price or shipping is not the store\'s' : implode(', ', $amounts);
+}
+
+/**
+ * The order's amounts are not the store's ($check: what kx_check_order worked out; $build: the order script's stamp,
+ * null for the express checkout's start). Where the order was sent from a checkout page of another upload than the
+ * price rules (its stamp, posted as kx_page, is not the one the rules name), it is a copy that a browser, a proxy or
+ * the opcode cache kept: copies the opcode cache holds are dropped, and the shopper is asked to load the checkout page
+ * again and send the order from it; where the cache lets the scripts drop none, or the page on the server is itself of
+ * another upload, every order is refused until the merchant resets or uploads (kx_upload_refusal). Any other such
+ * order is refused as not the store's. Each refusal leaves a line in the error log, and where they repeat within the
+ * hour the merchant is told, at most hourly, what to reset. Returns the shopper's message.
+ */
+function kx_mismatch_refusal(array $priced, ?string $build, array $check): string
+{
+    $page = $priced['rules']['checkout'] ?? null;
+    $sent = kx_posted('kx_page');
+    $amounts = kx_mismatch_amounts($check);
+    $refusal = KX_WRONG_AMOUNTS;
+    if ($build !== null && is_array($page) && preg_match('/^[0-9a-f]{32}$/', $sent)
+        && !hash_equals((string)($page['stamp'] ?? ''), $sent)) {
+        $file = basename((string)($page['file'] ?? ''));
+        $text = $file === '' ? false : @file_get_contents(__DIR__ . '/' . $file);
+        if (!is_string($text) || strpos($text, (string)$page['stamp']) === false) {
+            return kx_upload_refusal(false);
+        }
+        if (!kx_forget_compiled([$file]) && kx_opcache_on() && substr($file, -4) === '.php') {
+            return kx_upload_refusal(true);
+        }
+        kx_log("an order was refused because it was sent from a copy of the checkout page $file of an earlier upload "
+            . "of the store, which the browser, a proxy or the opcode cache kept ($amounts); the shopper was asked to "
+            . 'load the checkout page again and send the order from it');
+        $refusal = 'The store was updated a moment ago. Nothing was charged, and your cart is kept. Please return to '
+            . 'the checkout page, reload it and send your order again.';
+    } else {
+        kx_log("an order was refused because its amounts do not match the store's prices ($amounts)");
+    }
+    if (kx_within_hour(kx_data_path(KX_MISMATCH_COUNTS), ['refused' => 1]) !== true) {
+        kx_notify_store('mismatch', 'THE STORE REFUSES ORDERS: their amounts do not match its prices',
+            "The store's order scripts refused orders more than once within the hour because the amounts the "
+            . "checkout page sent are not the store's prices (the last: $amounts).\n\nThe checkout page of an "
+            . 'upload always sends the prices of that upload, so the pages these shoppers had were copies of '
+            . 'another upload of the store, or not the store\'s own pages. Where you uploaded the site a moment '
+            . 'ago: make sure that every file of it was uploaded, reset the opcode cache of the web server (restart '
+            . 'the web server, or php-fpm where it runs the scripts, or ask the host to reset it), and clear any cache '
+            . 'in front of the site (a proxy or a content delivery network), so that shoppers get the pages as '
+            . "uploaded.\n\nNothing was charged for these orders, and each shopper was asked to check out again.\n\n");
+    }
+    return $refusal;
 }
 
 // The check of the posted order against the rules the build wrote beside the order scripts. $build: the stamp the
@@ -2977,16 +3096,15 @@ function kx_check_posted_order(array $items, array &$out, ?string $build = null)
         return 'The store cannot take orders at the moment. Nothing was charged, and your cart is kept. Please try '
             . 'again later.';
     }
-    if ($build !== null) {
-        $refusal = kx_scripts_refusal($priced['rules'], $build);
-        if ($refusal !== '') {
-            return $refusal;
-        }
+    $refusal = kx_scripts_refusal($priced, $build);
+    if ($refusal !== '') {
+        return $refusal;
     }
     // The ad hoc items have a file of their own, which the ad hoc cart maker writes anew without a build.
     $rules = $priced['rules'];
     $rules['adhoc'] = kx_adhoc_items();
-    return kx_check_order($items, $rules, $priced['items'], $out);
+    $refusal = kx_check_order($items, $rules, $priced['items'], $out);
+    return $refusal === KX_WRONG_AMOUNTS ? kx_mismatch_refusal($priced, $build, $out) : $refusal;
 }
 
 // ---- The store's current prices, for the cart and checkout pages
@@ -3034,7 +3152,7 @@ function kx_price_list(array $numbers): ?array
     }
     // Copies an opcode cache kept from an earlier upload are dropped from it here already, so that the order this page
     // leads to is checked by the uploaded scripts.
-    if (kx_scripts_state($priced['rules'], KX_BUILD) === 'cached') {
+    if (kx_scripts_state($priced, KX_BUILD) === 'cached') {
         kx_forget_compiled();
     }
     $rules = $priced['rules'];

@@ -81,7 +81,8 @@ Function KxFromOwnPages()
   from = Request.ServerVariables("HTTP_ORIGIN")
   If from = "" Then from = Request.ServerVariables("HTTP_REFERER")
   scheme = "http"
-  If LCase(Request.ServerVariables("HTTPS")) = "on" Or LCase(Request.ServerVariables("HTTP_X_FORWARDED_PROTO")) = "https" Then scheme = "https"
+  ' (over https as the web server says: a TLS front must have it say so, a client's own header is not taken)
+  If LCase(Request.ServerVariables("HTTPS")) = "on" Then scheme = "https"
   own = KxOriginOf(scheme & "://" & Request.ServerVariables("HTTP_HOST") & "/")
   KxFromOwnPages = own <> "" And KxOriginOf(from) = own
 End Function

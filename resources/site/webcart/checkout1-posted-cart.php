@@ -1,4 +1,20 @@
 <?php
+// A copy of this page that PHP's opcode cache kept from an earlier upload works the order out by that upload's prices
+// and rules. Where the page uploaded since is another one (it holds another stamp), the cache is asked to drop the
+// copy, and the browser sends its request again, post and all, to the page as uploaded; once: where the cache keeps
+// the copy all the same, the page is served as it is, and the order script tells the shopper and the merchant.
+if (!isset($_GET['kx_fresh']) && function_exists('opcache_invalidate')) {
+    $kxc_file = @file_get_contents(__FILE__);
+    if (is_string($kxc_file) && strpos($kxc_file, '@php:PAGE_STAMP@') === false && @opcache_invalidate(__FILE__, true)) {
+        $kxc_query = isset($_SERVER['QUERY_STRING']) ? (string) $_SERVER['QUERY_STRING'] : '';
+        header('Cache-Control: no-store');
+        header('Location: ' . (isset($_SERVER['SCRIPT_NAME']) ? (string) $_SERVER['SCRIPT_NAME'] : basename(__FILE__))
+            . '?' . ($kxc_query !== '' ? $kxc_query . '&' : '') . 'kx_fresh=1', true, 307);
+        exit;
+    }
+    unset($kxc_file);
+}
+
 // The cart that the store's cart page posts, rebuilt into $my_body (its fields escaped as the cart cookie keeps them,
 // as getallCookie gives a record) and kept in the cart cookie. Only a POST from the store's own pages counts (this
 // server's, or the shop's own host where the checkout runs on another one); a GET, a reload without the post, a post
@@ -100,8 +116,8 @@ function kxc_origin($address)
     $port = isset($parts['port']) ? $parts['port'] : ($scheme === 'https' ? 443 : 80);
     return $scheme . '://' . strtolower(trim($parts['host'], '[]')) . ':' . $port;
 }
-$kxc_https = (!empty($_SERVER['HTTPS']) && strtolower((string) $_SERVER['HTTPS']) !== 'off')
-    || strtolower(isset($_SERVER['HTTP_X_FORWARDED_PROTO']) ? (string) $_SERVER['HTTP_X_FORWARDED_PROTO'] : '') === 'https';
+// Over https as the web server tells PHP (a TLS front must have it say so; a client's own header is not taken).
+$kxc_https = !empty($_SERVER['HTTPS']) && strtolower((string) $_SERVER['HTTPS']) !== 'off';
 $kxc_from = kxc_origin(isset($_SERVER['HTTP_ORIGIN']) ? $_SERVER['HTTP_ORIGIN']
     : (isset($_SERVER['HTTP_REFERER']) ? $_SERVER['HTTP_REFERER'] : ''));
 $kxc_own = kxc_origin(($kxc_https ? 'https://' : 'http://') . (isset($_SERVER['HTTP_HOST']) ? $_SERVER['HTTP_HOST'] : ''));

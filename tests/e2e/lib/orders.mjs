@@ -20,6 +20,34 @@ export async function sendOrder(page) {
     return page.innerText('body');
 }
 
+// Has `page` post `fields` ([name, value] pairs) to `action` as a form of its own, as a page of the store or of
+// another site may, and resolves once the browser went there. With `noReferrer` the page posts under a no-referrer
+// policy: its browser names no origin ("Origin: null").
+export async function postAsForm(page, action, fields, { noReferrer = false } = {}) {
+    const done = page.waitForNavigation();
+    await page.evaluate(([to, all, hide]) => {
+        if (hide) {
+            const meta = document.createElement('meta');
+            meta.name = 'referrer';
+            meta.content = 'no-referrer';
+            document.head.append(meta);
+        }
+        const form = document.createElement('form');
+        form.method = 'post';
+        form.action = to;
+        for (const [name, value] of all) {
+            const input = document.createElement('input');
+            input.type = 'hidden';
+            input.name = name;
+            input.value = value;
+            form.append(input);
+        }
+        document.body.append(form);
+        form.submit();
+    }, [action, fields, noReferrer]);
+    await done;
+}
+
 // The line of the merchant's mail that starts with `label`, without it; null when there is none.
 export function mailLine(mail, label) {
     const line = mail.split('\n').find((l) => l.startsWith(label));
