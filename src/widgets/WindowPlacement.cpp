@@ -1,10 +1,11 @@
 #include "widgets/WindowPlacement.h"
 
+#include "platform/ScreenFit.h"
+
 #include <QApplication>
 #include <QScreen>
 #include <QWidget>
 
-#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -48,13 +49,23 @@ QWidget* programMainWindow()
     return nullptr;
 }
 
-QRect keptWithin(QRect rect, const QRect& area)
+QScreen* screenNearest(const QRect& frame)
 {
-    rect.moveRight(std::min(rect.right(), area.right()));
-    rect.moveBottom(std::min(rect.bottom(), area.bottom()));
-    rect.moveLeft(std::max(rect.left(), area.left()));
-    rect.moveTop(std::max(rect.top(), area.top()));
-    return rect;
+    QScreen* nearest = nullptr;
+    qint64 most = 0;
+    int distance = 0;
+    for (QScreen* screen : QGuiApplication::screens()) {
+        const QRect area = screen->availableGeometry();
+        const QRect common = area.intersected(frame);
+        const qint64 covered = common.isEmpty() ? 0 : qint64(common.width()) * common.height();
+        const int away = (area.center() - frame.center()).manhattanLength();
+        if (!nearest || covered > most || (covered == most && most == 0 && away < distance)) {
+            nearest = screen;
+            most = covered;
+            distance = away;
+        }
+    }
+    return nearest;
 }
 
 void placeOverMainWindow(QWidget& window)
@@ -70,14 +81,18 @@ void placeOverMainWindow(QWidget& window)
     const QSize frame = main ? main->frameGeometry().size() - main->size() : QSize(0, 0);
     QRect centred(QPoint(0, 0), window.size() + frame);
     centred.moveCenter(main ? main->frameGeometry().center() : area.center());
+    const bool resizable = window.minimumSize() != window.maximumSize();
+    const QSize least = (resizable ? window.minimumSize() : window.size()) + frame;
     // Steps 0, 1, -1, 2, -2, ...: the first place on the screen that shares no corner, else the centred one.
-    const QRect onScreen = keptWithin(centred, area);
+    const QRect onScreen = fittedInto(centred, area, least);
     QRect placed = onScreen;
     for (int k = 1; k <= 24 && sharesACorner(placed, window); ++k) {
         const int step = (k % 2 == 1 ? 1 : -1) * ((k + 1) / 2) * kStep;
-        placed = keptWithin(centred.translated(step, step), area);
+        placed = fittedInto(centred.translated(step, step), area, least);
     }
     if (sharesACorner(placed, window))
         placed = onScreen;
+    if (placed.size() != centred.size())
+        window.resize(placed.size() - frame);
     window.move(placed.topLeft());
 }
