@@ -39,6 +39,7 @@ void installWindows()
             app->quit();
     });
     setWindowOpener(QStringLiteral("Assistant"), [] { showAssistant(); });
+    setAssistantShownSource([] { return assistantIsShown(); });
     setWindowOpener(QStringLiteral("TemplateWizard"), [] { showCustomWiz(); });
     setWindowOpener(QStringLiteral("CustomLogoWin"), [] { showCustomLogoWin(); });
     setWindowOpener(QStringLiteral("ExampleSites"), [] { showExampleSiteWin(); });

@@ -518,12 +518,9 @@ void Main4::showEvent(QShowEvent* event)
     if (m_fitWhenShown && windowHandle()) {
         m_fitWhenShown = false;
         keepOnScreen(windowHandle()->frameMargins());
-        // A window manager tells the frame only once it has framed the window: the title bar is kept on the screen
-        // with the frame it really has.
-        QTimer::singleShot(0, this, [this] {
-            if (windowHandle())
-                keepOnScreen(windowHandle()->frameMargins());
-        });
+        // A window manager tells the frame only once it has framed the window, before it first shows it: the title
+        // bar is kept on the screen with the frame the window really has.
+        m_fitWhenExposed = true;
     }
 }
 
@@ -582,6 +579,12 @@ void Main4::keyPressEvent(QKeyEvent* event)
 
 bool Main4::eventFilter(QObject* watched, QEvent* event)
 {
+    // (The window's own events come here too: the window watches every object's events.)
+    if (m_fitWhenExposed && watched == windowHandle() && event->type() == QEvent::Expose
+        && windowHandle()->isExposed()) {
+        m_fitWhenExposed = false;
+        keepOnScreen(windowHandle()->frameMargins());
+    }
     if (m_markCheck && mayEditProject(event->type()))
         m_markCheck->start();
     if (watched == OutputFolderText && event->type() == QEvent::Resize)

@@ -212,6 +212,7 @@ private:
     QTimer* m_markCheck = nullptr; // runs showProjectChanged once after the user's input
     ctl::ControlAnchors* m_anchors = nullptr;
     bool m_fitWhenShown = false; // the window's frame is to be brought onto the screen once it is shown
+    bool m_fitWhenExposed = false; // and again once the window manager has framed it
     std::unique_ptr<Main4ProjectUi> m_projectUi;
 };
 
