@@ -56,16 +56,16 @@ QList<quint64> windowsIn(const QString& line)
 // The window the X server says `window` is transient for (WM_TRANSIENT_FOR), 0 for none.
 quint64 transientFor(const QWidget& window)
 {
-    const QList<quint64> ids
-        = windowsIn(run(QStringLiteral("xprop"), { QStringLiteral("-id"), QString::number(window.winId()),
-            QStringLiteral("WM_TRANSIENT_FOR") }));
+    const QList<quint64> ids = windowsIn(run(QStringLiteral("xprop"),
+        { QStringLiteral("-id"), QString::number(window.winId()), QStringLiteral("WM_TRANSIENT_FOR") }));
     return ids.isEmpty() ? 0 : ids.first();
 }
 
 // The managed windows from the bottom of the stack to its top, as the window manager keeps them.
 QList<quint64> stackingOrder()
 {
-    return windowsIn(run(QStringLiteral("xprop"), { QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING") }));
+    return windowsIn(
+        run(QStringLiteral("xprop"), { QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING") }));
 }
 
 bool above(const QWidget& upper, const QWidget& lower)
@@ -204,8 +204,7 @@ TEST_F(Desktop, TheMainWindowKeptForALargerScreenFitsBelowThePanel)
     QTRY_VERIFY_WITH_TIMEOUT(area.contains(w->frameGeometry()), 5000);
     QTest::qWait(300);
     const QRect frame = w->frameGeometry();
-    EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
-                                      << frame.height();
+    EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
     for (QWidget* control : std::initializer_list<QWidget*> { w->ZCreateButton, w->AddTextButton }) {
         SCOPED_TRACE(control->objectName().toStdString());
         EXPECT_EQ(control->visibleRegion().boundingRect(), control->rect()) << "shown whole, nothing to scroll";
