@@ -31,6 +31,7 @@
 #include "widgets/ControlTable.h"
 #include "widgets/EditSelectAllField.h"
 #include "widgets/FileChoosers.h"
+#include "widgets/FocusFrame.h"
 #include "widgets/LocalViewingWarning.h"
 #include "widgets/WindowPlacement.h"
 #include "widgets/WindowSeams.h"
@@ -348,6 +349,9 @@ void Main4::CreateControls()
     RightBevelButton->setIcon(iconOf(NAVright));
     UpBevelButton->setIcon(iconOf(NAVup));
     NameField->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Every Tab stop shows the focus, the two default buttons too.
+    showFocusOnDefaultButton(AddTextButton);
+    showFocusOnDefaultButton(ZCreateButton);
 
     // What a loaded or default project already holds shows from the start.
     htmlBox->setChecked(shoppingcart.CreateHTMLOnly);
@@ -385,6 +389,7 @@ void Main4::CreateControls()
     auto* scroll = new ContentScroll(this);
     scroll->setObjectName(QStringLiteral("Main4Scroll"));
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus); // no Tab stop of its own: Tab goes from control to control in it
     scroll->setWidgetResizable(true);
     scroll->setWidget(content);
     setCentralWidget(scroll);
