@@ -21,10 +21,12 @@
 #include "templates/CustomWiz.h"
 #include "templates/ExampleSiteWin.h"
 #include "watermarkui/watermark.h"
+#include "widgets/WindowPlacement.h"
 #include "widgets/WindowSeams.h"
 
 void installWindows()
 {
+    keepWindowsOnScreen();
     setMenuBarSource([] { return static_cast<QMenuBar*>(&appMenuBar()); });
     setWindowOpener(QStringLiteral("MainWindow"), [] {
         main4().show();

@@ -3,7 +3,9 @@
 #include "platform/ScreenFit.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QScreen>
+#include <QWindow>
 #include <QWidget>
 
 #include <array>
@@ -38,7 +40,67 @@ bool sharesACorner(const QRect& frame, const QWidget& window)
     return false;
 }
 
+// The frame a window has, or (before the window manager has framed it) the main window's.
+QMargins frameOf(const QWidget& window)
+{
+    QMargins frame = window.windowHandle() ? window.windowHandle()->frameMargins() : QMargins();
+    if (frame.isNull()) {
+        if (const QWidget* main = programMainWindow(); main && main != &window && main->windowHandle())
+            frame = main->windowHandle()->frameMargins();
+    }
+    return frame;
+}
+
+void fitOnScreen(QWidget& window)
+{
+    const QMargins frame = frameOf(window);
+    QRect framed(window.pos(), window.size().grownBy(frame)); // a window's place is its frame's
+    const QScreen* screen = screenNearest(framed);
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    // A window the program has not placed is the window manager's to place; only its size is looked at.
+    const bool placed = window.testAttribute(Qt::WA_Moved);
+    if (!placed && framed.width() <= area.width() && framed.height() <= area.height())
+        return;
+    if (!placed)
+        framed.moveTopLeft(area.topLeft());
+    const bool resizable = window.minimumSize() != window.maximumSize();
+    const QSize least = (resizable ? window.minimumSize().expandedTo(window.minimumSizeHint()) : window.size());
+    const QRect fitted = fittedInto(framed, area, least.grownBy(frame));
+    if (fitted.size() != framed.size())
+        window.resize(fitted.size().shrunkBy(frame));
+    if (fitted.topLeft() != window.pos())
+        window.move(fitted.topLeft());
+}
+
+class WindowFitter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* window = static_cast<QWidget*>(watched);
+            if (window->isWindow() && !window->isMaximized() && !window->isFullScreen()
+                && (window->windowType() == Qt::Window || window->windowType() == Qt::Dialog))
+                fitOnScreen(*window);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
+
+void keepWindowsOnScreen()
+{
+    static WindowFitter* fitter = nullptr;
+    if (!fitter && qApp) {
+        fitter = new WindowFitter(qApp);
+        qApp->installEventFilter(fitter);
+    }
+}
 
 QWidget* programMainWindow()
 {

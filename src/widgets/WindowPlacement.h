@@ -16,6 +16,11 @@ QWidget* programMainWindow();
 // other lie in a cascade with each title bar in sight.
 void placeOverMainWindow(QWidget& window);
 
+// Keeps every window of the program on the screen it opens on, from now on: as a window is shown, one larger than
+// the screen's free area is made smaller (a resizable one, down to its minimum size), and one that hangs off the
+// area is moved onto it, its title bar on the screen. A window that fits where it is placed stays there.
+void keepWindowsOnScreen();
+
 // The screen a window with this frame belongs on: the one it covers most, else (a place on a screen that is gone) the
 // one nearest to it; nullptr where there is no screen.
 QScreen* screenNearest(const QRect& frame);

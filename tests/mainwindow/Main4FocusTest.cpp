@@ -37,8 +37,8 @@ TEST_F(Main4Test, EveryTabStopShowsTheFocus)
         }
     }
     ASSERT_TRUE(round) << "Tab goes round the window";
-    for (QWidget* expected : std::initializer_list<QWidget*> { w->OrderBox, w->NameField, w->descField,
-             w->CostField, w->ZCreateButton, w->SelectFolderButton, w->DeleteAllButton })
+    for (QWidget* expected : std::initializer_list<QWidget*> { w->OrderBox, w->NameField, w->descField, w->CostField,
+             w->ZCreateButton, w->SelectFolderButton, w->DeleteAllButton })
         EXPECT_TRUE(stops.contains(expected)) << expected->objectName().toStdString();
     for (QWidget* stop : stops) {
         SCOPED_TRACE(stop->objectName().toStdString() + " (" + stop->metaObject()->className() + ")");

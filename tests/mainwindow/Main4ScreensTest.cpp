@@ -2,6 +2,10 @@
 
 #include "mainwindow/Main4TestSupport.h"
 
+#include "WindowCatalog.h"
+#include "platform/AppPaths.h"
+#include "widgets/WindowPlacement.h"
+
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -177,4 +181,56 @@ TEST_F(Main4Screens, EveryControlIsReachedOnASmallScreen)
                 break;
         }
     }
+}
+
+// Every window of the program, opened from the main window on each screen, lies on the screen it opens on: inside its
+// free area where the window can be that small, and always with its title bar on the screen. On the laptop's screen
+// (1280x720 less a panel) every window fits whole.
+TEST_F(Main4Screens, EveryWindowFitsTheScreenItOpensOn)
+{
+    AppPaths::setShippedDataDir(QStringLiteral(KESTRIX_SOURCE_DIR "/data"));
+    for (const char* screenName : { "laptop", "tiny" }) {
+        SCOPED_TRACE(screenName);
+        QScreen* screen = screenNamed(screenName);
+        ASSERT_NE(screen, nullptr);
+        w->setGeometry(QRect(screen->availableGeometry().topLeft() + QPoint(20, 40), QSize(900, 640)));
+        QApplication::processEvents();
+        ASSERT_NO_FATAL_FAILURE(restart());
+        ASSERT_EQ(w->screen(), screen);
+        for (const windowcatalog::Entry& entry : windowcatalog::entries()) {
+            if (qstrcmp(entry.name, "Main4") == 0)
+                continue;
+            SCOPED_TRACE(entry.name);
+            QWidget* window = entry.open();
+            ASSERT_NE(window, nullptr);
+            QApplication::processEvents();
+            const QRect frame = window->frameGeometry();
+            const QScreen* on = screenNearest(frame);
+            ASSERT_NE(on, nullptr);
+            const QRect area = on->availableGeometry();
+            SCOPED_TRACE("at " + text(frame) + " on " + on->name().toStdString());
+            const QRect inner = window->geometry();
+            const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),
+                frame.right() - inner.right(), frame.bottom() - inner.bottom());
+            const QRect titleBar(frame.topLeft(), QSize(std::min(frame.width(), area.width()), margins.top() + 1));
+            EXPECT_TRUE(area.contains(titleBar)) << "the title bar is on the screen";
+            const bool resizable = window->minimumSize() != window->maximumSize();
+            const QSize least
+                = (resizable ? window->minimumSize().expandedTo(window->minimumSizeHint()) : window->size())
+                      .grownBy(margins);
+            if (least.width() <= area.width() && least.height() <= area.height()) {
+                EXPECT_TRUE(area.contains(frame)) << "inside the area";
+            }
+            if (qstrcmp(screenName, "laptop") == 0 && on == screen) {
+                EXPECT_TRUE(area.contains(frame)) << "every window fits the laptop's screen";
+            }
+            if (entry.close)
+                entry.close(window);
+            else
+                window->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QApplication::processEvents();
+        }
+    }
+    AppPaths::setShippedDataDir(QString());
 }
