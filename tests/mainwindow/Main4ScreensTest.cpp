@@ -224,11 +224,7 @@ TEST_F(Main4Screens, EveryWindowFitsTheScreenItOpensOn)
             if (qstrcmp(screenName, "laptop") == 0 && on == screen) {
                 EXPECT_TRUE(area.contains(frame)) << "every window fits the laptop's screen";
             }
-            if (entry.close)
-                entry.close(window);
-            else
-                window->close();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            windowcatalog::close(entry, window);
             QApplication::processEvents();
         }
     }
