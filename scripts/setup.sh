@@ -8,7 +8,7 @@ packages=(
     libgtest-dev libgmock-dev
     libsodium-dev liblcms2-dev libjpeg-dev libtiff-dev
     fonts-dejavu-core desktop-file-utils time
-    xvfb xauth
+    xvfb xauth openbox x11-utils xdotool
     php-cli php-curl php-mbstring php-mysql
     mariadb-server gnupg socat openssl curl python3
     apache2 libapache2-mod-php8.2 php8.2-opcache

@@ -40,7 +40,9 @@
 #include "widgets/SettingsWindow.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QDate>
+#include <QEvent>
 #include <QStackedWidget>
 #include <QTabWidget>
 
@@ -225,6 +227,17 @@ const Entry* find(const QString& name)
             return &e;
     }
     return nullptr;
+}
+
+void close(const Entry& entry, QWidget* window)
+{
+    if (!window)
+        return;
+    if (entry.close)
+        entry.close(window);
+    else
+        window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 int viewCount(QWidget& window)

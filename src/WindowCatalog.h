@@ -24,6 +24,8 @@ struct Entry {
 const QList<Entry>& entries();
 // The entry of that name, or nullptr.
 const Entry* find(const QString& name);
+// Leaves a window the entry opened without storing anything, and lets it go.
+void close(const Entry& entry, QWidget* window);
 
 // The views of a window that show other controls in the same place: the pages of its largest page stack or tab
 // panel (the site properties window's 22 pages, the watermark editor's tabs, the captions window's mock pages), or

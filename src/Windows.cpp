@@ -21,10 +21,12 @@
 #include "templates/CustomWiz.h"
 #include "templates/ExampleSiteWin.h"
 #include "watermarkui/watermark.h"
+#include "widgets/WindowPlacement.h"
 #include "widgets/WindowSeams.h"
 
 void installWindows()
 {
+    keepWindowsOnScreen();
     setMenuBarSource([] { return static_cast<QMenuBar*>(&appMenuBar()); });
     setWindowOpener(QStringLiteral("MainWindow"), [] {
         main4().show();
@@ -39,6 +41,7 @@ void installWindows()
             app->quit();
     });
     setWindowOpener(QStringLiteral("Assistant"), [] { showAssistant(); });
+    setAssistantShownSource([] { return assistantIsShown(); });
     setWindowOpener(QStringLiteral("TemplateWizard"), [] { showCustomWiz(); });
     setWindowOpener(QStringLiteral("CustomLogoWin"), [] { showCustomLogoWin(); });
     setWindowOpener(QStringLiteral("ExampleSites"), [] { showExampleSiteWin(); });

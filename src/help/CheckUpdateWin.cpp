@@ -6,6 +6,7 @@
 #include "project/Main4Rules.h"
 #include "widgets/ControlTable.h"
 #include "widgets/WindowPlacement.h"
+#include "widgets/WindowSeams.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -117,11 +118,11 @@ CheckUpdateWin& checkUpdateWin()
 namespace {
 bool g_promptWaiting = false;
 
-// A question that waits for its answer comes first (at the first start, the offer of the Setup Assistant): the
-// prompt opens once no such question is open, never on top of one.
+// A question that waits for its answer comes first (at the first start, the offer of the Setup Assistant), and so
+// does the Assistant the user is working through: the prompt opens once neither is open, never on top of one.
 void showPromptWhenNoQuestionIsOpen()
 {
-    if (QApplication::activeModalWidget()) {
+    if (QApplication::activeModalWidget() || assistantShown()) {
         QTimer::singleShot(200, qApp, &showPromptWhenNoQuestionIsOpen);
         return;
     }

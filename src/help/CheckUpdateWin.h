@@ -9,8 +9,9 @@ class QPushButton;
 /**
  * The start-up prompt "Auto Update": Check runs the update check, Skip does not; with "Do Not Show This Again"
  * ticked either button writes the marker file "AutoUpdate" (its first line "0"), which keeps the prompt away at
- * later starts. The close box, Escape and Ctrl+W write nothing. It is a window of the main window, kept in front of
- * it and opened over it, so that a click on the main window does not hide the question behind it.
+ * later starts. The close box, Escape and Ctrl+W write nothing. It is a dialog of the main window (transient for it,
+ * as the window manager reads it), kept in front of it and opened over it, so that a click on the main window does
+ * not hide the question behind it.
  */
 class CheckUpdateWin : public QDialog {
     Q_OBJECT
@@ -36,11 +37,12 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    static constexpr Qt::WindowFlags kFlags = Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint;
+    static constexpr Qt::WindowFlags kFlags
+        = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint;
 
     bool writeMarkerIfAsked();
 };
 
 CheckUpdateWin& checkUpdateWin();
-// Shows the prompt; while a question waits for its answer, once it is answered.
+// Shows the prompt; while a question waits for its answer or the Setup Assistant is open, once neither is.
 void showUpdatePrompt();

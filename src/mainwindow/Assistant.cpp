@@ -111,13 +111,14 @@ QToolButton* bevel(QWidget* parent, const char* name, const QRect& geometry, con
 
 } // namespace
 
-// A window of the main window: it stays in front of it while the user works there, as its steps ask.
+// A window of the main window: it stays in front of it while the user works there, as its steps ask. The window
+// manager keeps it there only for a window it is told is transient for the main window, which a dialog's type tells.
 Assistant::Assistant()
     : QWidget(mainWindowLink().window ? mainWindowLink().window() : nullptr)
 {
     setObjectName(QStringLiteral("Assistant"));
     setWindowTitle(QStringLiteral("Setup Assistant"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(400, 316);
     setAutoFillBackground(true);
@@ -349,4 +350,10 @@ void showAssistant()
     a.show();
     a.raise();
     a.activateWindow();
+}
+
+bool assistantIsShown()
+{
+    const QPointer<Assistant>& window = openWindow();
+    return window && !window->isClosed() && window->isVisible();
 }

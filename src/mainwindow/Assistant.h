@@ -68,3 +68,5 @@ private:
 Assistant& assistant();
 // The Help menu's "Assistant": shows the assistant, bringing an open one to the front at its current step.
 void showAssistant();
+// Whether an assistant is shown now.
+bool assistantIsShown();

@@ -24,12 +24,14 @@
 #include "platform/PictureScaling.h"
 #include "platform/Progress.h"
 #include "platform/RegularFile.h"
+#include "platform/ScreenFit.h"
 #include "project/Main4Rules.h"
 #include "project/ProductText.h"
 #include "project/ProjectCommands.h"
 #include "widgets/ControlTable.h"
 #include "widgets/EditSelectAllField.h"
 #include "widgets/FileChoosers.h"
+#include "widgets/FocusFrame.h"
 #include "widgets/LocalViewingWarning.h"
 #include "widgets/WindowPlacement.h"
 #include "widgets/WindowSeams.h"
@@ -50,6 +52,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTimer>
@@ -86,6 +89,9 @@ bool mayEditProject(QEvent::Type type)
 
 constexpr int kWidth = 790;
 constexpr int kHeight = 640;
+// What the content gives up on a short screen before it scrolls: the description field, and with it the tab panel
+// and the picture preview beside it, lose up to this much of their height; the product list keeps its rows.
+constexpr int kShortBy = 80;
 
 const char kSizeAndPlace[] = "Main4/geometry";
 
@@ -214,6 +220,14 @@ QIcon iconOf(QImage (*picture)())
     const QImage image = picture();
     return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
 }
+
+// The content in a scroll area: the window opens at the size the layout was made for, and on a screen too small for
+// the content's least size every control is still reached by scrolling.
+class ContentScroll : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override { return QSize(kWidth, kHeight); }
+};
 }
 
 Main4& main4()
@@ -276,11 +290,9 @@ void Main4::Layout()
 
 void Main4::CreateControls()
 {
-    auto* content = new QWidget(this);
+    auto* content = new QWidget;
     content->setObjectName(QStringLiteral("Main4Content"));
-    content->setMinimumSize(kWidth, kHeight);
     content->resize(kWidth, kHeight);
-    setCentralWidget(content);
 
     const ctl::Controls c = ctl::buildControls(content, kMain4Controls, int(std::size(kMain4Controls)),
         [](const ctl::Row&, QWidget* parent) -> QWidget* { return new OrderListBox(parent); });
@@ -337,17 +349,50 @@ void Main4::CreateControls()
     RightBevelButton->setIcon(iconOf(NAVright));
     UpBevelButton->setIcon(iconOf(NAVup));
     NameField->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Every Tab stop shows the focus, the two default buttons too.
+    showFocusOnDefaultButton(AddTextButton);
+    showFocusOnDefaultButton(ZCreateButton);
 
     // What a loaded or default project already holds shows from the start.
     htmlBox->setChecked(shoppingcart.CreateHTMLOnly);
     showOutputFolder();
 
-    // Anchors: only the content's own children; the controls on the tab pages move with the tab panel.
+    // Anchors: the content's own children as the table says while the window grows. On a short screen the tab panel
+    // and the preview give up height, the list keeps its own, and the picture stays at the top of its frame.
     m_anchors = new ctl::ControlAnchors(content, QSize(kWidth, kHeight));
+    m_anchors->allowShrinking(QSize(kWidth, kHeight - kShortBy));
+    const QHash<QString, unsigned> whenShort = {
+        { ctl::key("OrderBox", -1), ctl::Left | ctl::Top | ctl::Right },
+        { ctl::key("TabPanel1", -1), ctl::Left | ctl::Top | ctl::Bottom },
+        { ctl::key("GroupBoxx", 7), ctl::Top | ctl::Right | ctl::Bottom },
+        { ctl::key("PCanvas", -1), ctl::TopRight },
+    };
     for (const ctl::Row& row : kMain4Controls) {
-        if (*row.parent == '\0')
-            m_anchors->anchor(get(row.name, row.index), row.anchors);
+        if (*row.parent == '\0') {
+            const QString k = ctl::key(row.name, row.index);
+            m_anchors->anchor(get(row.name, row.index), row.anchors, whenShort.value(k, row.anchors));
+        }
     }
+    // On the description page the description field gives the height up, and the rows below it move up with the
+    // bottom of the panel.
+    auto* panelAnchors = new ctl::ControlAnchors(TabPanel1, TabPanel1->size());
+    panelAnchors->allowShrinking(TabPanel1->size() - QSize(0, kShortBy));
+    for (const ctl::Row& row : kMain4Controls) {
+        if (qstrcmp(row.parent, "TabPanel1.0") != 0)
+            continue;
+        const unsigned anchors = qstrcmp(row.name, "descField") == 0 ? ctl::Left | ctl::Top | ctl::Bottom
+            : row.top > descField->geometry().top()                  ? ctl::BottomLeft
+                                                                     : ctl::TopLeft;
+        panelAnchors->anchor(get(row.name, row.index), anchors);
+    }
+    content->setMinimumSize(kWidth, kHeight - kShortBy);
+    auto* scroll = new ContentScroll(this);
+    scroll->setObjectName(QStringLiteral("Main4Scroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus); // no Tab stop of its own: Tab goes from control to control in it
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
+    setCentralWidget(scroll);
 
     auto* hover = new ctl::HoverHelp(this, [this](const QString& text) { msgText->setText(text); });
     for (const auto& [control, text] : c.helpTexts)
@@ -371,9 +416,8 @@ void Main4::CreateControls()
     Timer1->setInterval(10000);
     Timer1->start();
 
-    setMinimumSize(minimumSizeHint().expandedTo(sizeHint()));
     setMaximumSize(32000, 32000);
-    resize(minimumSize());
+    resize(sizeHint());
 }
 
 void Main4::bindHandlers()
@@ -426,7 +470,8 @@ void Main4::Event_Open()
         // The version shows from the start, not only once the window is first made active.
         Event_Activate();
         prefs.RollList.clear();
-        // Where the user left it; the first time, in the middle of the screen.
+        // Where the user left it; the first time, in the middle of the screen. Either way no larger than the screen
+        // holds, and once it is shown and its frame is known, with its frame.
         if (!restoreSizeAndPlace()) {
             if (QScreen* screen = QGuiApplication::primaryScreen()) {
                 const QRect area = screen->geometry();
@@ -434,7 +479,9 @@ void Main4::Event_Open()
                 const int left = fw::cInt(area.width() / 2.0 - width() / 2.0);
                 move(area.left() + left, area.top() + top);
             }
+            keepOnScreen(QMargins());
         }
+        m_fitWhenShown = true;
         ShippingField->setEnabled(prefs.indship);
         startnUmberfield->setText(QString::number(prefs.StartNUmber));
         SetShipColumn();
@@ -450,10 +497,9 @@ bool Main4::restoreSizeAndPlace()
     const QByteArray kept = QSettings().value(QLatin1String(kSizeAndPlace)).toByteArray();
     if (kept.isEmpty() || !restoreGeometry(kept))
         return false;
-    // The screen it was on may be gone or smaller now: the window comes back onto the one it is nearest, and once it
-    // is shown and its frame is known, with its frame.
+    // The screen it was on may be gone or smaller now: the window comes back onto the one it is nearest, no larger
+    // than that screen holds.
     keepOnScreen(QMargins());
-    m_placeRestored = true;
     return true;
 }
 
@@ -461,13 +507,12 @@ void Main4::keepOnScreen(const QMargins& frame)
 {
     if (isMaximized() || isFullScreen())
         return;
-    const QScreen* screen = QGuiApplication::screenAt(geometry().center());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
+    const QRect framed = geometry().marginsAdded(frame);
+    const QScreen* screen = screenNearest(framed);
     if (!screen)
         return;
-    const QRect framed = geometry().marginsAdded(frame);
-    const QRect kept = keptWithin(framed, screen->availableGeometry());
+    const QSize least = minimumSize().expandedTo(minimumSizeHint()).grownBy(frame);
+    const QRect kept = fittedInto(framed, screen->availableGeometry(), least);
     if (kept != framed)
         setGeometry(kept.marginsRemoved(frame));
 }
@@ -475,9 +520,12 @@ void Main4::keepOnScreen(const QMargins& frame)
 void Main4::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    if (m_placeRestored && windowHandle()) {
-        m_placeRestored = false;
+    if (m_fitWhenShown && windowHandle()) {
+        m_fitWhenShown = false;
         keepOnScreen(windowHandle()->frameMargins());
+        // A window manager tells the frame only once it has framed the window, before it first shows it: the title
+        // bar is kept on the screen with the frame the window really has.
+        m_fitWhenExposed = true;
     }
 }
 
@@ -536,6 +584,12 @@ void Main4::keyPressEvent(QKeyEvent* event)
 
 bool Main4::eventFilter(QObject* watched, QEvent* event)
 {
+    // (The window's own events come here too: the window watches every object's events.)
+    if (m_fitWhenExposed && watched == windowHandle() && event->type() == QEvent::Expose
+        && windowHandle()->isExposed()) {
+        m_fitWhenExposed = false;
+        keepOnScreen(windowHandle()->frameMargins());
+    }
     if (m_markCheck && mayEditProject(event->type()))
         m_markCheck->start();
     if (watched == OutputFolderText && event->type() == QEvent::Resize)

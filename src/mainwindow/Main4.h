@@ -183,7 +183,8 @@ private:
     // back on a screen that is there now. False when none is kept.
     bool restoreSizeAndPlace();
     void keepSizeAndPlace() const;
-    // Moves the window, with a frame of these margins, wholly onto the screen it is nearest where it fits there.
+    // Brings the window, with a frame of these margins, onto the screen it is nearest: no larger than that screen's
+    // free area, wholly inside it where it fits, else with its title bar on it.
     void keepOnScreen(const QMargins& frame);
     QString fieldText(int which) const;
     void showFields(int i);
@@ -210,7 +211,8 @@ private:
     bool m_rebuilding = false;
     QTimer* m_markCheck = nullptr; // runs showProjectChanged once after the user's input
     ctl::ControlAnchors* m_anchors = nullptr;
-    bool m_placeRestored = false; // a kept place, whose frame is to be brought onto the screen once it is shown
+    bool m_fitWhenShown = false; // the window's frame is to be brought onto the screen once it is shown
+    bool m_fitWhenExposed = false; // and again once the window manager has framed it
     std::unique_ptr<Main4ProjectUi> m_projectUi;
 };
 

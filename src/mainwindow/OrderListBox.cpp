@@ -21,6 +21,9 @@ OrderListBox::OrderListBox(QWidget* parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::EditKeyPressed);
+    // A list of rows, not a grid of cells: Tab goes on to the next control of the window rather than from cell to
+    // cell, where it would never leave the list.
+    setTabKeyNavigation(false);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSortingEnabled(false);

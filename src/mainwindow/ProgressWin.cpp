@@ -156,9 +156,11 @@ void ProgressWin::closeEvent(QCloseEvent* event)
 
 void ProgressWin::keyPressEvent(QKeyEvent* event)
 {
-    // Escape would close a dialog: this one stays until the build's callers hide it.
+    // Escape cancels the build, as the Cancel button does; the window itself stays until the build's callers hide
+    // it (a dialog would close on Escape).
     if (event->key() == Qt::Key_Escape) {
         event->accept();
+        CancelButton->click();
         return;
     }
     QDialog::keyPressEvent(event);

@@ -19,6 +19,7 @@ class QPushButton;
  * As a Progress: setTexts(top, bottom) sets the stage and step lines (a null text leaves its line as it is);
  * setRange(0) shows a bar without measured progress, setRange(n) a bar of 0..n; setValue lets pending events run,
  * so the window paints and Cancel works during a build; setThumbnail shows a picture (a null one removes it).
+ * Escape presses Cancel.
  */
 class ProgressWin : public QDialog, public Progress {
     Q_OBJECT

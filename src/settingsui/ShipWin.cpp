@@ -6,6 +6,7 @@
 #include "project/ProjectUi.h"
 #include "settingsui/WindowInstance.h"
 #include "settingsui/WindowParts.h"
+#include "sitekit/ShippingRules.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -314,36 +316,36 @@ void ShipWin::SetEnabled()
 
 void ShipWin::updateRangeLabels()
 {
-    // As the cart pages charge: a row is used while the bounds grow; a row starts at the next item, or by the order
-    // total at the next cent; the last row used takes every value above the bound before it, whatever its own bound
-    // (which then only keeps the row in use), so it reads "over" that bound with no limit.
+    // As the cart pages charge (ShippingRules): a row ends at its bound while the bounds grow; the row after the last
+    // of them takes every value above that bound, so it reads "over" it with no limit; the rows after it are not
+    // used. A row starts at the next item after the bound before it, or by the order total at the next cent.
     const bool byTotal = modeChecked("SomeShip2Button");
-    double bounds[4];
-    for (int i = 0; i < 4; ++i)
-        bounds[i] = fw::val(form().get<QLineEdit>(QStringLiteral("M%1").arg(i + 1))->text());
-    int used = 1;
-    while (used < 4 && bounds[used - 1] < bounds[used])
-        ++used;
+    std::array<QString, 4> bounds;
+    for (size_t i = 0; i < bounds.size(); ++i)
+        bounds[i] = form().get<QLineEdit>(QStringLiteral("M%1").arg(i + 1))->text();
+    const QList<ShippingRules::Range> used = ShippingRules::rangesOf(bounds);
     static const char* const startLabels[] = { "StaticText2", "Multi1Text", "Multi2Text", "Multi3Text" };
     for (int i = 0; i < 4; ++i) {
-        const bool last = i + 1 == used;
         QString start;
-        if (i == 0)
-            start = last ? QStringLiteral("from 0") : QStringLiteral("0 to");
-        else if (last)
-            start = QStringLiteral("over ") + fw::str(bounds[i - 1]);
-        else
-            start = (byTotal ? QString::number((std::floor(bounds[i - 1] * 100 + 1e-9) + 1) / 100.0, 'f', 2)
-                             : fw::str(std::floor(bounds[i - 1]) + 1))
-                + QStringLiteral(" to");
+        QString after = QStringLiteral("not used");
+        if (i < used.size()) {
+            const ShippingRules::Range& range = used.at(i);
+            if (!range.hasLower)
+                start = range.open ? QStringLiteral("from 0") : QStringLiteral("0 to");
+            else if (range.open)
+                start = QStringLiteral("over ") + fw::str(range.lower);
+            else
+                start = (byTotal ? QString::number((std::floor(range.lower * 100 + 1e-9) + 1) / 100.0, 'f', 2)
+                                 : fw::str(std::floor(range.lower) + 1))
+                    + QStringLiteral(" to");
+            after = range.open ? QStringLiteral("(no limit)")
+                : byTotal      ? QStringLiteral("total")
+                               : QStringLiteral("units");
+        }
         if (auto* label = form().get<QLabel>(QString::fromLatin1(startLabels[i])))
             showWhole(label, start);
         if (auto* label = form().get<QLabel>(QStringLiteral("StaticText1(%1)").arg(i)))
-            showWhole(label,
-                last            ? QStringLiteral("(no limit)")
-                    : i >= used ? QStringLiteral("not used")
-                    : byTotal   ? QStringLiteral("total")
-                                : QStringLiteral("units"));
+            showWhole(label, after);
     }
 }
 

@@ -253,6 +253,11 @@ bool Application::FileRestoreDefaults_Action()
         // no longer shows.
         projectRestoreDefaults();
         prefs.RollList.clear();
+        // Nothing else the user can see changes now, so the user is told when the rest does.
+        notifier().notice(QStringLiteral(
+            "The factory defaults apply from the next start of Kestrix Tarvel, which no longer reads your own defaults "
+            "(\"main_prefs\"). Until then the settings of the open project stay as they are; its products and its "
+            "background picture are cleared now."));
     });
 }
 

@@ -81,33 +81,39 @@ QList<Method> offeredMethods()
     return methods;
 }
 
+QList<Range> rangesOf(const std::array<QString, 4>& bounds)
+{
+    double value[4];
+    for (size_t k = 0; k < 4; ++k)
+        value[k] = fw::val(bounds[k]);
+    // The bounds that grow from the first one end their ranges; the range after the last of them takes every value
+    // above it. Range 4 has no fifth after it, so it is open whatever its own bound, which only switches it on. A
+    // first bound of 0 (or none) that no bound grows from ends nothing: one range takes every value.
+    int growing = 1;
+    while (growing < 4 && value[growing - 1] < value[growing])
+        ++growing;
+    const int ending = growing == 4 ? 3 : (growing == 1 && value[0] <= 0 ? 0 : growing);
+    QList<Range> list;
+    for (int k = 0; k <= ending; ++k) {
+        Range r;
+        r.number = k + 1;
+        if (k > 0) {
+            r.hasLower = true;
+            r.lower = value[k - 1];
+            r.lowerText = fw::trim(bounds[size_t(k - 1)]);
+        }
+        r.open = k == ending;
+        r.upper = value[k];
+        r.upperText = fw::trim(bounds[size_t(k)]);
+        list << r;
+    }
+    return list;
+}
+
 QList<Range> ranges()
 {
     const std::array<const QString*, 4> limits = bounds();
-    QList<Range> list;
-    Range first;
-    first.upper = fw::val(*limits[0]);
-    first.upperText = fw::trim(*limits[0]);
-    list << first;
-    for (int k = 1; k < 4; ++k) {
-        const double below = fw::val(*limits[size_t(k - 1)]);
-        const double bound = fw::val(*limits[size_t(k)]);
-        if (!(below < bound))
-            break;
-        // Range 4 has no upper end of its own: its bound only says that it exists.
-        Range r;
-        r.number = k + 1;
-        r.hasLower = true;
-        r.lower = below;
-        r.lowerText = fw::trim(*limits[size_t(k - 1)]);
-        r.upper = bound;
-        r.upperText = fw::trim(*limits[size_t(k)]);
-        list << r;
-        if (k == 3)
-            break;
-    }
-    list.last().open = true;
-    return list;
+    return rangesOf({ *limits[0], *limits[1], *limits[2], *limits[3] });
 }
 
 bool checkShippingSettings()

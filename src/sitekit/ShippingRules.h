@@ -16,10 +16,12 @@
  * cart holds as the shipping total 999 and charges nothing for.
  *
  * Ranges: range 1 holds the values up to M1 (prefs.M1Text); range 2 those above M1 up to M2, range 3 above M2 up
- * to M3, range 4 above M3. A range exists only while the bounds grow (range 2 when M1 < M2, range 3 when also
- * M2 < M3, range 4 when also M3 < M4, compared as numbers, an empty bound counting as 0); the last range that
- * exists takes every value above its lower bound, so every cart lies in exactly one range and every price the
- * table shows is one the scripts charge.
+ * to M3, range 4 above M3. A bound ends its range while the bounds grow to it (M2 when M1 < M2, M3 when also
+ * M2 < M3, compared as numbers, an empty bound counting as 0), and the range after the last such bound takes every
+ * value above it: bounds of 50 and 1000 and none after them make 0 to 50, above 50 to 1000, and above 1000 (range
+ * 3's prices). Range 4, with no range after it, takes every value above M3 whatever M4 says. A first bound of 0 that
+ * no bound grows from ends nothing: range 1 then takes every value. So every cart lies in exactly one range, each
+ * bound typed counts, and every price the table shows is one the scripts charge.
  */
 namespace ShippingRules {
 
@@ -51,8 +53,10 @@ struct Range {
     double upper { 0 };
     QString upperText;
 };
-// The ranges that exist, in order; at least range 1.
+// The ranges that exist, in order; at least range 1. The last one is open.
 QList<Range> ranges();
+// The same for bounds M1 to M4 as given (a window's fields before they are stored).
+QList<Range> rangesOf(const std::array<QString, 4>& bounds);
 
 // The shipping settings that the scripts take as numbers (the prices of the offered methods in the active mode,
 // the range bounds, the default shipping cost), each that is no number reported through notifier() with its name.

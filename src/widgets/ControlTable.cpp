@@ -230,14 +230,25 @@ ControlAnchors::ControlAnchors(QWidget* content, const QSize& builtSize)
     : QObject(content)
     , m_content(content)
     , m_builtSize(builtSize)
+    , m_least(builtSize)
 {
     content->installEventFilter(this);
 }
 
 void ControlAnchors::anchor(QWidget* control, unsigned anchors)
 {
+    anchor(control, anchors, anchors);
+}
+
+void ControlAnchors::anchor(QWidget* control, unsigned anchors, unsigned shrinkAnchors)
+{
     if (control)
-        m_entries.append({ control, control->geometry(), anchors });
+        m_entries.append({ control, control->geometry(), anchors, shrinkAnchors });
+}
+
+void ControlAnchors::allowShrinking(const QSize& least)
+{
+    m_least = least.boundedTo(m_builtSize);
 }
 
 void ControlAnchors::keepSizeOf(QWidget* control)
@@ -250,14 +261,17 @@ void ControlAnchors::keepSizeOf(QWidget* control)
 
 void ControlAnchors::apply()
 {
-    const int dw = std::max(0, m_content->width() - m_builtSize.width());
-    const int dh = std::max(0, m_content->height() - m_builtSize.height());
+    const QSize size = m_content->size().expandedTo(m_least);
+    const int dw = size.width() - m_builtSize.width();
+    const int dh = size.height() - m_builtSize.height();
     for (const Entry& e : std::as_const(m_entries)) {
         QRect r = e.built;
-        const bool left = e.anchors & Left;
-        const bool right = e.anchors & Right;
-        const bool top = e.anchors & Top;
-        const bool bottom = e.anchors & Bottom;
+        const unsigned across = dw < 0 ? e.shrinkAnchors : e.anchors;
+        const unsigned down = dh < 0 ? e.shrinkAnchors : e.anchors;
+        const bool left = across & Left;
+        const bool right = across & Right;
+        const bool top = down & Top;
+        const bool bottom = down & Bottom;
         if (left && right)
             r.setWidth(r.width() + dw);
         else if (right)
@@ -313,12 +327,14 @@ CanvasControl::CanvasControl(QWidget* parent)
     : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
-    setAutoFillBackground(true); // the canvas erases its background before it draws
 }
 
 void CanvasControl::setBackdrop(const QImage& picture)
 {
     m_backdrop = picture;
+    // The canvas erases its background before it draws its picture; without one it shows what lies beneath it (a
+    // frame's own shade), so that no box of the picture it showed before is left in sight.
+    setAutoFillBackground(!picture.isNull());
     QWidget::update();
 }
 

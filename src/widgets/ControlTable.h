@@ -113,11 +113,22 @@ Controls buildControlsAt(QWidget* content, const QPoint& origin, const Row (&row
 // The font of a row: the system font (13 px), the small system font (11 px) or the given size.
 QFont rowFont(const Row& row);
 
-/** Keeps each anchored control of `content` at its distances from the edges it is anchored to. */
+/**
+ * Keeps each anchored control at its distances from the edges of `content` it is anchored to. The controls are
+ * children of `content` or of a container inside it that keeps its distances to content's edges (a tab panel's
+ * pages).
+ *
+ * Content is laid out for its built size and grows from there. Where it may also become smaller (allowShrinking),
+ * a control follows its shrink anchors while the content is below its built size: a control that keeps its size
+ * while the content grows can give up room when it shrinks, and one that grows can keep its size.
+ */
 class ControlAnchors : public QObject {
 public:
     ControlAnchors(QWidget* content, const QSize& builtSize);
     void anchor(QWidget* control, unsigned anchors);
+    void anchor(QWidget* control, unsigned anchors, unsigned shrinkAnchors);
+    // Lets the layout follow the content down to `least` (the controls keep their least places below it).
+    void allowShrinking(const QSize& least);
     // Applies the anchors for the content's current size.
     void apply();
     // A control whose size code changes (a preview canvas) keeps its new size; only its place follows.
@@ -131,9 +142,11 @@ private:
         QWidget* control;
         QRect built;
         unsigned anchors;
+        unsigned shrinkAnchors;
     };
     QWidget* m_content;
     QSize m_builtSize;
+    QSize m_least;
     QList<Entry> m_entries;
 };
 

@@ -15,6 +15,12 @@ QHash<QString, std::function<void()>>& openers()
     return table;
 }
 
+std::function<bool()>& assistantShownSource()
+{
+    static std::function<bool()> source;
+    return source;
+}
+
 std::function<void(int, const QImage&)>& logoPreview()
 {
     static std::function<void(int, const QImage&)> show;
@@ -285,6 +291,15 @@ void openCustomLogoWindow()
 void sitePropertiesProcessorNone()
 {
     open("SitePropertiesProcessorNone");
+}
+
+void setAssistantShownSource(std::function<bool()> source)
+{
+    assistantShownSource() = std::move(source);
+}
+bool assistantShown()
+{
+    return assistantShownSource() && assistantShownSource()();
 }
 
 void setSitePropertiesLogoPreview(std::function<void(int, const QImage&)> show)

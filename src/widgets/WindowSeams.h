@@ -53,6 +53,9 @@ void openTemplateWizard(); // "TemplateWizard"
 void openExampleSitesWindow(); // "ExampleSites"
 void openHelpWindow(); // "Help"
 void openAssistant(); // "Assistant"
+// Whether the Setup Assistant is shown: the source the wiring installs tells; false while none is installed.
+void setAssistantShownSource(std::function<bool()> source);
+bool assistantShown();
 void openUpdateWindowAndCheck(); // "UpdateCheck": shows the update window and starts the check at once
 // The kinds of message the feedback form sends, in the order of its kind menu.
 enum class FeedbackKind { FeatureRequest, BugReport, Comment };

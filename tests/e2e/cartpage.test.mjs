@@ -68,15 +68,15 @@ describe('shipping methods: the price shown is the price charged, with one reloa
         { name: 'by count, four ranges', settings: { someship: 'true', ...allMethods, ...rangePrices, M1Text: '2', M2Text: '5', M3text: '10', M4Text: '20' },
             labels: ['0 - 2', '3 - 5', '6 - 10', '11 and above'], value: 7 },
         { name: 'by count, a cart above the last bound', settings: { someship: 'true', groundbox: 'true', overnightBox: 'true', ...rangePrices, M1Text: '2', M2Text: '5', M3text: '0', M4Text: '0' },
-            labels: ['0 - 2', '3 and above'], value: 7 },
+            labels: ['0 - 2', '3 - 5', '6 and above'], value: 7 },
         { name: 'by count, factory bounds', settings: { someship: 'true', groundbox: 'true', twodaybox: 'true', M1Text: '0', M2Text: '0', M3text: '0', M4Text: '0', M11text: '0', M12text: '0' },
             labels: ['0 and above'], value: 7 },
         { name: 'by count, unordered bounds', settings: { someship: 'true', groundbox: 'true', ...rangePrices, M1Text: '10', M2Text: '5', M3text: '20', M4Text: '' },
-            labels: ['0 and above'], value: 7 },
+            labels: ['0 - 10', '11 and above'], value: 7 },
         { name: 'by count, equal bounds', settings: { someship: 'true', overnightBox: 'true', Zeroshipbox: 'true', ...rangePrices, M1Text: '5', M2Text: '5', M3text: '9', M4Text: '12' },
-            labels: ['0 and above'], value: 7 },
+            labels: ['0 - 5', '6 and above'], value: 7 },
         { name: 'by subtotal', settings: { someShip2: 'true', ...allMethods, ...rangePrices, M1Text: '50', M2Text: '100', M3text: '0', M4Text: '' },
-            labels: ['0 - 50', '50.01 and above'], value: 59.98 },
+            labels: ['0 - 50', '50.01 - 100', '100.01 and above'], value: 59.98 },
     ];
     for (const c of table) {
         test(c.name, async () => {
@@ -131,13 +131,14 @@ describe('shipping methods: the price shown is the price charged, with one reloa
     test('a stored total that fits no more is corrected once, without a reload', async () => {
         const s = await store({ someship: 'true', groundbox: 'true', twodaybox: 'true', ...rangePrices, M1Text: '2', M2Text: '5', M3text: '0' });
         try {
-            // Two-day was chosen for 2 items (range 1: 5.00); the cart now holds 7 (range 2: 6.00).
+            // Two-day was chosen for 2 items (range 1: 5.00); the cart now holds 7, above the last bound (range 3:
+            // 7.00).
             await plantCart(s.browser.context, s.url(''), ['5', '', '0', 'twoday', '0'], cart3);
             const page = await s.open('checkout.html');
             assert.equal(await loadsWhileIdle(page), 0, 'no reload');
             const cart = parseCart(await page.evaluate(() => document.cookie), 5);
-            assert.deepEqual(cart.header.slice(0, 4), ['6', '', '0', 'twoday']);
-            assert.equal((await pageTotals(page)).stotal, '6.00');
+            assert.deepEqual(cart.header.slice(0, 4), ['7', '', '0', 'twoday']);
+            assert.equal((await pageTotals(page)).stotal, '7.00');
             assert.equal(await page.inputValue('select[name="Ship_cost"]'), 'twoday');
             assert.deepEqual(s.allProblems(), []);
         } finally {

@@ -99,7 +99,7 @@ for (const shop of stores) {
             assert.deepEqual(problems, []);
             assert.deepEqual(table.slice(0, -1), shop.settings.oneship
                 ? [['Type of Shipping', 'Cost'], ['Ground', '$4.50']]
-                : [['Quantity', 'Ground', 'Two Day Air'], ['1 and above', '$4.50', '$9.00']]);
+                : [['Quantity', 'Ground', 'Two Day Air'], ['1 - 10', '$4.50', '$9.00'], ['11 and above', '$0.00', '$0.00']]);
         });
 
         test('the search page asks for no file that the site does not have', async () => {

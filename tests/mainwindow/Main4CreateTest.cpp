@@ -290,6 +290,45 @@ TEST_F(Main4CreateTest, NoPageOpensAfterAFailedOrCancelledBuild)
     EXPECT_EQ(testLauncher().opened.size(), 1);
 }
 
+// The user stops Create from its progress window, with its Cancel button or with Escape: the build sees the request at
+// its next look between products, writes no more of them and opens no page.
+TEST_F(Main4CreateTest, CancelOrEscapeOnTheProgressWindowStopsCreate)
+{
+    prefs.outputFolder = out;
+    prefs.ShowedMacWarning = true;
+    const struct {
+        const char* how;
+        std::function<void()> press;
+    } ways[] = {
+        { "Cancel", [] { QTest::mouseClick(progressWin().CancelButton, Qt::LeftButton); } },
+        { "Escape", [] { QTest::keyClick(&progressWin(), Qt::Key_Escape); } },
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        testLauncher().opened.clear();
+        int done = 0;
+        bool shown = false;
+        setSiteBuilder([&](Progress& progress) {
+            shown = progressWin().isVisible();
+            progress.setRange(100);
+            for (int product = 0; product < 10; ++product) {
+                if (progress.cancelRequested())
+                    return true;
+                if (product == 3)
+                    way.press();
+                progress.setValue(product * 10);
+                ++done;
+            }
+            return true;
+        });
+        w->ZCreateButton->click();
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(done, 4) << "the products after the press are not written";
+        EXPECT_TRUE(testLauncher().opened.isEmpty());
+        EXPECT_FALSE(w->CreatingSite);
+    }
+}
+
 TEST_F(Main4CreateTest, StartNumberIsReadFromItsField)
 {
     struct Case {

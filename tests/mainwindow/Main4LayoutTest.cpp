@@ -19,7 +19,7 @@
 TEST_F(Main4Test, ControlsStartAsLaidOut)
 {
     EXPECT_EQ(w->windowTitle(), "Kestrix Tarvel by KVR Design[*]"); // "[*]": the mark shown while changed
-    EXPECT_EQ(w->centralWidget()->size(), QSize(790, 640));
+    EXPECT_EQ(w->findChild<QWidget*>("Main4Content")->size(), QSize(790, 640));
     EXPECT_EQ(w->AddTextButton->text(), "Add New Product");
     EXPECT_EQ(w->DeleteAllButton->text(), "Delete All");
     EXPECT_EQ(w->ADHOCBUTTON->text(), "Ad Hoc Products");
@@ -128,46 +128,62 @@ TEST_F(Main4Test, GrowingTheWindowMovesTheAnchoredControls)
     EXPECT_EQ(w->SelectFolderButton->geometry(), select);
 }
 
-// Every control lies inside its parent and no two sibling controls that hold text overlap; the picture is kept
-// beside the test program for a look.
+// Every control lies inside its parent and no two sibling controls that hold text overlap, at the size the layout was
+// made for and at the shortest size it takes on a short screen; the pictures are kept beside the test program for a
+// look.
 TEST_F(Main4Test, LayoutFitsWithoutOverlaps)
 {
     prefs.indship = true;
     w->SetShipColumn();
     addProducts({ textProduct("Blue mug", "A large blue mug", "12.50", "2"), textProduct("Cap", "Cap", "8", "1") });
     w->msgText->setText("The shopping cart product name ");
-    w->resize(w->minimumSize());
-    QApplication::processEvents();
-    const QImage picture = w->grab().toImage();
-    picture.save(QDir(QString::fromLatin1(KESTRIX_BINARY_DIR)).filePath("main4-window.png"));
-    w->TabPanel1->setCurrentIndex(1);
-    QApplication::processEvents();
-    w->grab().toImage().save(QDir(QString::fromLatin1(KESTRIX_BINARY_DIR)).filePath("main4-window-cart.png"));
+    QWidget* content = w->findChild<QWidget*>("Main4Content");
+    ASSERT_NE(content, nullptr);
+    const struct {
+        const char* picture;
+        int shorter;
+    } sizes[] = { { "main4-window", 0 }, { "main4-window-short", 80 } };
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(size.picture);
+        w->TabPanel1->setCurrentIndex(0);
+        w->resize(w->sizeHint() - QSize(0, size.shorter));
+        QApplication::processEvents();
+        ASSERT_EQ(content->size(), QSize(790, 640 - size.shorter)) << "the whole layout, nothing to scroll";
+        const QDir dir(QString::fromLatin1(KESTRIX_BINARY_DIR));
+        w->grab().toImage().save(dir.filePath(QString::fromLatin1(size.picture) + ".png"));
+        w->TabPanel1->setCurrentIndex(1);
+        QApplication::processEvents();
+        w->grab().toImage().save(dir.filePath(QString::fromLatin1(size.picture) + "-cart.png"));
 
-    // The controls of the table: children of the content, of a tab page or of a group.
-    QList<QWidget*> controls;
-    for (QWidget* c : w->centralWidget()->findChildren<QWidget*>()) {
-        const QWidget* parent = c->parentWidget();
-        const QString parentName = parent ? parent->objectName() : QString();
-        if (parent == w->centralWidget() || parentName.startsWith("TabPanel1.") || parentName == "GroupBoxx")
-            controls << c;
-    }
-    for (QWidget* c : controls) {
-        const QRect inParent = c->parentWidget()->rect();
-        EXPECT_TRUE(inParent.contains(c->geometry()))
-            << c->objectName().toStdString() << " leaves " << c->parentWidget()->objectName().toStdString();
-    }
-    auto textual = [](QWidget* c) {
-        return qobject_cast<QLabel*>(c) || qobject_cast<QAbstractButton*>(c) || qobject_cast<QLineEdit*>(c)
-            || qobject_cast<QPlainTextEdit*>(c);
-    };
-    for (QWidget* a : controls) {
-        for (QWidget* b : controls) {
-            if (a >= b || a->parentWidget() != b->parentWidget() || !textual(a) || !textual(b) || !a->isVisible()
-                || !b->isVisible())
-                continue;
-            EXPECT_FALSE(a->geometry().intersects(b->geometry()))
-                << a->objectName().toStdString() << " overlaps " << b->objectName().toStdString();
+        // The controls of the table: children of the content, of a tab page or of a group.
+        QList<QWidget*> controls;
+        for (QWidget* c : content->findChildren<QWidget*>()) {
+            const QWidget* parent = c->parentWidget();
+            const QString parentName = parent ? parent->objectName() : QString();
+            if (parent == content || parentName.startsWith("TabPanel1.") || parentName == "GroupBoxx")
+                controls << c;
+        }
+        for (QWidget* c : controls) {
+            const QRect inParent = c->parentWidget()->rect();
+            EXPECT_TRUE(inParent.contains(c->geometry()))
+                << c->objectName().toStdString() << " leaves " << c->parentWidget()->objectName().toStdString();
+        }
+        auto textual = [](QWidget* c) {
+            return qobject_cast<QLabel*>(c) || qobject_cast<QAbstractButton*>(c) || qobject_cast<QLineEdit*>(c)
+                || qobject_cast<QPlainTextEdit*>(c) || qobject_cast<QGroupBox*>(c);
+        };
+        for (int page = 0; page < 2; ++page) {
+            w->TabPanel1->setCurrentIndex(page);
+            QApplication::processEvents();
+            for (QWidget* a : controls) {
+                for (QWidget* b : controls) {
+                    if (a >= b || a->parentWidget() != b->parentWidget() || !textual(a) || !textual(b)
+                        || !a->isVisible() || !b->isVisible())
+                        continue;
+                    EXPECT_FALSE(a->geometry().intersects(b->geometry()))
+                        << a->objectName().toStdString() << " overlaps " << b->objectName().toStdString();
+                }
+            }
         }
     }
 }

@@ -127,8 +127,9 @@ TEST_F(ProgressWinTest, UserCannotCloseIt)
     w.beginBuild();
     EXPECT_FALSE(w.close());
     EXPECT_TRUE(w.isVisible());
-    QTest::keyClick(&w, Qt::Key_Escape);
+    QTest::keyClick(&w, Qt::Key_Escape); // cancels the build, as Cancel does, and leaves the window to its callers
     EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.cancelRequested());
     w.Hide();
     EXPECT_FALSE(w.isVisible());
     w.Hide(); // harmless when hidden

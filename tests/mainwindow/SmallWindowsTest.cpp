@@ -167,7 +167,9 @@ TEST_F(SmallWindowsTest, AssistantActionsAndClosing)
 
     showAssistant();
     QPointer<Assistant> a = &assistant();
-    EXPECT_EQ(a->pos(), QPoint(500, 170));
+    // Beside the main window, and on the screen: moved left as far as the screen's edge needs.
+    const QRect area = a->screen()->availableGeometry();
+    EXPECT_EQ(a->pos(), QPoint(std::min(500, area.right() + 1 - a->frameGeometry().width()), 170));
 
     // Step 1 opens the add-products window; the assistant stays open.
     QTest::mouseClick(a->PushButton1, Qt::LeftButton);

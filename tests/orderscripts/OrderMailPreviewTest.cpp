@@ -353,7 +353,7 @@ TEST(OrderMailPreview, TheTotalAddsWhatTheStoreCharges)
         { "one cost, no method offered", oneCost(false, false, false), 0, 7500 },
         { "by count, 5 within the first range", ranged(true, "5", "10", "2", "7"), 200, 7700 },
         { "by count, 5 in the second range", ranged(true, "3", "10", "2", "7"), 700, 8200 },
-        { "by count, 5 above the last bound", ranged(true, "1", "3", "2", "7"), 700, 8200 },
+        { "by count, 5 above the last bound: the range after it, priced 0", ranged(true, "1", "3", "2", "7"), 0, 7500 },
         { "by total, 75.00 in the second range", ranged(false, "50", "100", "2", "3.25"), 325, 7825 },
         { "by total, 70.00 after the discount in the first range",
             [&] {

@@ -134,27 +134,32 @@ TEST_F(ShipWinTest, StartLabelsFollowTheBounds)
 {
     ShipWin& w = open();
     const auto label = [&](int range) { return find<QLabel>(w, QStringLiteral("Multi%1Text").arg(range)); };
-    EXPECT_EQ(label(1)->text(), "1 to") << "a new project's bounds are 0";
+    const auto first = [&] { return find<QLabel>(w, QStringLiteral("StaticText2")); };
+    EXPECT_EQ(first()->text(), "from 0") << "a new project's bounds are 0: one range takes every count";
+    EXPECT_EQ(label(1)->text(), "");
     const struct {
         const char* typed;
-        const char* label;
-    } cases[] = { { "5", "6 to" }, { "2.5", "3 to" }, { "", "1 to" }, { "12", "13 to" } };
+        const char* first;
+        const char* second;
+    } cases[] = { { "5", "0 to", "over 5" }, { "2.5", "0 to", "over 2.5" }, { "", "from 0", "" },
+        { "12", "0 to", "over 12" } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         line(w, "M1")->setText(QString::fromLatin1(c.typed));
-        EXPECT_EQ(label(1)->text(), QLatin1String(c.label));
+        EXPECT_EQ(first()->text(), QLatin1String(c.first));
+        EXPECT_EQ(label(1)->text(), QLatin1String(c.second));
     }
-    line(w, "M3")->clear();
-    EXPECT_EQ(label(3)->text(), "1 to");
+    line(w, "M2")->setText(QStringLiteral("20"));
+    EXPECT_EQ(label(1)->text(), "13 to") << "the second bound counts";
+    EXPECT_EQ(label(2)->text(), "over 20");
     const QString before = label(3)->text();
     line(w, "M4")->setText(QStringLiteral("77"));
-    EXPECT_EQ(label(3)->text(), before);
-    EXPECT_EQ(find<QLabel>(w, "StaticText2")->text(), "from 0") << "the only range in use takes every count";
+    EXPECT_EQ(label(3)->text(), before) << "a fourth bound after an unused third changes nothing";
 }
 
-// The range rows read as the cart pages charge, each text whole: by the order total a row starts at the next cent; the
-// last row in use takes every larger value whatever its own bound, so it reads "over" the bound before it with no
-// limit; a row past a bound that does not grow is not used.
+// The range rows read as the cart pages charge, each text whole: by the order total a row starts at the next cent; a
+// row ends at its bound while the bounds grow, and the row after the last such bound takes every larger value, so it
+// reads "over" that bound with no limit; the rows after it are not used. Every bound typed counts.
 TEST_F(ShipWinTest, RangeRowsReadAsThePagesCharge)
 {
     ShipWin& w = open();
@@ -172,15 +177,18 @@ TEST_F(ShipWinTest, RangeRowsReadAsThePagesCharge)
             { "total", "total", "total", "(no limit)" } },
         { "SomeShipButton", { "5", "10", "20", "30" }, { "0 to", "6 to", "11 to", "over 20" },
             { "units", "units", "units", "(no limit)" } },
-        { "SomeShip2Button", { "50", "1000", "0", "0" }, { "0 to", "over 50", "1000.01 to", "0.01 to" },
-            { "total", "(no limit)", "not used", "not used" } },
-        { "SomeShip2Button", { "49.99", "100", "0", "0" }, { "0 to", "over 49.99", "100.01 to", "0.01 to" },
-            { "total", "(no limit)", "not used", "not used" } },
-        { "SomeShipButton", { "0", "0", "0", "0" }, { "from 0", "1 to", "1 to", "1 to" },
-            { "(no limit)", "not used", "not used", "not used" } },
-        { "SomeShip2Button", { "250000", "1000000", "2500000", "0" },
-            { "0 to", "250000.01 to", "over 1000000", "2500000.01 to" },
+        { "SomeShip2Button", { "50", "1000", "0", "0" }, { "0 to", "50.01 to", "over 1000", "" },
             { "total", "total", "(no limit)", "not used" } },
+        { "SomeShip2Button", { "49.99", "100", "0", "0" }, { "0 to", "50.00 to", "over 100", "" },
+            { "total", "total", "(no limit)", "not used" } },
+        { "SomeShipButton", { "5", "0", "0", "0" }, { "0 to", "over 5", "", "" },
+            { "units", "(no limit)", "not used", "not used" } },
+        { "SomeShipButton", { "0", "0", "0", "0" }, { "from 0", "", "", "" },
+            { "(no limit)", "not used", "not used", "not used" } },
+        { "SomeShipButton", { "10", "5", "20", "30" }, { "0 to", "over 10", "", "" },
+            { "units", "(no limit)", "not used", "not used" } },
+        { "SomeShip2Button", { "250000", "1000000", "2500000", "0" },
+            { "0 to", "250000.01 to", "1000000.01 to", "over 2500000" }, { "total", "total", "total", "(no limit)" } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(

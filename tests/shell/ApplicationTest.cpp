@@ -28,6 +28,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
@@ -85,8 +86,9 @@ TEST(ApplicationStart, FirstRunWithNoFiles)
     EXPECT_TRUE(prefs.AlbumFile.isEmpty());
     EXPECT_EQ(main4().windowTitle(), QString("Kestrix Tarvel by KVR Design[*]")); // "[*]": the changed mark
     // The window's own area below its menu bar and toolbar.
-    ASSERT_NE(main4().centralWidget(), nullptr);
-    EXPECT_EQ(main4().centralWidget()->minimumSize(), QSize(790, 640));
+    const QWidget* content = main4().findChild<QWidget*>(QStringLiteral("Main4Content"));
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(content->size(), QSize(790, 640));
 }
 
 // The first start offers the Setup Assistant, once: the offer is remembered in the user's own settings, not in a
@@ -252,19 +254,25 @@ TEST(MenuCommands, RestoreFactoryDefaults)
     addProduct("hidden");
     markProjectUnchanged(); // as last saved: restoring asks nothing
 
+    const QStringList told { "The factory defaults apply from the next start of Kestrix Tarvel, which no longer reads "
+                             "your own defaults (\"main_prefs\"). Until then the settings of the open project stay "
+                             "as they are; its products and its background picture are cleared now." };
     appMenuBar().item("FileRestoreDefaults")->trigger();
     EXPECT_FALSE(QFileInfo::exists(mainPrefs));
     EXPECT_TRUE(prefs.BGIMagePath.isEmpty());
     EXPECT_EQ(prefs.outputFolder, QString("/tmp/site")) << "other settings wait for the next start";
     EXPECT_TRUE(prefs.products.isEmpty()) << "no product stays behind that the list no longer shows";
-    EXPECT_TRUE(testNotifier().messages.isEmpty());
+    EXPECT_EQ(testNotifier().messages, told) << "it says when the defaults apply";
 
-    appMenuBar().item("FileRestoreDefaults")->trigger(); // without "main_prefs": nothing to delete, no message
-    EXPECT_TRUE(testNotifier().messages.isEmpty());
+    // Without "main_prefs" there is nothing to delete; the next start is still the one with the factory defaults.
+    testNotifier().clear();
+    appMenuBar().item("FileRestoreDefaults")->trigger();
+    EXPECT_EQ(testNotifier().messages, told);
 }
 
-// New and Restore Factory Defaults leave nothing of the product shown before in the main window: no preview, no
-// name, no picture path.
+// New and Restore Factory Defaults leave nothing of the product shown before in the main window: no preview (the
+// preview's frame looks as it did before any picture was shown, with no box where the picture was), no name, no
+// picture path.
 TEST(MenuCommands, NewAndRestoreShowNothingOfTheOldProduct)
 {
     startedApplication();
@@ -278,6 +286,9 @@ TEST(MenuCommands, NewAndRestoreShowNothingOfTheOldProduct)
         prefs.products = { productNamed(QStringLiteral("Lighthouse at dusk"), photo) };
         Main4& w = main4();
         w.show();
+        QGroupBox* frame = w.GroupBoxx.value(7);
+        const QRect previewArea(frame->mapTo(&w, QPoint(0, 0)), frame->size());
+        const QImage empty = w.grab(previewArea).toImage();
         w.ReBuildOrderBox();
         w.lb = 0;
         w.GetInfo();
@@ -290,8 +301,11 @@ TEST(MenuCommands, NewAndRestoreShowNothingOfTheOldProduct)
         EXPECT_EQ(w.OrderBox->rowCount(), 0);
         EXPECT_EQ(w.ImagePathText->text(), QString());
         EXPECT_TRUE(w.PCanvas->backdrop().isNull());
+        EXPECT_EQ(w.grab(previewArea).toImage(), empty) << "the preview shows nothing of the old picture";
         EXPECT_EQ(w.NameField->toPlainText(), QString());
-        EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
+        // Restore says when the defaults apply, and nothing else.
+        EXPECT_EQ(testNotifier().messages.size(), qstrcmp(item, "FileRestoreDefaults") == 0 ? 1 : 0)
+            << testNotifier().messages.join('|').toStdString();
     }
 }
 

@@ -151,7 +151,10 @@ TEST(FirstStart, TheAssistantStaysInFrontOfTheMainWindowAndNamesItsToolbar)
     QPointer<Assistant> a = &assistant();
     ASSERT_NE(a->windowHandle(), nullptr);
     EXPECT_EQ(a->windowHandle()->transientParent(), main4().windowHandle());
-    EXPECT_EQ(a->pos(), main4().pos() + QPoint(400, 50));
+    // Beside the main window, and on the screen: moved left as far as the screen's edge needs.
+    const QRect area = a->screen()->availableGeometry();
+    const QPoint beside = main4().pos() + QPoint(400, 50);
+    EXPECT_EQ(a->pos(), QPoint(std::min(beside.x(), area.right() + 1 - a->frameGeometry().width()), beside.y()));
 
     QStringList toolbar;
     for (const QToolBar* bar : main4().findChildren<QToolBar*>()) {

@@ -33,8 +33,9 @@ protected:
 
 } // namespace
 
-// The ranges exist while the bounds grow; the last one takes every value above the one before, so every count or
-// subtotal lies in exactly one range.
+// A bound ends its range while the bounds grow to it, and the range after the last such bound takes every value
+// above it, so every count or subtotal lies in exactly one range and every bound typed counts; range 4 is open
+// whatever its bound, and a first bound of 0 that nothing grows from leaves one range for every value.
 TEST_F(ShippingRulesTest, RangesFollowTheGrowingBounds)
 {
     struct Case {
@@ -48,13 +49,16 @@ TEST_F(ShippingRulesTest, RangesFollowTheGrowingBounds)
     };
     const Case cases[] = {
         { "2", "5", "10", "20", 4, { { 0, 1 }, { 2, 1 }, { 3, 2 }, { 5, 2 }, { 10, 3 }, { 11, 4 }, { 1e6, 4 } } },
+        { "2", "5", "10", "0", 4, { { 10, 3 }, { 12, 4 } } },
         { "0", "0", "0", "0", 1, { { 0, 1 }, { 7, 1 } } },
-        { "5", "5", "9", "12", 1, { { 7, 1 } } },
-        { "10", "5", "20", "", 1, { { 30, 1 } } },
-        { "9", "10", "", "", 2, { { 9, 1 }, { 9.5, 2 }, { 100, 2 } } },
-        { "2", "5", "10", "0", 3, { { 12, 3 } } },
-        { "50", "100.50", "x", "", 2, { { 50, 1 }, { 50.01, 2 }, { 500, 2 } } },
-        { "", "10", "", "", 2, { { 0, 1 }, { 1, 2 } } },
+        { "", "", "", "", 1, { { 0, 1 }, { 7, 1 } } },
+        { "50", "1000", "0", "0", 3, { { 50, 1 }, { 50.01, 2 }, { 1000, 2 }, { 1000.01, 3 }, { 1e6, 3 } } },
+        { "50", "", "", "", 2, { { 50, 1 }, { 50.5, 2 } } },
+        { "5", "5", "9", "12", 2, { { 5, 1 }, { 7, 2 }, { 100, 2 } } },
+        { "10", "5", "20", "", 2, { { 10, 1 }, { 30, 2 } } },
+        { "9", "10", "", "", 3, { { 9, 1 }, { 9.5, 2 }, { 10, 2 }, { 100, 3 } } },
+        { "50", "100.50", "x", "", 3, { { 50, 1 }, { 50.01, 2 }, { 100.5, 2 }, { 500, 3 } } },
+        { "", "10", "", "", 3, { { 0, 1 }, { 1, 2 }, { 11, 3 } } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.m1 << "," << c.m2 << "," << c.m3 << "," << c.m4);
@@ -110,7 +114,7 @@ TEST_F(ShippingRulesTest, PricesAndBoundsThatAreNoNumbersAreNamed)
     bounds("2", "5", "", "");
     prefs.M11Text = QStringLiteral("1.2.3");
     prefs.M21Text = QStringLiteral("4");
-    prefs.M31Text = QStringLiteral("oops"); // range 3 does not exist: not read
+    prefs.M41Text = QStringLiteral("oops"); // range 4 does not exist: not read
     EXPECT_FALSE(ShippingRules::checkShippingSettings());
     EXPECT_EQ(testNotifier().messages,
         QStringList {

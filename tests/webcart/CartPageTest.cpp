@@ -94,7 +94,8 @@ TEST_F(CartPage, ShippingOptionsTable)
                 prefs.M2Text = QStringLiteral("5");
                 prefs.M3Text = QStringLiteral("5");
             },
-            { { "Items", "Ground", "Overnight" }, { "0  - 2", "$1.00", "$7.00" }, { "3 and above", "$2.00", "$8.00" } },
+            { { "Items", "Ground", "Overnight" }, { "0  - 2", "$1.00", "$7.00" }, { "3 - 5", "$2.00", "$8.00" },
+                { "6 and above", "$3.00", "$9.00" } },
             all },
         { "by subtotal",
             [&] {
@@ -105,7 +106,8 @@ TEST_F(CartPage, ShippingOptionsTable)
                 prefs.M3Text = QStringLiteral("200");
             },
             { { "Items", "Ground", "Overnight" }, { "0  - 50", "$1.00", "$7.00" },
-                { "50.01 - 99.99", "$2.00", "$8.00" }, { "100.00 and above", "$3.00", "$9.00" } },
+                { "50.01 - 99.99", "$2.00", "$8.00" }, { "100.00 - 200", "$3.00", "$9.00" },
+                { "200.01 and above", "$0.00", "$0.00" } },
             all },
         { "factory bounds",
             [&] {
@@ -122,7 +124,9 @@ TEST_F(CartPage, ShippingOptionsTable)
                 prefs.SomeShip = true;
                 prefs.M2Text = QStringLiteral("10");
             },
-            { { "Items", "Ground", "Overnight" }, { "1 and above", "$2.00", "$8.00" } }, all },
+            { { "Items", "Ground", "Overnight" }, { "1 - 10", "$2.00", "$8.00" },
+                { "11 and above", "$3.00", "$9.00" } },
+            all },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -92,11 +92,7 @@ TEST_F(AllWindowsLayoutTest, EveryWindowShowsWholeInEveryView)
             QApplication::processEvents();
             windowlayout::expectChildrenFit(*window);
         }
-        if (entry.close)
-            entry.close(window);
-        else
-            window->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        windowcatalog::close(entry, window);
         QApplication::processEvents();
     }
     // Opening the windows asks nothing.

@@ -1,0 +1,232 @@
+// The main window kept on one screen and opened on another, on screens of several sizes side by side (screens.json).
+
+#include "mainwindow/Main4TestSupport.h"
+
+#include "WindowCatalog.h"
+#include "platform/AppPaths.h"
+#include "widgets/WindowPlacement.h"
+
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWindow>
+
+#include <string>
+
+namespace {
+
+QScreen* screenNamed(const char* name)
+{
+    for (QScreen* s : QGuiApplication::screens()) {
+        if (s->name() == QLatin1String(name))
+            return s;
+    }
+    return nullptr;
+}
+
+std::string text(const QRect& r)
+{
+    return std::to_string(r.width()) + "x" + std::to_string(r.height()) + "+" + std::to_string(r.x()) + "+"
+        + std::to_string(r.y());
+}
+
+// The control's rectangle on the screen, as far as the scroll area shows it.
+QRect shownOnScreen(QWidget* control)
+{
+    const QRect shown = control->visibleRegion().boundingRect();
+    return shown.isEmpty() ? QRect() : QRect(control->mapToGlobal(shown.topLeft()), shown.size());
+}
+
+class Main4Screens : public Main4Test {
+protected:
+    QScrollArea* scroll() const { return w->findChild<QScrollArea*>(QStringLiteral("Main4Scroll")); }
+    QWidget* content() const { return w->findChild<QWidget*>(QStringLiteral("Main4Content")); }
+
+    // Closes the window as the user does (keeping its size and place) and starts it again, as the next start does.
+    void restart()
+    {
+        testNotifier().setNextAnswer(Notifier::Answer::DontSave);
+        ASSERT_TRUE(w->close());
+        delete main4IfMade();
+        w = &main4();
+        w->Timer1->stop();
+        w->show();
+        QApplication::processEvents();
+        QApplication::processEvents();
+    }
+};
+
+} // namespace
+
+TEST_F(Main4Screens, TheScreensAreThere)
+{
+    for (const char* name : { "large", "laptop", "tiny" })
+        EXPECT_NE(screenNamed(name), nullptr) << name;
+}
+
+// A table of kept frames on every screen: each comes back on the screen it was kept on, no larger than its free area
+// (a larger one shrinks to it), wholly inside it where the window can be that small, with its title bar on the screen
+// and Create shown. On the laptop's screen the whole layout shows without scrolling; on a screen too small for the
+// layout, Create and every other control are reached by scrolling, and still lie on the screen.
+TEST_F(Main4Screens, AKeptFrameFitsTheScreenItOpensOn)
+{
+    const struct {
+        const char* what;
+        bool fromEnd; // the offset is from the area's bottom-right corner, else from its top-left one
+        QPoint offset;
+        QSize size;
+    } kept[] = {
+        { "inside", false, QPoint(40, 30), QSize(560, 420) },
+        { "the layout's own size", false, QPoint(30, 40), QSize(790, 724) },
+        { "hanging off the right and the bottom", true, QPoint(-200, -150), QSize(900, 700) },
+        { "hanging off the left and the top", false, QPoint(-300, -200), QSize(900, 700) },
+        { "sized on a larger screen", false, QPoint(20, 20), QSize(1500, 890) },
+        { "larger than every screen", false, QPoint(0, 0), QSize(2400, 1400) },
+    };
+    for (const char* screenName : { "large", "laptop", "tiny" }) {
+        QScreen* screen = screenNamed(screenName);
+        ASSERT_NE(screen, nullptr);
+        const QRect area = screen->availableGeometry();
+        for (const auto& k : kept) {
+            SCOPED_TRACE(std::string(screenName) + ": " + k.what);
+            const QPoint at = (k.fromEnd ? area.bottomRight() : area.topLeft()) + k.offset;
+            w->setGeometry(QRect(at, k.size));
+            QApplication::processEvents();
+            ASSERT_NO_FATAL_FAILURE(restart());
+
+            const QRect frame = w->frameGeometry();
+            SCOPED_TRACE("opened at " + text(frame) + " on " + text(area));
+            EXPECT_EQ(w->screen(), screen);
+            const QMargins margins = w->windowHandle()->frameMargins();
+            const QSize least = w->minimumSizeHint().grownBy(margins);
+            ASSERT_LE(least.width(), area.width());
+            ASSERT_LE(least.height(), area.height());
+            EXPECT_TRUE(area.contains(frame));
+            EXPECT_LE(frame.width(), std::max(k.size.width() + margins.left() + margins.right(), least.width()));
+            if (k.size.width() + margins.left() + margins.right() > area.width()) {
+                EXPECT_EQ(frame.width(), area.width()) << "shrunk to the area";
+            }
+            if (k.size.height() + margins.top() + margins.bottom() > area.height()) {
+                EXPECT_EQ(frame.height(), area.height()) << "shrunk to the area";
+            }
+            if (area.contains(QRect(at, k.size).marginsAdded(margins))) {
+                EXPECT_EQ(w->geometry(), QRect(at, k.size)) << "a frame that lay inside stays as it was";
+            }
+            const QRect titleBar(frame.topLeft(), QSize(frame.width(), margins.top() + 1));
+            EXPECT_TRUE(area.contains(titleBar));
+
+            const bool layoutFits = scroll()->viewport()->height() >= content()->minimumHeight()
+                && scroll()->viewport()->width() >= content()->minimumWidth();
+            if (k.size.width() >= 790 && k.size.height() >= 724) {
+                EXPECT_EQ(layoutFits, qstrcmp(screenName, "tiny") != 0) << "the laptop's screen takes the whole layout";
+            }
+            if (layoutFits) {
+                EXPECT_FALSE(scroll()->verticalScrollBar()->isVisible());
+                EXPECT_FALSE(scroll()->horizontalScrollBar()->isVisible());
+            }
+            for (QPushButton* main : { w->ZCreateButton, w->AddTextButton }) {
+                SCOPED_TRACE(main->objectName().toStdString());
+                if (layoutFits) {
+                    EXPECT_EQ(shownOnScreen(main).size(), main->size()) << "shown whole without scrolling";
+                }
+                scroll()->ensureWidgetVisible(main);
+                const QRect shown = shownOnScreen(main);
+                EXPECT_EQ(shown.size(), main->size()) << "reached by scrolling";
+                EXPECT_TRUE(area.contains(shown)) << text(shown);
+            }
+        }
+    }
+}
+
+// On the laptop's screen (1280x720 less a panel) the window opens the first time in the middle of the screen, no
+// larger than the screen, with the whole layout shown: every control of the content lies inside the scroll area's
+// view and nothing scrolls. On the tiny screen every control that takes the focus is scrolled into view on its Tab.
+TEST_F(Main4Screens, EveryControlIsReachedOnASmallScreen)
+{
+    for (const char* screenName : { "laptop", "tiny" }) {
+        SCOPED_TRACE(screenName);
+        QScreen* screen = screenNamed(screenName);
+        ASSERT_NE(screen, nullptr);
+        const QRect area = screen->availableGeometry();
+        w->setGeometry(QRect(area.topLeft() + QPoint(20, 20), QSize(1500, 890)));
+        QApplication::processEvents();
+        ASSERT_NO_FATAL_FAILURE(restart());
+        ASSERT_EQ(w->screen(), screen);
+        const QRect view(scroll()->viewport()->mapToGlobal(QPoint(0, 0)), scroll()->viewport()->size());
+        const bool laptop = qstrcmp(screenName, "laptop") == 0;
+        if (laptop) {
+            for (QWidget* c : content()->findChildren<QWidget*>()) {
+                if (!c->isVisible() || c->isWindow())
+                    continue;
+                const QRect on(c->mapToGlobal(QPoint(0, 0)), c->size());
+                EXPECT_TRUE(view.contains(on)) << c->objectName().toStdString() << " at " << text(on);
+            }
+            continue;
+        }
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        w->NameField->setFocus(Qt::TabFocusReason);
+        QWidget* first = QApplication::focusWidget();
+        ASSERT_NE(first, nullptr);
+        for (int step = 0; step < 60; ++step) {
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr);
+            if (content()->isAncestorOf(focus)) {
+                const QRect shown = shownOnScreen(focus);
+                EXPECT_FALSE(shown.isEmpty()) << focus->objectName().toStdString() << " has the focus out of view";
+                EXPECT_TRUE(area.contains(shown)) << focus->objectName().toStdString();
+            }
+            QTest::keyClick(focus, Qt::Key_Tab);
+            if (QApplication::focusWidget() == first)
+                break;
+        }
+    }
+}
+
+// Every window of the program, opened from the main window on each screen, lies on the screen it opens on: inside its
+// free area where the window can be that small, and always with its title bar on the screen. On the laptop's screen
+// (1280x720 less a panel) every window fits whole.
+TEST_F(Main4Screens, EveryWindowFitsTheScreenItOpensOn)
+{
+    AppPaths::setShippedDataDir(QStringLiteral(KESTRIX_SOURCE_DIR "/data"));
+    for (const char* screenName : { "laptop", "tiny" }) {
+        SCOPED_TRACE(screenName);
+        QScreen* screen = screenNamed(screenName);
+        ASSERT_NE(screen, nullptr);
+        w->setGeometry(QRect(screen->availableGeometry().topLeft() + QPoint(20, 40), QSize(900, 640)));
+        QApplication::processEvents();
+        ASSERT_NO_FATAL_FAILURE(restart());
+        ASSERT_EQ(w->screen(), screen);
+        for (const windowcatalog::Entry& entry : windowcatalog::entries()) {
+            if (qstrcmp(entry.name, "Main4") == 0)
+                continue;
+            SCOPED_TRACE(entry.name);
+            QWidget* window = entry.open();
+            ASSERT_NE(window, nullptr);
+            QApplication::processEvents();
+            const QRect frame = window->frameGeometry();
+            const QScreen* on = screenNearest(frame);
+            ASSERT_NE(on, nullptr);
+            const QRect area = on->availableGeometry();
+            SCOPED_TRACE("at " + text(frame) + " on " + on->name().toStdString());
+            const QRect inner = window->geometry();
+            const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),
+                frame.right() - inner.right(), frame.bottom() - inner.bottom());
+            const QRect titleBar(frame.topLeft(), QSize(std::min(frame.width(), area.width()), margins.top() + 1));
+            EXPECT_TRUE(area.contains(titleBar)) << "the title bar is on the screen";
+            const bool resizable = window->minimumSize() != window->maximumSize();
+            const QSize least
+                = (resizable ? window->minimumSize().expandedTo(window->minimumSizeHint()) : window->size())
+                      .grownBy(margins);
+            if (least.width() <= area.width() && least.height() <= area.height()) {
+                EXPECT_TRUE(area.contains(frame)) << "inside the area";
+            }
+            if (qstrcmp(screenName, "laptop") == 0 && on == screen) {
+                EXPECT_TRUE(area.contains(frame)) << "every window fits the laptop's screen";
+            }
+            windowcatalog::close(entry, window);
+            QApplication::processEvents();
+        }
+    }
+    AppPaths::setShippedDataDir(QString());
+}
