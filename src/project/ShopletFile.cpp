@@ -8,6 +8,7 @@
 #include "platform/RegularFile.h"
 #include "project/CartSettingsTable.h"
 #include "project/ElementIndex.h"
+#include "project/FactoryDefaults.h"
 #include "project/PageNames.h"
 #include "project/PrefsSettings.h"
 #include "project/ProjectCommands.h"
@@ -520,6 +521,46 @@ private:
     QMultiHash<std::uint64_t, int> m_byName;
 };
 
+// The value a new project's file holds for each of the known settings, as the file spells it: what a setting that a
+// damaged file cannot give takes, never the value of the project that was open before. Read once from the factory
+// project, made in the modules and put back.
+const QStringList& factoryTexts()
+{
+    static const QStringList texts = [] {
+        const KnownSettings& known = KnownSettings::get();
+        const ProjectSnapshot running = ProjectSnapshot::take();
+        const PrefsLoadEffects effects = prefsLoadEffects();
+        const bool credentialNoticeGiven = cartCredentialNoticeGiven();
+        applyFactoryProject();
+        QHash<QString, QString> water; // the watermark elements by tag
+        const QString waterText = WaterVars.CreateSaveSettingXML();
+        const ElementIndex elements(waterText);
+        for (std::size_t t = 0; t < elements.tags().size(); ++t) {
+            const QStringView tag = elements.name(t);
+            const qsizetype valueStart = elements.tags()[t].close + 1;
+            const qsizetype end = tag.startsWith(QLatin1Char('/')) ? -1 : elements.findClosingTag(tag, valueStart);
+            if (end < 0)
+                continue;
+            water.insert(fw::key(tag.toString()), waterText.mid(valueStart, end - valueStart));
+            t = elements.firstTagFrom(end + 1) - 1;
+        }
+        QStringList out;
+        for (const KnownSettings::Setting& setting : known.settings) {
+            if (setting.prefsRow)
+                out << setting.prefsRow->save(prefs);
+            else if (setting.cartRow)
+                out << setting.cartRow->save(shoppingcart);
+            else
+                out << unescapeElementValue(setting.tag, water.value(fw::key(setting.tag)));
+        }
+        running.restore();
+        prefsLoadEffects() = effects;
+        cartCredentialNoticeGiven() = credentialNoticeGiven;
+        return out;
+    }();
+    return texts;
+}
+
 // Whether an element of a setting (its tag and its closing tag) stands between a and b.
 bool settingElementBetween(const ElementIndex& index, qsizetype a, qsizetype b)
 {
@@ -799,7 +840,9 @@ struct SettingsRead {
     // the pass leaves it out and reads on from the next element that can be read.
     bool damaged = false;
     QList<int> damagedLines; // the first few lines where damage begins
-    QStringList lostSettings; // the settings of the damaged text that no element of the file gave, as spelled
+    // The settings of the damaged text that no element of the file gave (KnownSettings indexes, in file order): they
+    // take their factory values.
+    QList<int> lostSettings;
     bool outputFolderLost = false; // among them the output folder, the first element after the products
 };
 
@@ -951,10 +994,13 @@ SettingsRead readSettingsSection(const QString& text, const ElementIndex& index,
         }
     }
 
-    // What was lost: the settings named in damaged text that no element gave, and, when the file ends in damage,
-    // those a whole file holds after the last setting read.
+    // What was lost: the settings named in damaged text that no element gave, and, when the file ends in damage (or
+    // in its products, with no setting after them), those a whole file holds after the last setting read.
     QSet<int> lost = named - given;
-    if (endsInDamage) {
+    // The output folder's element damaged: the settings follow the products, though the product pass found no
+    // "<outfield>" after them.
+    read.outputFolderLost = lost.contains(known.find(u"outfield"));
+    if (endsInDamage || (section.noSettingsAfter && given.isEmpty())) {
         int last = -1;
         for (const int setting : std::as_const(given))
             last = qMax(last, known.settings.at(setting).order);
@@ -964,16 +1010,38 @@ SettingsRead readSettingsSection(const QString& text, const ElementIndex& index,
         }
     }
     // In the order the file holds them; settings read but never written last.
-    QList<std::pair<int, QString>> ordered;
+    QList<std::pair<int, int>> ordered;
     for (const int setting : std::as_const(lost)) {
         const KnownSettings::Setting& s = known.settings.at(setting);
-        ordered.append({ s.order < 0 ? int(known.written.size()) : s.order, s.tag });
+        ordered.append({ s.order < 0 ? int(known.written.size()) : s.order, setting });
     }
     std::sort(ordered.begin(), ordered.end());
     for (const auto& entry : std::as_const(ordered))
         read.lostSettings << entry.second;
-    read.outputFolderLost = lost.contains(known.find(u"outfield"));
     return read;
+}
+
+// A setting a load could not read, by its tag as the tables spell it, with the factory value it took.
+struct LostSetting {
+    QString tag;
+    QString factory;
+};
+
+// Gives each setting a load could not read its factory value (settings: KnownSettings indexes), and says which
+// value that is.
+QList<LostSetting> giveFactoryValues(const QList<int>& settings)
+{
+    QList<LostSetting> given;
+    if (settings.isEmpty())
+        return given;
+    const KnownSettings& known = KnownSettings::get();
+    const QStringList& factory = factoryTexts();
+    for (const int setting : settings) {
+        const QString& tag = known.settings.at(setting).tag;
+        known.apply(setting, tag, factory.at(setting));
+        given.append({ tag, factory.at(setting) });
+    }
+    return given;
 }
 
 // A project file is text of about a kilobyte per product: a file larger than this is none, and is not read.
@@ -997,9 +1065,20 @@ QString readShopletText(const QString& path)
     return decodeForeignText(*bytes);
 }
 
+// A setting's value as a message shows it: quoted, a long one cut short, line ends as blanks.
+QString shownValue(const QString& value)
+{
+    if (value.isEmpty())
+        return QString();
+    constexpr qsizetype kShown = 40;
+    QString shown = value.size() > kShown ? value.left(kShown - 1) + QChar(0x2026) : value;
+    shown.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return QLatin1Char('"') + shown + QLatin1Char('"');
+}
+
 // What a load says of a file it could not read whole: the products open (productCount, or -1 when every product
-// was read), the settings lost, or else the lines where it left text out.
-QString damagedFileMessage(const QString& fileName, qsizetype productCount, const QStringList& lostSettings,
+// was read), the settings lost with the values they took, or else the lines where it left text out.
+QString damagedFileMessage(const QString& fileName, qsizetype productCount, const QList<LostSetting>& lostSettings,
     const QList<int>& lines, bool headerDamaged)
 {
     QStringList said;
@@ -1011,21 +1090,26 @@ QString damagedFileMessage(const QString& fileName, qsizetype productCount, cons
                                    : QStringLiteral("The %1 products that could be read are open.").arg(productCount));
     }
     if (!lostSettings.isEmpty()) {
-        // A file cut off early lacks hundreds of settings: the first ones show where, a number the rest.
-        constexpr qsizetype kNamed = 8;
-        QStringList names;
-        for (const QString& name : lostSettings.mid(0, kNamed))
-            names << QLatin1Char('"') + name + QLatin1Char('"');
-        QString list = names.join(QStringLiteral(", "));
-        if (lostSettings.size() > kNamed)
-            list += QStringLiteral(" and %1 more").arg(lostSettings.size() - kNamed);
         const bool alsoProducts = productCount >= 0;
         if (lostSettings.size() == 1) {
-            said << QStringLiteral("%1 setting %2 could not be read%3 and keeps the value it had.")
-                        .arg(alsoProducts ? QStringLiteral("The") : QStringLiteral("the"), list,
-                            alsoProducts ? QStringLiteral(" either") : QString());
+            const LostSetting& lost = lostSettings.first();
+            const QString value = shownValue(lost.factory);
+            said << QStringLiteral("%1 setting \"%2\" could not be read%3 and takes its factory value, %4.")
+                        .arg(alsoProducts ? QStringLiteral("The") : QStringLiteral("the"), lost.tag,
+                            alsoProducts ? QStringLiteral(" either") : QString(),
+                            value.isEmpty() ? QStringLiteral("which is empty") : value);
         } else {
-            said << QStringLiteral("%1 could not be read%2 and keep the values they had: %3.")
+            // A file cut off early lacks hundreds of settings: the first ones show where, a number the rest.
+            constexpr qsizetype kNamed = 8;
+            QStringList names;
+            for (const LostSetting& lost : lostSettings.mid(0, kNamed)) {
+                const QString value = shownValue(lost.factory);
+                names << QStringLiteral("\"%1\" (%2)").arg(lost.tag, value.isEmpty() ? QStringLiteral("empty") : value);
+            }
+            QString list = names.join(QStringLiteral(", "));
+            if (lostSettings.size() > kNamed)
+                list += QStringLiteral(" and %1 more").arg(lostSettings.size() - kNamed);
+            said << QStringLiteral("%1 could not be read%2 and take their factory values: %3.")
                         .arg(alsoProducts ? QStringLiteral("These settings") : QStringLiteral("some of its settings"),
                             alsoProducts ? QStringLiteral(" either") : QString(), list);
         }
@@ -1092,6 +1176,7 @@ bool PrefsLoadAllXML1(const QString& file)
     prefsLoadEffects() = PrefsLoadEffects();
     ProductSection section;
     SettingsRead settingsRead;
+    QList<LostSetting> lostSettings;
     QStringList pageNameMessages;
     try {
         const QString text = readShopletText(file);
@@ -1107,6 +1192,7 @@ bool PrefsLoadAllXML1(const QString& file)
         // not loaded over the open project, which a later Save would then write over that file.
         if (settingsRead.projectElements == 0)
             throw std::runtime_error("no Shoplet file");
+        lostSettings = giveFactoryValues(settingsRead.lostSettings);
         // The pages a build writes are named by the project: whatever a file says, they stay pages of the site.
         pageNameMessages = settlePageNames(prefs);
         refreshProducts();
@@ -1140,8 +1226,8 @@ bool PrefsLoadAllXML1(const QString& file)
     const bool damaged = settingsRead.damaged || section.headerDamaged || !settingsRead.lostSettings.isEmpty();
     markOpenFileLoss(productsLost ? OpenFileLoss::Products : damaged ? OpenFileLoss::OtherText : OpenFileLoss::None);
     if (productsLost || damaged) {
-        notifier().message(damagedFileMessage(prefs.albumname, productsLost ? prefs.products.size() : -1,
-            settingsRead.lostSettings, settingsRead.damagedLines, section.headerDamaged));
+        notifier().message(damagedFileMessage(prefs.albumname, productsLost ? prefs.products.size() : -1, lostSettings,
+            settingsRead.damagedLines, section.headerDamaged));
     }
     for (const QString& m : std::as_const(pageNameMessages))
         notifier().message(m);

@@ -3,6 +3,7 @@
 #include "project/PrefsSettings.h"
 #include "project/ProjectCommands.h"
 #include "project/ShopletFile.h"
+#include "support/FactoryProject.h"
 #include "support/QtPrinters.h"
 #include "support/ProductLists.h"
 
@@ -610,7 +611,8 @@ TEST_F(ProjectFileTest, DamagedFilesNeverCostTheProject)
         QByteArray bytes;
         bool loads;
         const char* message; // the last message, or nullptr for none
-        const char* footer = "Open footer"; // the footer text after a load
+        const char* footer = "Open footer"; // the footer text after a load: the open project's where the file has
+                                            // none, its factory value where the file's cannot be read
     };
     const Case cases[] = {
         { "empty", QByteArray(), false, "Error in Load Prefs XML" },
@@ -621,14 +623,16 @@ TEST_F(ProjectFileTest, DamagedFilesNeverCostTheProject)
         // An element that lost its closing tag is left out and said, and what follows it is read on.
         { "missing closing tag", "<Footer_Text>cut                \r<Window_Title>New</Window_Title>\r", true,
             "The project file \"damaged-missing closing tag.txt\" is cut off or damaged: the setting \"Footer_Text\" "
-            "could not be read and keeps the value it had. Save asks before it writes over the file; Save As keeps the "
-            "file as it is." },
+            "could not be read and takes its factory value, which is empty. Save asks before it writes over the file; "
+            "Save As keeps the file as it is.",
+            "" },
         { "truncated", good.left(footerAt + 20), true,
             "The project file \"damaged-truncated.txt\" is cut off or damaged: some of its settings could not be read "
-            "and keep the values they had: \"Footer_Text\", \"Path_for_Background_image\", \"Image_Border_Size\", "
-            "\"Thumbnail_Alignment\", \"Thumbail_Size\", \"Window_Title\", \"Background_Color\", "
-            "\"Path_for_Custom_Template\" and 590 more. Save asks before it writes over the file; Save As keeps the "
-            "file as it is." },
+            "and take their factory values: \"Footer_Text\" (empty), \"Path_for_Background_image\" (empty), "
+            "\"Image_Border_Size\" (\"1\"), \"Thumbnail_Alignment\" (\"0\"), \"Thumbail_Size\" (\"100\"), "
+            "\"Window_Title\" (\"Insert title\"), \"Background_Color\" (\"4D839A\"), \"Path_for_Custom_Template\" "
+            "(empty) and 590 more. Save asks before it writes over the file; Save As keeps the file as it is.",
+            "" },
         { "junk in front", "xx<Window_Title>New</Window_Title>", true,
             "The project file \"damaged-junk in front.txt\" is cut off or damaged: the text at line 1 is no part of a "
             "setting or a product and was left out. Its products and settings were all read. Save asks before it "
@@ -697,7 +701,8 @@ TEST_F(ProjectFileTest, ManyUnclosedElementsEndQuickly)
     EXPECT_TRUE(PrefsLoadAllXML1(file));
     EXPECT_LT(clock.elapsed(), 10000);
     EXPECT_EQ(prefs.titlefield, "Shop");
-    EXPECT_EQ(prefs.HeaderField, "before"); // no element of it has an end: it is said, not emptied
+    // No element of it has an end: it is said, and takes its factory value, never the open project's.
+    EXPECT_EQ(prefs.HeaderField, "");
     EXPECT_EQ(prefs.FooterField, "kept");
     ASSERT_EQ(testNotifier().messages.size(), 1);
     EXPECT_TRUE(testNotifier().messages.first().contains("\"Header_Text\""))
@@ -976,9 +981,9 @@ TEST_F(ProjectFileTest, ADamagedTagCostsItsOwnElementAndIsSaid)
         { "a roll header's tag", "<Roll0_startnumber>", "<Roll0_start#umber>",
             "its product list begins with a damaged roll header. Its products and settings were all read." },
         { "a setting's tag", "<PHP_To_Address>", "<PHP_To_Addrxss>",
-            "the setting \"PHP_To_Address\" could not be read and keeps the value it had.", "" },
+            "the setting \"PHP_To_Address\" could not be read and takes its factory value, which is empty.", "" },
         { "a setting's closing tag", "</PHP_To_Address>", "</PHP_To_Address", // the ">" gone
-            "the setting \"PHP_To_Address\" could not be read and keeps the value it had.", "" },
+            "the setting \"PHP_To_Address\" could not be read and takes its factory value, which is empty.", "" },
         { "text after the last element", "", "x",
             "the text at line %1 is no part of a setting or a product and was left out. Its products and settings "
             "were all read." },
@@ -1015,6 +1020,144 @@ TEST_F(ProjectFileTest, ADamagedTagCostsItsOwnElementAndIsSaid)
                           "could not be read, and a Save replaces it with the project that is open. Save over it?" });
         EXPECT_EQ(QString::fromUtf8(readBytes(file)), text);
     }
+}
+
+// A damaged setting kept the value of the project open before the damaged one: B's orders went to A's order-mail
+// address, or to A's card service, after a Save that asked. A setting the file cannot give takes its factory value,
+// the message names that value, and Save asks before it writes over the file.
+TEST_F(ProjectFileTest, ADamagedSettingTakesItsFactoryValueNeverTheEarlierProjects)
+{
+    struct Setting {
+        const char* tag;
+        std::function<void(int project)> set; // a value of its own for each project
+        std::function<QString()> read;
+        const char* said; // how the message names the factory value
+    };
+    const Setting settings[] = {
+        { "PHP_To_Address", [](int n) { prefs.phpto = QStringLiteral("orders@shop%1.example").arg(n); },
+            [] { return prefs.phpto; }, "which is empty" },
+        { "SelectedProcessType",
+            [](int n) {
+                prefs.SelectedProcessType = n % 2 ? 6 : 3; // Authorize.net, PHP order mail
+                setProcessorFlagsFromCode(prefs.SelectedProcessType);
+            },
+            [] {
+                return QStringLiteral("%1 %2 %3 %4")
+                    .arg(prefs.SelectedProcessType)
+                    .arg(prefs.BevelNone)
+                    .arg(shoppingcart.BevelAuthorizenet)
+                    .arg(prefs.BevelPHPEmail);
+            },
+            "\"0\"" },
+        { "outfield", [](int n) { prefs.outputFolder = QStringLiteral("/srv/shop%1").arg(n); },
+            [] { return prefs.outputFolder; }, "which is empty" },
+        { "Window_Title", [](int n) { prefs.titlefield = QStringLiteral("Shop %1").arg(n); },
+            [] { return prefs.titlefield; }, "\"Insert title\"" },
+    };
+    // The damage, at the element of the setting: its closing tag lost its ">" (with a blank after it), a ">" in its
+    // opening tag's name, a "<" in its closing tag's name.
+    struct Damage {
+        const char* name;
+        std::function<QString(const QString& tag)> from;
+        std::function<QString(const QString& tag)> to;
+    };
+    const Damage damages[] = {
+        { "a closing tag without its end", [](const QString& t) { return "</" + t + ">"; },
+            [](const QString& t) { return "</" + t + " "; } },
+        { "a '>' in the opening tag", [](const QString& t) { return "<" + t + ">"; },
+            [](const QString& t) { return "<" + t.left(1) + ">" + t.mid(1) + ">"; } },
+        { "a '<' in the closing tag", [](const QString& t) { return "</" + t + ">"; },
+            [](const QString& t) { return "</" + t.left(2) + "<" + t.mid(2) + ">"; } },
+    };
+    // The factory values, as a new project has them.
+    resetModules();
+    startWithTheFactoryProject();
+    QHash<QString, QString> factory;
+    for (const Setting& s : settings)
+        factory.insert(QString::fromLatin1(s.tag), s.read());
+    EXPECT_EQ(factory.value("Window_Title"), "Insert title");
+    EXPECT_EQ(factory.value("outfield"), "");
+
+    int project = 0;
+    for (const Setting& s : settings) {
+        for (const Damage& d : damages) {
+            const QString tag = QString::fromLatin1(s.tag);
+            SCOPED_TRACE(std::string(s.tag) + ", " + d.name);
+            // Project A, a whole project of its own for each row: saved and opened.
+            ++project;
+            resetModules();
+            startWithTheFactoryProject();
+            addProduct(plainProduct(1));
+            for (const Setting& each : settings)
+                each.set(project);
+            const QString earlier = s.read();
+            ui.saveFiles.enqueue(path(QStringLiteral("a%1.txt").arg(project)));
+            ASSERT_TRUE(PrefsSaveAllXML());
+            ui.openFiles.enqueue(path(QStringLiteral("a%1.txt").arg(project)));
+            ASSERT_TRUE(PrefsLoadAllXML());
+            ASSERT_EQ(s.read(), earlier);
+
+            // Project B, made elsewhere with values of its own, damaged at the setting's element.
+            const ProjectSnapshot a = ProjectSnapshot::take();
+            resetModules();
+            startWithTheFactoryProject();
+            addProduct(plainProduct(2));
+            for (const Setting& each : settings)
+                each.set(1000 + project);
+            QString text = *buildShopletText();
+            a.restore();
+            const qsizetype element = text.indexOf(QStringLiteral("\r<") + tag + QLatin1Char('>'));
+            ASSERT_GT(element, 0);
+            const qsizetype at = text.indexOf(d.from(tag), element);
+            text.replace(at, d.from(tag).size(), d.to(tag));
+            const QString file = path(QStringLiteral("b%1.txt").arg(project));
+            writeBytes(file, text.toUtf8());
+            testNotifier().clear();
+            ui.openFiles.enqueue(file);
+            ASSERT_TRUE(PrefsLoadAllXML());
+
+            EXPECT_EQ(s.read(), factory.value(tag)) << "the earlier project's: " << earlier.toStdString();
+            for (const Setting& other : settings) {
+                if (&other != &s) {
+                    EXPECT_NE(other.read(), earlier) << other.tag;
+                }
+            }
+            EXPECT_EQ(prefs.products.size(), 1);
+            ASSERT_EQ(testNotifier().messages.size(), 1);
+            EXPECT_EQ(testNotifier().messages.first(),
+                QStringLiteral("The project file \"%1\" is cut off or damaged: the setting \"%2\" could not be read "
+                               "and takes its factory value, %3. Save asks before it writes over the file; Save As "
+                               "keeps the file as it is.")
+                    .arg(QFileInfo(file).fileName(), tag, QString::fromLatin1(s.said)));
+            // Save asks; its default, Cancel, writes nothing.
+            MenuSaveKVR();
+            EXPECT_EQ(testNotifier().questions.size(), 1);
+            EXPECT_EQ(QString::fromUtf8(readBytes(file)), text);
+        }
+    }
+
+    // A file that ends with its products gives none of its settings: every one takes its factory value.
+    SCOPED_TRACE("a file that ends with its products");
+    resetModules();
+    startWithTheFactoryProject();
+    addProduct(plainProduct(1));
+    for (const Setting& each : settings)
+        each.set(1);
+    ui.saveFiles.enqueue(path("a.txt"));
+    ASSERT_TRUE(PrefsSaveAllXML());
+    const QByteArray whole = readBytes(path("a.txt"));
+    writeBytes(path("products only.txt"), whole.left(whole.indexOf("\r\r<outfield>")));
+    testNotifier().clear();
+    ui.openFiles.enqueue(path("products only.txt"));
+    ASSERT_TRUE(PrefsLoadAllXML());
+    for (const Setting& s : settings)
+        EXPECT_EQ(s.read(), factory.value(QString::fromLatin1(s.tag))) << s.tag;
+    ASSERT_EQ(testNotifier().messages.size(), 1);
+    EXPECT_TRUE(testNotifier().messages.first().startsWith(
+        "The project file \"products only.txt\" is cut off or damaged: some of its products could not be read. The 1 "
+        "product that could be read is open. These settings could not be read either and take their factory values: "
+        "\"outfield\" (empty), \"Regular_Bold\" (\"false\")"))
+        << testNotifier().messages.first().toStdString();
 }
 
 namespace {
