@@ -287,18 +287,31 @@ public:
             && QStringView(m_s).mid(begin, startTag.size()).compare(startTag, Qt::CaseInsensitive) == 0;
     }
 
-    // nextIs("<" + tag + ">"), without making that text.
-    bool nextIsTag(QStringView tag)
+    // Whether the element with this tag is the next one: its tag "<" + tag + ">" (blanks around the name allowed) is
+    // the first tag from here. Text in front of it that holds no tag (a stray "<" or ">", left by damage) is passed
+    // over and noted in strayText().
+    bool atElement(QStringView tag)
     {
-        const qsizetype g = m_nextClose.at(m_pos);
-        if (g < 0)
+        const std::size_t t = m_index.firstTagFrom(m_pos);
+        if (t >= m_index.tags().size())
             return false;
-        const qsizetype begin = g - 1 - tag.size();
-        if (begin < m_pos || m_s[begin] != QLatin1Char('<'))
+        QStringView name = m_index.name(t);
+        while (!name.isEmpty() && isBlank(name.front()))
+            name = name.mid(1);
+        while (!name.isEmpty() && isBlank(name.back()))
+            name.chop(1);
+        if (name.size() != tag.size()
+            || !(isAscii(tag) ? equalsAsciiCaseBlind(name, tag) : name.compare(tag, Qt::CaseInsensitive) == 0))
             return false;
-        const QStringView name = QStringView(m_s).mid(begin + 1, tag.size());
-        return isAscii(tag) ? equalsAsciiCaseBlind(name, tag) : name.compare(tag, Qt::CaseInsensitive) == 0;
+        const qsizetype open = m_index.tags()[t].open;
+        if (open != m_pos) {
+            m_stray.append(m_pos);
+            m_pos = open;
+        }
+        return true;
     }
+    // Where text that no element took stands, in file order.
+    const QList<qsizetype>& strayText() const { return m_stray; }
 
     // Reads the next element as the one named tag: everything up to the first ">" goes, the value runs to the
     // tag's closing tag. Product elements drop the white space after them; the image path also drops the white
@@ -382,6 +395,7 @@ private:
     const ElementIndex& m_index;
     qsizetype m_pos;
     NextChar m_nextClose;
+    QList<qsizetype> m_stray;
     bool m_unclosed = false;
     qsizetype m_walkEnd = 0;
     int m_walkElements = 0;
@@ -441,6 +455,20 @@ struct KnownSettings {
             s.cartRow->load(shoppingcart, value);
         else
             WaterVars.CreateLoadSettingXML(tag, value);
+    }
+
+    // The value of an application or cart setting as the writer writes it, through the row the loader finds.
+    QString save(int setting) const
+    {
+        const Setting& s = settings.at(setting);
+        return s.prefsRow ? s.prefsRow->save(prefs) : s.cartRow ? s.cartRow->save(shoppingcart) : QString();
+    }
+    // Whether it is an application or cart setting whose value can be compared: not a credential, which saving
+    // encrypts.
+    bool comparable(int setting) const
+    {
+        const Setting& s = settings.at(setting);
+        return s.prefsRow ? !s.prefsRow->credential : s.cartRow && !s.cartRow->credential;
     }
 
     // The setting a tag names, or -1; the name of a closing tag ("/" first) names the setting it ends.
@@ -521,45 +549,61 @@ private:
     QMultiHash<std::uint64_t, int> m_byName;
 };
 
-// The value a new project's file holds for each of the known settings, as the file spells it: what a setting that a
-// damaged file cannot give takes, never the value of the project that was open before. Read once from the factory
-// project, made in the modules and put back.
-const QStringList& factoryTexts()
-{
-    static const QStringList texts = [] {
-        const KnownSettings& known = KnownSettings::get();
-        const ProjectSnapshot running = ProjectSnapshot::take();
-        const PrefsLoadEffects effects = prefsLoadEffects();
-        const bool credentialNoticeGiven = cartCredentialNoticeGiven();
-        applyFactoryProject();
-        QHash<QString, QString> water; // the watermark elements by tag
-        const QString waterText = WaterVars.CreateSaveSettingXML();
-        const ElementIndex elements(waterText);
-        for (std::size_t t = 0; t < elements.tags().size(); ++t) {
-            const QStringView tag = elements.name(t);
-            const qsizetype valueStart = elements.tags()[t].close + 1;
-            const qsizetype end = tag.startsWith(QLatin1Char('/')) ? -1 : elements.findClosingTag(tag, valueStart);
-            if (end < 0)
-                continue;
-            water.insert(fw::key(tag.toString()), waterText.mid(valueStart, end - valueStart));
-            t = elements.firstTagFrom(end + 1) - 1;
-        }
-        QStringList out;
-        for (const KnownSettings::Setting& setting : known.settings) {
-            if (setting.prefsRow)
-                out << setting.prefsRow->save(prefs);
-            else if (setting.cartRow)
-                out << setting.cartRow->save(shoppingcart);
-            else
-                out << unescapeElementValue(setting.tag, water.value(fw::key(setting.tag)));
-        }
-        running.restore();
-        prefsLoadEffects() = effects;
-        cartCredentialNoticeGiven() = credentialNoticeGiven;
-        return out;
-    }();
-    return texts;
-}
+// What a setting that a damaged file cannot give takes, never the value of the project that was open before: the value
+// a new project's file holds for each of the known settings, as the file spells it. And which settings are one: a few
+// captions are written under two tags ("text_next" and "TextNext"), and either element gives the caption. Read once
+// from the factory project, made in the modules and put back.
+struct FactoryProject {
+    QStringList texts; // by KnownSettings index
+    QList<int> setting; // by KnownSettings index: the one setting it is, the same for the tags of one caption
+
+    static const FactoryProject& get()
+    {
+        static const FactoryProject factory = [] {
+            const KnownSettings& known = KnownSettings::get();
+            const ProjectSnapshot running = ProjectSnapshot::take();
+            const PrefsLoadEffects effects = prefsLoadEffects();
+            const bool credentialNoticeGiven = cartCredentialNoticeGiven();
+            applyFactoryProject();
+            FactoryProject f;
+            QHash<QString, QString> water; // the watermark elements by tag
+            const QString waterText = WaterVars.CreateSaveSettingXML();
+            const ElementIndex elements(waterText);
+            for (std::size_t t = 0; t < elements.tags().size(); ++t) {
+                const QStringView tag = elements.name(t);
+                const qsizetype valueStart = elements.tags()[t].close + 1;
+                const qsizetype end = tag.startsWith(QLatin1Char('/')) ? -1 : elements.findClosingTag(tag, valueStart);
+                if (end < 0)
+                    continue;
+                water.insert(fw::key(tag.toString()), waterText.mid(valueStart, end - valueStart));
+                t = elements.firstTagFrom(end + 1) - 1;
+            }
+            const qsizetype count = known.settings.size();
+            for (qsizetype i = 0; i < count; ++i) {
+                const KnownSettings::Setting& s = known.settings.at(i);
+                f.texts << (s.prefsRow || s.cartRow ? known.save(int(i))
+                                                    : unescapeElementValue(s.tag, water.value(fw::key(s.tag))));
+            }
+            // Each application and cart setting loads a mark of its own, in order; a tag whose value is then another
+            // one's mark is that other one's setting. (The watermark tags and the credentials are each one setting.)
+            auto mark = [](qsizetype i) { return QStringLiteral("\x01%1\x01").arg(i); };
+            for (qsizetype i = 0; i < count; ++i) {
+                if (known.comparable(int(i)))
+                    known.apply(int(i), known.settings.at(i).tag, mark(i));
+            }
+            QHash<QString, int> byMark;
+            for (qsizetype i = 0; i < count; ++i)
+                byMark.insert(mark(i), int(i));
+            for (qsizetype i = 0; i < count; ++i)
+                f.setting << (known.comparable(int(i)) ? byMark.value(known.save(int(i)), int(i)) : int(i));
+            running.restore();
+            prefsLoadEffects() = effects;
+            cartCredentialNoticeGiven() = credentialNoticeGiven;
+            return f;
+        }();
+        return factory;
+    }
+};
 
 // Whether an element of a setting (its tag and its closing tag) stands between a and b.
 bool settingElementBetween(const ElementIndex& index, qsizetype a, qsizetype b)
@@ -592,6 +636,8 @@ struct ProductSection {
     // standing at settingsFrom after them.
     qsizetype settingsFrom = 0;
     int walkedElements = 0;
+    // Text between product elements that no element took, passed over (its places, in file order).
+    QList<qsizetype> strayText;
 };
 
 // The product pass: rolls and their products into prefs.RollList. Throws LoadAborted when the user cancels an
@@ -614,6 +660,18 @@ ProductSection readProductSection(const QString& text, const ElementIndex& index
         while (i < name.size() && name[i] >= QLatin1Char('0') && name[i] <= QLatin1Char('9'))
             ++i;
         return i > 3 && i < name.size() && name[i] == QLatin1Char('_');
+    };
+    // The start tag of one of a product's elements as the writer names them (the number any).
+    auto isProductElementTag = [&](QStringView name) {
+        if (!isProductTag(name))
+            return false;
+        const QStringView suffix = name.mid(name.indexOf(QLatin1Char('_')));
+        for (const QStringView known : { u"_Name", u"_SDesc", u"_Desc", u"_Options", u"_Path", u"_Rotation",
+                 u"_individualText", u"_individualCostText", u"_individualshipText", u"_packages" }) {
+            if (equalsAsciiCaseBlind(suffix, known))
+                return true;
+        }
+        return false;
     };
     auto nextProductElement = [&](qsizetype pos) {
         if (!(productFrom >= 0 && pos >= productFrom && (productAt < 0 || pos <= productAt))) {
@@ -699,22 +757,47 @@ ProductSection readProductSection(const QString& text, const ElementIndex& index
         // The tags of product i are made in one text, "Img<i>" and each suffix in turn, which keeps its room from
         // one element and product to the next.
         ProductTags tags;
-        for (int i = 0; sc.nextIsTag(tags.forProduct(i, u"_Name")); ++i) {
+        for (int i = 0; sc.atElement(tags.forProduct(i, u"_Name")); ++i) {
+            // An element whose tag is not where it belongs (its name damaged, a ">" or "<" put into it) ends the
+            // products here, as a file cut off does: its value, and the elements after it, cannot be told apart.
+            bool damaged = false;
+            auto element = [&](QStringView suffix, bool trimBeforeValue = false) {
+                const QString& tag = tags.withSuffix(suffix);
+                if (damaged || !sc.atElement(tag)) {
+                    damaged = true;
+                    return QString();
+                }
+                return sc.cut(tag, true, trimBeforeValue);
+            };
+            // An element a product may lack: absent when the next tag is another product element's (or there is
+            // none), or when its closing tag does not come before the next product element; otherwise its own tag is
+            // damaged.
             auto optional = [&](QStringView suffix) {
                 const QString& tag = tags.withSuffix(suffix);
-                return sc.nextIsTag(tag) ? sc.cut(tag, true) : QString();
+                if (damaged)
+                    return QString();
+                if (sc.atElement(tag))
+                    return sc.cut(tag, true);
+                const std::size_t t = index.firstTagFrom(sc.pos());
+                if (t < index.tags().size() && !isProductElementTag(index.name(t))) {
+                    const qsizetype end = index.findClosingTag(tag, sc.pos());
+                    damaged = end >= 0;
+                    for (std::size_t u = t; damaged && u < index.tags().size() && index.tags()[u].open < end; ++u)
+                        damaged = !isProductElementTag(index.name(u));
+                }
+                return QString();
             };
-            QString name = sc.cut(tags.withSuffix(u"_Name"), true);
+            QString name = element(u"_Name");
             QString sdesc = optional(u"_SDesc");
-            QString desc = sc.cut(tags.withSuffix(u"_Desc"), true);
-            QString options = sc.cut(tags.withSuffix(u"_Options"), true);
-            QString path = sc.cut(tags.withSuffix(u"_Path"), true, true);
-            const QString rotation = sc.cut(tags.withSuffix(u"_Rotation"), true);
+            QString desc = element(u"_Desc");
+            QString options = element(u"_Options");
+            QString path = element(u"_Path", true);
+            const QString rotation = element(u"_Rotation");
             const QString individualText = optional(u"_individualText");
             const QString cost = optional(u"_individualCostText");
             const QString ship = optional(u"_individualshipText");
             optional(u"_packages");
-            if (sc.takeUnclosed()) {
+            if (sc.takeUnclosed() || damaged) {
                 section.cutOff = true;
                 break;
             }
@@ -744,6 +827,7 @@ ProductSection readProductSection(const QString& text, const ElementIndex& index
         }
         section.productsEnd = sc.pos();
         if (!sc.nextIs(QLatin1Char('<') + nextRollTag + QLatin1Char('>'))) {
+            section.strayText = sc.strayText();
             section.settingsFrom = sc.walkEnd();
             section.walkedElements = sc.walkElements();
             return section;
@@ -900,6 +984,20 @@ SettingsRead readSettingsSection(const QString& text, const ElementIndex& index,
         const std::size_t a = nextSetting[from];
         return a < tags.size() && settingOfTag(a) == setting ? nextOther[from] : a;
     };
+    // Whether a tag of a setting stands between a and b: what the value of an element that names no setting never
+    // holds, unless that element's tag is a damaged one whose end was found in a later value (a "<P>" whose "</p>" is
+    // the markup of a setting further on).
+    auto holdsSetting = [&](qsizetype a, qsizetype b) {
+        const std::size_t first = index.firstTagFrom(a);
+        const std::size_t end = index.firstTagFrom(b);
+        if (end - first > 64)
+            return firstOtherSetting(first, -1) < end;
+        for (std::size_t v = first; v < end; ++v) {
+            if (settingOfTag(v) >= 0)
+                return true;
+        }
+        return false;
+    };
     auto swallowsSettings = [&](std::size_t u, qsizetype a, qsizetype b, int setting) {
         const std::size_t first = index.firstTagFrom(a);
         const std::size_t end = index.firstTagFrom(b);
@@ -917,8 +1015,9 @@ SettingsRead readSettingsSection(const QString& text, const ElementIndex& index,
         return again && other;
     };
     // Where the element that tag u starts ends its value (its closing tag), or -1 when tag u starts none: a closing
-    // tag, a tag without its closing tag further on, or a setting whose closing tag is in truth that of a later
-    // element of the same setting (its own end damaged, its value would swallow the settings between).
+    // tag, a tag without its closing tag further on, a setting whose closing tag is in truth that of a later
+    // element of the same setting (its own end damaged, its value would swallow the settings between), or a tag of
+    // no setting whose value would swallow settings.
     auto elementEnd = [&](std::size_t u) -> qsizetype {
         const QStringView tag = index.name(u);
         if (tag.startsWith(QLatin1Char('/')))
@@ -927,7 +1026,8 @@ SettingsRead readSettingsSection(const QString& text, const ElementIndex& index,
         const qsizetype c = index.findClosingTagOf(u, valueStart);
         if (c < 0)
             return -1;
-        if (const int setting = settingOfTag(u); setting >= 0 && swallowsSettings(u, valueStart, c, setting))
+        const int setting = settingOfTag(u);
+        if (setting >= 0 ? swallowsSettings(u, valueStart, c, setting) : holdsSetting(valueStart, c))
             return -1;
         return c;
     };
@@ -936,6 +1036,12 @@ SettingsRead readSettingsSection(const QString& text, const ElementIndex& index,
     QSet<int> given; // settings an element gave
     bool endsInDamage = false;
     LineCounter lines(text);
+    // What the product pass passed over among the products comes first.
+    for (const qsizetype stray : section.strayText) {
+        read.damaged = true;
+        if (read.damagedLines.size() < 4)
+            read.damagedLines << lines.lineAt(stray);
+    }
     while (pos < size) {
         while (pos < size && isBlank(text[pos]))
             ++pos;
@@ -1009,6 +1115,14 @@ SettingsRead readSettingsSection(const QString& text, const ElementIndex& index,
                 lost.insert(known.written.at(i));
         }
     }
+    // A caption written under two tags is given by either element.
+    if (!lost.isEmpty()) {
+        const FactoryProject& factory = FactoryProject::get();
+        QSet<int> givenSettings;
+        for (const int setting : std::as_const(given))
+            givenSettings.insert(factory.setting.at(setting));
+        lost.removeIf([&](int setting) { return givenSettings.contains(factory.setting.at(setting)); });
+    }
     // In the order the file holds them; settings read but never written last.
     QList<std::pair<int, int>> ordered;
     for (const int setting : std::as_const(lost)) {
@@ -1027,21 +1141,36 @@ struct LostSetting {
     QString factory;
 };
 
-// Gives each setting a load could not read its factory value (settings: KnownSettings indexes), and says which
-// value that is.
+// Gives each setting a load could not read its factory value (settings: KnownSettings indexes, in file order), and
+// says which value each takes: those settings, then the settings that change with them (the payment processor's
+// flags follow the processor), in the order the file holds them.
 QList<LostSetting> giveFactoryValues(const QList<int>& settings)
 {
-    QList<LostSetting> given;
+    QList<LostSetting> taken;
     if (settings.isEmpty())
-        return given;
+        return taken;
     const KnownSettings& known = KnownSettings::get();
-    const QStringList& factory = factoryTexts();
+    const QStringList& factory = FactoryProject::get().texts;
+    const QSet<int> lost(settings.begin(), settings.end());
+    QList<int> others;
+    QStringList before;
+    for (const int setting : known.written) {
+        if (!lost.contains(setting) && known.comparable(setting)) {
+            others << setting;
+            before << known.save(setting);
+        }
+    }
     for (const int setting : settings) {
         const QString& tag = known.settings.at(setting).tag;
         known.apply(setting, tag, factory.at(setting));
-        given.append({ tag, factory.at(setting) });
+        taken.append({ tag, factory.at(setting) });
     }
-    return given;
+    for (qsizetype i = 0; i < others.size(); ++i) {
+        const QString now = known.save(others.at(i));
+        if (now != before.at(i))
+            taken.append({ known.settings.at(others.at(i)).tag, now });
+    }
+    return taken;
 }
 
 // A project file is text of about a kilobyte per product: a file larger than this is none, and is not read.

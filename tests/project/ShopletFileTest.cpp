@@ -477,8 +477,9 @@ TEST_F(ProjectFileTest, SettingsAroundDamagedProductsAreReadAsEver)
         { "a setting inside a value",
             roll + replaced(two, "A <b>d</b>", "A " + element("Window_Title", "inside")) + settings, { "P0", "P1" },
             "T", false },
+        // Passed over, and said.
         { "text before an element", roll + replaced(two, "</Img0_SDesc> ", "</Img0_SDesc> x") + settings,
-            { "P0", "P1" }, "T", false },
+            { "P0", "P1" }, "T", true },
         { "an element without its closing tag", roll + replaced(two, "</Img0_Desc>", "") + settings, {}, "T", true },
         { "the closing tag of another element", roll + replaced(two, "</Img0_Options>", "</Img0_Option>") + settings,
             {}, "T", true },
@@ -653,10 +654,11 @@ TEST_F(ProjectFileTest, DamagedFilesNeverCostTheProject)
         writeBytes(file, c.bytes);
         ui.openFiles.enqueue(file);
         EXPECT_EQ(PrefsLoadAllXML(), c.loads);
-        if (c.message)
+        if (c.message) {
             EXPECT_EQ(testNotifier().messages, QStringList(QString::fromUtf8(c.message)));
-        else
+        } else {
             EXPECT_EQ(testNotifier().messages, QStringList());
+        }
         if (!c.loads) {
             EXPECT_EQ(products(), QList<QStringList> { plainProduct(7) });
             EXPECT_EQ(prefs.titlefield, "Open title");
@@ -965,6 +967,8 @@ TEST_F(ProjectFileTest, ADamagedTagCostsItsOwnElementAndIsSaid)
     prefs.phpsubject = "New order";
     prefs.StartNUmber = 500;
     WaterVars.W1Text = "Proof";
+    // Markup in a value after the order mail: a damaged tag named "p" found its end there.
+    shoppingcart.EventAboveText = "<p>Welcome</p>";
     ui.saveFiles.enqueue(path("base.txt"));
     ASSERT_TRUE(PrefsSaveAllXML());
     const QString base = QString::fromUtf8(readBytes(path("base.txt")));
@@ -983,6 +987,9 @@ TEST_F(ProjectFileTest, ADamagedTagCostsItsOwnElementAndIsSaid)
         { "a setting's tag", "<PHP_To_Address>", "<PHP_To_Addrxss>",
             "the setting \"PHP_To_Address\" could not be read and takes its factory value, which is empty.", "" },
         { "a setting's closing tag", "</PHP_To_Address>", "</PHP_To_Address", // the ">" gone
+            "the setting \"PHP_To_Address\" could not be read and takes its factory value, which is empty.", "" },
+        // The tag "P", no setting's, would end at the "</p>" of a later value, with every setting between in its value.
+        { "a '>' in a setting's tag", "<PHP_To_Address>", "<P>HP_To_Address>",
             "the setting \"PHP_To_Address\" could not be read and takes its factory value, which is empty.", "" },
         { "text after the last element", "", "x",
             "the text at line %1 is no part of a setting or a product and was left out. Its products and settings "
@@ -1009,6 +1016,7 @@ TEST_F(ProjectFileTest, ADamagedTagCostsItsOwnElementAndIsSaid)
         EXPECT_EQ(prefs.phpsubject, "New order");
         EXPECT_EQ(prefs.StartNUmber, 500);
         EXPECT_EQ(WaterVars.W1Text, "Proof");
+        EXPECT_EQ(shoppingcart.EventAboveText, "<p>Welcome</p>");
         EXPECT_EQ(testNotifier().messages,
             QStringList { QStringLiteral("The project file \"damaged.txt\" is cut off or damaged: ")
                 + QString::fromLatin1(c.said).arg(lastLine)
@@ -1325,6 +1333,103 @@ TEST_F(ProjectFileTest, OneDamagedByteInTheSettingsOrRollHeaderLosesNoSettingSil
     }
     EXPECT_GT(damaged, 300); // most damage is said
     EXPECT_GT(saidLost, 100); // and much of it costs a setting
+}
+
+// A "<" or ">" put at any place of a product element's tags. A ">" inside an opening tag's name ("<I>mg0_Desc>") kept
+// the element with the tag's tail glued to its value ("mg0_Desc>long", every option flag shifted), without a word,
+// and Save wrote it. Every product the load opens is read as written, and any damage is said, with Save asking
+// before it writes over the file; a byte that lands in a value changes that value alone. By default the tags of the
+// middle product; KESTRIX_EVERY_BYTE=1 takes every product's.
+TEST_F(ProjectFileTest, AByteInsertedInAProductsTagsIsReadAsWrittenOrSaid)
+{
+    for (int i = 0; i < 3; ++i)
+        addProduct(plainProduct(i));
+    prefs.products[1].optionFlags = "1010" + QString(27, '0');
+    ui.saveFiles.enqueue(path("base.txt"));
+    ASSERT_TRUE(PrefsSaveAllXML());
+    const QByteArray base = readBytes(path("base.txt"));
+    const QList<QStringList> saved = products();
+
+    // The tags of each product's elements: where each stands, and where its value begins and ends.
+    struct Element {
+        int product;
+        int field; // in the order of plainProduct's texts
+        qsizetype open, valueFrom, valueTo, end;
+    };
+    const char* suffixes[] = { "_Name", "_SDesc", "_Desc", "_Options", "_Path", "_Rotation", "_individualText",
+        "_individualCostText", "_individualshipText" };
+    const bool everyByte = qEnvironmentVariableIntValue("KESTRIX_EVERY_BYTE") == 1;
+    QList<Element> elements;
+    for (int i = 0; i < 3; ++i) {
+        if (!everyByte && i != 1)
+            continue;
+        for (int f = 0; f < 9; ++f) {
+            const QByteArray tag = QStringLiteral("Img%1").arg(i).toUtf8() + suffixes[f];
+            const qsizetype open = base.indexOf("<" + tag + ">");
+            const qsizetype valueTo = base.indexOf("</" + tag + ">");
+            ASSERT_GT(open, 0);
+            ASSERT_GT(valueTo, open);
+            elements.append({ i, f, open, open + tag.size() + 2, valueTo, valueTo + tag.size() + 3 });
+        }
+    }
+    int said = 0;
+    for (const Element& e : std::as_const(elements)) {
+        // Every place from before the opening tag's "<" to after the closing tag's ">", but the value's inside.
+        QList<qsizetype> places;
+        for (qsizetype at = e.open; at <= e.valueFrom; ++at)
+            places << at;
+        for (qsizetype at = e.valueTo; at <= e.end; ++at)
+            places << at;
+        for (const qsizetype at : std::as_const(places)) {
+            for (const char inserted : { '<', '>' }) {
+                // A byte put among bytes like it makes the same file wherever among them it goes: in the value when
+                // any of those places is at its ends.
+                qsizetype first = at;
+                qsizetype last = at;
+                while (first > 0 && base.at(first - 1) == inserted)
+                    --first;
+                while (last < base.size() && base.at(last) == inserted)
+                    ++last;
+                const bool inValue
+                    = (e.valueFrom >= first && e.valueFrom <= last) || (e.valueTo >= first && e.valueTo <= last);
+                if (inValue && e.field == 4)
+                    continue; // a path of "<" is looked for as a picture, which the test does not answer
+                QByteArray bytes = base;
+                bytes.insert(at, inserted);
+                resetModules();
+                testNotifier().clear();
+                writeBytes(path("damaged.txt"), bytes);
+                const std::string where = QStringLiteral("'%1' at byte %2 of product %3's %4")
+                                              .arg(QChar::fromLatin1(inserted))
+                                              .arg(at - e.open)
+                                              .arg(e.product)
+                                              .arg(QString::fromLatin1(suffixes[e.field]))
+                                              .toStdString();
+                ASSERT_TRUE(PrefsLoadAllXML1(path("damaged.txt"))) << where;
+                const QString message = testNotifier().messages.join(QLatin1Char('|'));
+                const bool damageSaid = message.contains(QStringLiteral("is cut off or damaged"));
+                QList<QStringList> read = products();
+                if (inValue) {
+                    // That one value holds the byte; nothing else changes and nothing is said.
+                    EXPECT_FALSE(damageSaid) << where << ": said " << message.toStdString();
+                    ASSERT_EQ(read.size(), saved.size()) << where;
+                    read[e.product][e.field] = saved[e.product][e.field];
+                    EXPECT_EQ(read, saved) << where;
+                    continue;
+                }
+                // Every product opened is one of the file, whole; one left out, or any damage, is said.
+                EXPECT_EQ(read, saved.mid(0, read.size())) << where << ": said " << message.toStdString();
+                EXPECT_TRUE(damageSaid) << where << ": " << read.size() << " products, said " << message.toStdString();
+                said += damageSaid;
+                EXPECT_FALSE(PrefsSaveAllXML1(false)) << where; // asks; its default, Cancel, writes nothing
+                EXPECT_EQ(testNotifier().questions.size(), 1) << where;
+                EXPECT_EQ(readBytes(path("damaged.txt")), bytes) << where;
+                if (HasFailure())
+                    return;
+            }
+        }
+    }
+    EXPECT_GT(said, 200);
 }
 
 // ---- Files from elsewhere ---------------------------------------------------------------------------------------
