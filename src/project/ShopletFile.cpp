@@ -21,6 +21,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <stdexcept>
 #include <utility>
@@ -1181,17 +1183,93 @@ struct FileRefused {
     QString reason;
 };
 
+// The encoding of text in UTF-16 or UTF-32, by its byte-order mark or, without one, by where its zero bytes stand
+// (the high bytes of the ASCII characters a project file is made of); empty for any other bytes.
+QString wideTextEncoding(const QByteArray& bytes)
+{
+    if (bytes.startsWith(QByteArray("\xFF\xFE\0\0", 4)))
+        return QStringLiteral("UTF-32 (little-endian)");
+    if (bytes.startsWith(QByteArray("\0\0\xFE\xFF", 4)))
+        return QStringLiteral("UTF-32 (big-endian)");
+    if (bytes.startsWith("\xFF\xFE"))
+        return QStringLiteral("UTF-16 (little-endian)");
+    if (bytes.startsWith("\xFE\xFF"))
+        return QStringLiteral("UTF-16 (big-endian)");
+    // Zero bytes counted by their place in each group of four, over the first few kilobytes.
+    const qsizetype n = qMin<qsizetype>(bytes.size(), 4096) / 4 * 4;
+    if (n == 0)
+        return QString();
+    std::array<qsizetype, 4> zeros {};
+    for (qsizetype i = 0; i < n; ++i)
+        zeros[size_t(i % 4)] += bytes.at(i) == '\0';
+    const qsizetype groups = n / 4;
+    auto mostly = [groups](qsizetype count) { return count * 4 >= groups * 3; };
+    auto seldom = [groups](qsizetype count) { return count * 4 <= groups; };
+    if (seldom(zeros[0]) && mostly(zeros[1]) && mostly(zeros[2]) && mostly(zeros[3]))
+        return QStringLiteral("UTF-32 (little-endian)");
+    if (mostly(zeros[0]) && mostly(zeros[1]) && mostly(zeros[2]) && seldom(zeros[3]))
+        return QStringLiteral("UTF-32 (big-endian)");
+    if (seldom(zeros[0]) && seldom(zeros[2]) && mostly(zeros[1]) && mostly(zeros[3]))
+        return QStringLiteral("UTF-16 (little-endian)");
+    if (mostly(zeros[0]) && mostly(zeros[2]) && seldom(zeros[1]) && seldom(zeros[3]))
+        return QStringLiteral("UTF-16 (big-endian)");
+    return QString();
+}
+
 // The file's text: UTF-8, or Windows-1252 when it is not (ForeignText.h). Throws FileRefused for a file that is no
-// regular file of at most kMaxProjectFileBytes, and std::runtime_error for one holding NUL bytes (no text file).
+// regular file of at most kMaxProjectFileBytes, or no text of that kind: text in UTF-16 or UTF-32, bytes that no
+// text holds (NUL).
 QString readShopletText(const QString& path)
 {
     QString reason;
     const auto bytes = readRegularFile(path, kMaxProjectFileBytes, &reason);
     if (!bytes)
         throw FileRefused { refusedFileMessage(path, reason) };
-    if (bytes->contains('\0'))
-        throw std::runtime_error("no text file");
+    if (const QString encoding = wideTextEncoding(*bytes); !encoding.isEmpty()) {
+        throw FileRefused { QStringLiteral("The file \"%1\" is text in %2, but a project file is UTF-8 text. If you "
+                                           "saved it in a text editor, save it there again as UTF-8, then open it.")
+                                .arg(path, encoding) };
+    }
+    if (const qsizetype nul = bytes->indexOf('\0'); nul >= 0) {
+        throw FileRefused { QStringLiteral("The file \"%1\" is no text file: it holds NUL bytes (the first is byte "
+                                           "%2), which no project file holds. It may be a picture, a document of "
+                                           "another program or a damaged copy; open the project file itself.")
+                                .arg(path)
+                                .arg(nul + 1) };
+    }
     return decodeForeignText(*bytes);
+}
+
+// Why a text that holds no element of a project is none: what it is, by its first tags when it has any.
+QString noProjectReason(const QString& path, const QString& text, const ElementIndex& index)
+{
+    const QString file = QStringLiteral("The file \"%1\" ").arg(path);
+    if (text.isEmpty())
+        return file + QStringLiteral("is empty, so it holds no project.");
+    if (std::all_of(text.begin(), text.end(), isBlank))
+        return file + QStringLiteral("holds only blanks and line ends, so it holds no project.");
+    QStringList first;
+    for (std::size_t t = 0; t < index.tags().size() && first.size() < 3; ++t) {
+        QString tag = index.name(t).toString();
+        if (tag.size() > 30)
+            tag = tag.left(29) + QChar(0x2026);
+        tag = QLatin1Char('<') + tag + QLatin1Char('>');
+        if (!first.contains(tag))
+            first << tag;
+    }
+    const QString end = QStringLiteral(" Open a project file that this program saved.");
+    if (first.isEmpty())
+        return file + QStringLiteral("is text without a single element of a project file (no product, no setting).")
+            + end;
+    const QString tags = first.size() == 1
+        ? first.first()
+        : first.mid(0, first.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + first.last();
+    return file
+        + QStringLiteral(
+            "holds no element of a project file (no product, no setting). Its first tags are %1: it may be "
+            "a web page or another program's file.")
+              .arg(tags)
+        + end;
 }
 
 // A setting's value as a message shows it: quoted, a long one cut short, line ends as blanks.
@@ -1320,7 +1398,7 @@ bool PrefsLoadAllXML1(const QString& file)
         // A file without a single element of a project (empty, blank, or some other file picked by mistake) is
         // not loaded over the open project, which a later Save would then write over that file.
         if (settingsRead.projectElements == 0)
-            throw std::runtime_error("no Shoplet file");
+            throw FileRefused { noProjectReason(file, text, index) };
         lostSettings = giveFactoryValues(settingsRead.lostSettings);
         // The pages a build writes are named by the project: whatever a file says, they stay pages of the site.
         pageNameMessages = settlePageNames(prefs);

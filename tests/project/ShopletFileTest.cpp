@@ -654,7 +654,12 @@ TEST_F(ProjectFileTest, DamagedFilesNeverCostTheProject)
         writeBytes(file, c.bytes);
         ui.openFiles.enqueue(file);
         EXPECT_EQ(PrefsLoadAllXML(), c.loads);
-        if (c.message) {
+        if (c.message && !c.loads) {
+            // The Part's words, then why (AFileThatIsNoProjectSaysWhatItIsAndWhy).
+            ASSERT_EQ(testNotifier().messages.size(), 1);
+            EXPECT_TRUE(testNotifier().messages.first().startsWith(QString::fromUtf8(c.message) + "\n\nThe file"))
+                << testNotifier().messages.first().toStdString();
+        } else if (c.message) {
             EXPECT_EQ(testNotifier().messages, QStringList(QString::fromUtf8(c.message)));
         } else {
             EXPECT_EQ(testNotifier().messages, QStringList());
@@ -674,6 +679,99 @@ TEST_F(ProjectFileTest, DamagedFilesNeverCostTheProject)
     ui.openFiles.enqueue(path("damaged-latin-1.txt"));
     ASSERT_TRUE(PrefsLoadAllXML());
     EXPECT_EQ(prefs.titlefield, QString::fromUtf8("caf\xC3\xA9"));
+}
+
+// A file that is no project said only "Error in Load Prefs XML": a project saved as UTF-16 or UTF-32 by a text
+// editor, a file holding NUL bytes, text of other tags. The message keeps those words and says what the file is and
+// what to do, and the open project stays as it was.
+TEST_F(ProjectFileTest, AFileThatIsNoProjectSaysWhatItIsAndWhy)
+{
+    addProduct(plainProduct(1));
+    prefs.titlefield = "Saved title";
+    ui.saveFiles.enqueue(path("good.txt"));
+    ASSERT_TRUE(PrefsSaveAllXML());
+    const QString good = QString::fromUtf8(readBytes(path("good.txt")));
+    auto utf16 = [&good](bool bigEndian, bool mark) {
+        const QString text = mark ? QChar(0xFEFF) + good : good;
+        QByteArray out;
+        for (const QChar c : text) {
+            const char high = char(c.unicode() >> 8);
+            const char low = char(c.unicode() & 0xFF);
+            out += bigEndian ? high : low;
+            out += bigEndian ? low : high;
+        }
+        return out;
+    };
+    auto utf32 = [&good](bool bigEndian, bool mark) {
+        QByteArray out;
+        for (const char32_t c : (mark ? QChar(0xFEFF) + good : good).toUcs4()) {
+            for (int byte = 0; byte < 4; ++byte)
+                out += char((c >> (8 * (bigEndian ? 3 - byte : byte))) & 0xFF);
+        }
+        return out;
+    };
+    QByteArray withNul = good.toUtf8();
+    withNul[120] = '\0';
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString why; // after "Error in Load Prefs XML", a blank line and the file's name
+    };
+    const QString resave = " If you saved it in a text editor, save it there again as UTF-8, then open it.";
+    const QString other = " Open a project file that this program saved.";
+    const Case cases[] = {
+        { "UTF-16 LE with a mark", utf16(false, true),
+            "is text in UTF-16 (little-endian), but a project file is UTF-8 text." + resave },
+        { "UTF-16 LE", utf16(false, false),
+            "is text in UTF-16 (little-endian), but a project file is UTF-8 text." + resave },
+        { "UTF-16 BE with a mark", utf16(true, true),
+            "is text in UTF-16 (big-endian), but a project file is UTF-8 text." + resave },
+        { "UTF-16 BE", utf16(true, false),
+            "is text in UTF-16 (big-endian), but a project file is UTF-8 text." + resave },
+        { "UTF-32 LE with a mark", utf32(false, true),
+            "is text in UTF-32 (little-endian), but a project file is UTF-8 text." + resave },
+        { "UTF-32 LE", utf32(false, false),
+            "is text in UTF-32 (little-endian), but a project file is UTF-8 text." + resave },
+        { "UTF-32 BE with a mark", utf32(true, true),
+            "is text in UTF-32 (big-endian), but a project file is UTF-8 text." + resave },
+        { "UTF-32 BE", utf32(true, false),
+            "is text in UTF-32 (big-endian), but a project file is UTF-8 text." + resave },
+        { "NUL bytes", withNul,
+            "is no text file: it holds NUL bytes (the first is byte 121), which no project file holds. It may be a "
+            "picture, a document of another program or a damaged copy; open the project file itself." },
+        { "a picture", QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16),
+            "is no text file: it holds NUL bytes (the first is byte 9), which no project file holds. It may be a "
+            "picture, a document of another program or a damaged copy; open the project file itself." },
+        { "tag soup", "<<b><i>Sale</b></i>> <Window_Title <p>50% off</p> <<Img0>",
+            "holds no element of a project file (no product, no setting). Its first tags are <b>, <i> and </b>: it may "
+            "be a web page or another program's file."
+                + other },
+        { "a web page", "<!DOCTYPE html><html><head><title>x</title></head><body>y</body></html>",
+            "holds no element of a project file (no product, no setting). Its first tags are <!DOCTYPE html>, <html> "
+            "and <head>: it may be a web page or another program's file."
+                + other },
+        { "words", "just some words",
+            "is text without a single element of a project file (no product, no setting)." + other },
+        { "empty", QByteArray(), "is empty, so it holds no project." },
+        { "blanks", " \r\n\t ", "holds only blanks and line ends, so it holds no project." },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetModules();
+        addProduct(plainProduct(7));
+        prefs.titlefield = "Open title";
+        prefs.albumname = "open.txt";
+        testNotifier().clear();
+        const QString file = path("other.txt");
+        writeBytes(file, c.bytes);
+        ui.openFiles.enqueue(file);
+        EXPECT_FALSE(PrefsLoadAllXML());
+        EXPECT_EQ(testNotifier().messages,
+            QStringList { QStringLiteral("Error in Load Prefs XML\n\nThe file \"%1\" ").arg(file) + c.why });
+        EXPECT_EQ(products(), QList<QStringList> { plainProduct(7) });
+        EXPECT_EQ(prefs.titlefield, "Open title");
+        EXPECT_EQ(prefs.albumname, "open.txt");
+    }
 }
 
 TEST_F(ProjectFileTest, HugeValueLoadsWhole)
