@@ -640,6 +640,9 @@ struct ProductSection {
     int walkedElements = 0;
     // Text between product elements that no element took, passed over (its places, in file order).
     QList<qsizetype> strayText;
+    // The pictures of roll 0's products found in another folder than the file names: the product and the path the
+    // file holds.
+    QList<std::pair<qsizetype, QString>> foundElsewhere;
 };
 
 // The product pass: rolls and their products into prefs.RollList. Throws LoadAborted when the user cancels an
@@ -804,9 +807,13 @@ ProductSection readProductSection(const QString& text, const ElementIndex& index
                 break;
             }
             if (!path.isEmpty()) {
-                path = LoadCheck(PathCodec::fileName(path), path);
+                bool elsewhere = false;
+                const QString stored = path;
+                path = LoadCheck(PathCodec::fileName(path), path, &elsewhere);
                 if (path == QLatin1String("BAD"))
                     throw LoadAborted();
+                if (elsewhere && k == 0)
+                    section.foundElsewhere.append({ roll.products.size(), stored });
             }
             Product product { .name = std::move(name),
                 .description = std::move(desc),
@@ -1421,7 +1428,16 @@ bool PrefsLoadAllXML1(const QString& file)
     // gave before the window shows it, so that nothing the window says meanwhile (a picture it cannot show) finds it
     // changed.
     App.RecentItems.Add(prefs.AlbumFile);
-    markProjectUnchanged();
+    if (section.foundElsewhere.isEmpty()) {
+        markProjectUnchanged();
+    } else {
+        // A picture found again in its new folder is an edit: the file still names the old one.
+        QList<Product> stored = prefs.products;
+        const qsizetype first = stored.size() - prefs.RollList.at(0).products.size();
+        for (const auto& [product, path] : std::as_const(section.foundElsewhere))
+            stored[first + product].imagePath = path;
+        markProjectUnchangedAsStored(stored);
+    }
     const PrefsLoadEffects effects = prefsLoadEffects();
     if (effects.showOutputFolderMark)
         projectUi().showOutputFolderMark();
@@ -1461,8 +1477,10 @@ bool openShopletDocument(const QString& file)
     return false;
 }
 
-QString LoadCheck(const QString& name, const QString& path)
+QString LoadCheck(const QString& name, const QString& path, bool* elsewhere)
 {
+    if (elsewhere)
+        *elsewhere = false;
     try {
         const QString native = PathCodec::toNative(path);
         if (QFileInfo::exists(native))
@@ -1471,11 +1489,16 @@ QString LoadCheck(const QString& name, const QString& path)
             const QString candidate = PathCodec::join(folder, name);
             return PathCodec::isSafeComponent(name) && QFileInfo(candidate).isFile() ? candidate : QString();
         };
+        auto foundElsewhere = [elsewhere](const QString& found) {
+            if (elsewhere)
+                *elsewhere = true;
+            return Prefs::GetFullPath(found);
+        };
         for (;;) {
             for (const QString& folder : std::as_const(App.tempfolders)) {
                 const QString found = inFolder(folder);
                 if (!found.isEmpty())
-                    return Prefs::GetFullPath(found);
+                    return foundElsewhere(found);
             }
             notifier().message(QStringLiteral("The image ") + name
                 + QStringLiteral(" was not found, Please locate the folder where the image is stored"));
@@ -1485,7 +1508,7 @@ QString LoadCheck(const QString& name, const QString& path)
             App.tempfolders.append(folder);
             const QString found = inFolder(folder);
             if (!found.isEmpty())
-                return Prefs::GetFullPath(found);
+                return foundElsewhere(found);
         }
     } catch (...) {
         notifier().message(QStringLiteral("Error finding some of the images"));
