@@ -289,11 +289,16 @@ public:
             && QStringView(m_s).mid(begin, startTag.size()).compare(startTag, Qt::CaseInsensitive) == 0;
     }
 
-    // Whether the element with this tag is the next one: its tag "<" + tag + ">" (blanks around the name allowed) is
-    // the first tag from here. Text in front of it that holds no tag (a stray "<" or ">", left by damage) is passed
-    // over and noted in strayText().
+    // Whether the element with this tag (ASCII, as a product's tags are) is the next one: its tag "<" + tag + ">"
+    // (blanks around the name allowed) is the first tag from here. Text in front of it that holds no tag (a stray "<"
+    // or ">", left by damage) is passed over and noted in strayText().
     bool atElement(QStringView tag)
     {
+        // As the writer writes it: the tag right here.
+        const qsizetype end = m_pos + 1 + tag.size();
+        if (end < m_s.size() && m_s[m_pos] == QLatin1Char('<') && m_s[end] == QLatin1Char('>')
+            && equalsAsciiCaseBlind(QStringView(m_s).mid(m_pos + 1, tag.size()), tag))
+            return true;
         const std::size_t t = m_index.firstTagFrom(m_pos);
         if (t >= m_index.tags().size())
             return false;
@@ -302,8 +307,7 @@ public:
             name = name.mid(1);
         while (!name.isEmpty() && isBlank(name.back()))
             name.chop(1);
-        if (name.size() != tag.size()
-            || !(isAscii(tag) ? equalsAsciiCaseBlind(name, tag) : name.compare(tag, Qt::CaseInsensitive) == 0))
+        if (!equalsAsciiCaseBlind(name, tag))
             return false;
         const qsizetype open = m_index.tags()[t].open;
         if (open != m_pos) {
@@ -432,6 +436,24 @@ private:
     qsizetype m_prefix = 0;
 };
 
+// The elements the watermark module writes for its settings now: each tag, with the value as it is written.
+QList<std::pair<QString, QString>> watermarkElements()
+{
+    QList<std::pair<QString, QString>> out;
+    const QString text = WaterVars.CreateSaveSettingXML();
+    const ElementIndex elements(text);
+    for (std::size_t t = 0; t < elements.tags().size(); ++t) {
+        const QStringView tag = elements.name(t);
+        const qsizetype valueStart = elements.tags()[t].close + 1;
+        const qsizetype end = tag.startsWith(QLatin1Char('/')) ? -1 : elements.findClosingTag(tag, valueStart);
+        if (end < 0)
+            continue;
+        out.append({ tag.toString(), text.mid(valueStart, end - valueStart) });
+        t = elements.firstTagFrom(end + 1) - 1;
+    }
+    return out;
+}
+
 // The settings a file can hold: the application and cart settings the loader reads and every watermark setting,
 // each with its tag as the tables spell it and, for those the writer writes, its place in the written file. Found
 // by a tag's name without making a text of it: the loader asks about every tag of a file, damaged ones too.
@@ -521,18 +543,8 @@ struct KnownSettings {
                     k.settings[i].cartRow = &row;
             }
             // The watermark rows are the watermark module's own; their tags are those of the elements it writes.
-            const QString water = WaterVars.CreateSaveSettingXML();
-            const ElementIndex elements(water);
-            for (std::size_t t = 0; t < elements.tags().size(); ++t) {
-                const QStringView tag = elements.name(t);
-                if (tag.startsWith(QLatin1Char('/')))
-                    continue;
-                const qsizetype end = elements.findClosingTag(tag, elements.tags()[t].close + 1);
-                if (end < 0)
-                    continue;
-                add(tag.toString(), true, true);
-                t = elements.firstTagFrom(end + 1) - 1;
-            }
+            for (const auto& [tag, value] : watermarkElements())
+                add(tag, true, true);
             return k;
         }();
         return known;
@@ -569,17 +581,8 @@ struct FactoryProject {
             applyFactoryProject();
             FactoryProject f;
             QHash<QString, QString> water; // the watermark elements by tag
-            const QString waterText = WaterVars.CreateSaveSettingXML();
-            const ElementIndex elements(waterText);
-            for (std::size_t t = 0; t < elements.tags().size(); ++t) {
-                const QStringView tag = elements.name(t);
-                const qsizetype valueStart = elements.tags()[t].close + 1;
-                const qsizetype end = tag.startsWith(QLatin1Char('/')) ? -1 : elements.findClosingTag(tag, valueStart);
-                if (end < 0)
-                    continue;
-                water.insert(fw::key(tag.toString()), waterText.mid(valueStart, end - valueStart));
-                t = elements.firstTagFrom(end + 1) - 1;
-            }
+            for (const auto& [tag, value] : watermarkElements())
+                water.insert(fw::key(tag), value);
             const qsizetype count = known.settings.size();
             for (qsizetype i = 0; i < count; ++i) {
                 const KnownSettings::Setting& s = known.settings.at(i);
@@ -774,21 +777,24 @@ ProductSection readProductSection(const QString& text, const ElementIndex& index
                 }
                 return sc.cut(tag, true, trimBeforeValue);
             };
-            // An element a product may lack: absent when the next tag is another product element's (or there is
-            // none), or when its closing tag does not come before the next product element; otherwise its own tag is
-            // damaged.
+            // An element a product may lack: absent unless its closing tag comes before the next product element,
+            // where its own tag is damaged.
             auto optional = [&](QStringView suffix) {
                 const QString& tag = tags.withSuffix(suffix);
                 if (damaged)
                     return QString();
                 if (sc.atElement(tag))
                     return sc.cut(tag, true);
+                // (Its value is short: its closing tag is looked for among the next few tags.)
                 const std::size_t t = index.firstTagFrom(sc.pos());
-                if (t < index.tags().size() && !isProductElementTag(index.name(t))) {
-                    const qsizetype end = index.findClosingTag(tag, sc.pos());
-                    damaged = end >= 0;
-                    for (std::size_t u = t; damaged && u < index.tags().size() && index.tags()[u].open < end; ++u)
-                        damaged = !isProductElementTag(index.name(u));
+                for (std::size_t u = t; u < index.tags().size() && u < t + 64; ++u) {
+                    const QStringView name = index.name(u);
+                    if (isProductElementTag(name))
+                        break;
+                    if (name.startsWith(QLatin1Char('/')) && ElementIndex::sameName(name.mid(1), tag)) {
+                        damaged = true;
+                        break;
+                    }
                 }
                 return QString();
             };
@@ -1255,8 +1261,9 @@ QString noProjectReason(const QString& path, const QString& text, const ElementI
         return file + QStringLiteral("is empty, so it holds no project.");
     if (std::all_of(text.begin(), text.end(), isBlank))
         return file + QStringLiteral("holds only blanks and line ends, so it holds no project.");
+    // The first three names among the first hundred tags: a flood of one tag is named once, and looked at no further.
     QStringList first;
-    for (std::size_t t = 0; t < index.tags().size() && first.size() < 3; ++t) {
+    for (std::size_t t = 0; t < index.tags().size() && t < 100 && first.size() < 3; ++t) {
         QString tag = index.name(t).toString();
         if (tag.size() > 30)
             tag = tag.left(29) + QChar(0x2026);

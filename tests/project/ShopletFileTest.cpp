@@ -717,25 +717,21 @@ TEST_F(ProjectFileTest, AFileThatIsNoProjectSaysWhatItIsAndWhy)
         QByteArray bytes;
         QString why; // after "Error in Load Prefs XML", a blank line and the file's name
     };
-    const QString resave = " If you saved it in a text editor, save it there again as UTF-8, then open it.";
+    auto wide = [](const char* encoding) {
+        return QStringLiteral("is text in %1, but a project file is UTF-8 text. If you saved it in a text editor, save "
+                              "it there again as UTF-8, then open it.")
+            .arg(QLatin1String(encoding));
+    };
     const QString other = " Open a project file that this program saved.";
     const Case cases[] = {
-        { "UTF-16 LE with a mark", utf16(false, true),
-            "is text in UTF-16 (little-endian), but a project file is UTF-8 text." + resave },
-        { "UTF-16 LE", utf16(false, false),
-            "is text in UTF-16 (little-endian), but a project file is UTF-8 text." + resave },
-        { "UTF-16 BE with a mark", utf16(true, true),
-            "is text in UTF-16 (big-endian), but a project file is UTF-8 text." + resave },
-        { "UTF-16 BE", utf16(true, false),
-            "is text in UTF-16 (big-endian), but a project file is UTF-8 text." + resave },
-        { "UTF-32 LE with a mark", utf32(false, true),
-            "is text in UTF-32 (little-endian), but a project file is UTF-8 text." + resave },
-        { "UTF-32 LE", utf32(false, false),
-            "is text in UTF-32 (little-endian), but a project file is UTF-8 text." + resave },
-        { "UTF-32 BE with a mark", utf32(true, true),
-            "is text in UTF-32 (big-endian), but a project file is UTF-8 text." + resave },
-        { "UTF-32 BE", utf32(true, false),
-            "is text in UTF-32 (big-endian), but a project file is UTF-8 text." + resave },
+        { "UTF-16 LE with a mark", utf16(false, true), wide("UTF-16 (little-endian)") },
+        { "UTF-16 LE", utf16(false, false), wide("UTF-16 (little-endian)") },
+        { "UTF-16 BE with a mark", utf16(true, true), wide("UTF-16 (big-endian)") },
+        { "UTF-16 BE", utf16(true, false), wide("UTF-16 (big-endian)") },
+        { "UTF-32 LE with a mark", utf32(false, true), wide("UTF-32 (little-endian)") },
+        { "UTF-32 LE", utf32(false, false), wide("UTF-32 (little-endian)") },
+        { "UTF-32 BE with a mark", utf32(true, true), wide("UTF-32 (big-endian)") },
+        { "UTF-32 BE", utf32(true, false), wide("UTF-32 (big-endian)") },
         { "NUL bytes", withNul,
             "is no text file: it holds NUL bytes (the first is byte 121), which no project file holds. It may be a "
             "picture, a document of another program or a damaged copy; open the project file itself." },
