@@ -835,16 +835,23 @@ int Main4::commitFields(bool removeShippingCommas)
     }
     if (!changed)
         return -1;
-    // The product's row shows the new texts at once.
-    if (i < OrderBox->rowCount()) {
+    // The product's row shows the new texts at once; the other rows show what they showed.
+    if (listShowsProducts()) {
         m_rebuilding = true;
         OrderBox->item(i, OrderListBox::Name)->setText(prefs.products.at(i).name);
         OrderBox->item(i, OrderListBox::Description)->setText(prefs.products.at(i).description);
         OrderBox->item(i, OrderListBox::Cost)->setText(prefs.products.at(i).price());
         OrderBox->item(i, OrderListBox::Shipping)->setText(prefs.products.at(i).shipping());
         m_rebuilding = false;
+    } else {
+        ReBuildOrderBox();
     }
     return i;
+}
+
+bool Main4::listShowsProducts() const
+{
+    return OrderBox->rowCount() == prefs.products.size();
 }
 
 void Main4::UpdateProduct()
@@ -852,8 +859,7 @@ void Main4::UpdateProduct()
     if (CreatingSite)
         return;
     try {
-        if (commitFields(false) >= 0)
-            ReBuildOrderBox();
+        commitFields(false);
         OrderBox->selectOneRow(lb);
     } catch (...) {
         m_rebuilding = false;
@@ -876,10 +882,8 @@ void Main4::UpdateOnLostFocus()
             return;
         const int written = commitFields(true);
         showTotals(i);
-        if (written >= 0) {
-            ReBuildOrderBox();
+        if (written >= 0)
             OrderBox->selectOneRow(i);
-        }
     } catch (...) {
         m_rebuilding = false;
         notifier().message(QStringLiteral("Error in lost focus costs"));
@@ -940,7 +944,8 @@ bool Main4::OrderBox_CellClick(int row, int column)
         if (row < 0 || row >= prefs.products.size())
             return false;
         lb = row;
-        ReBuildOrderBox();
+        if (!listShowsProducts())
+            ReBuildOrderBox();
         OrderBox->selectOneRow(row);
         GetInfo();
     } catch (...) {

@@ -196,6 +196,8 @@ private:
     // Writes the fields the user changed into the product they show; commas leave the shipping when asked.
     // Returns the product written to, -1 when the fields show none.
     int commitFields(bool removeShippingCommas);
+    // Whether the list has a row for each product (the rows show the products; an edit changes the edited row).
+    bool listShowsProducts() const;
     // commitFields for leaving the shown product for another one: a cost the user typed also loses its commas.
     void storeShownProduct();
     // GetInfo; the description field takes the focus only when asked.

@@ -33,12 +33,21 @@ OrderListBox::OrderListBox(QWidget* parent)
     m_fit->setSingleShot(true);
     m_fit->setInterval(0);
     connect(m_fit, &QTimer::timeout, this, &OrderListBox::applyColumnWidths);
-    connect(model(), &QAbstractItemModel::dataChanged, m_fit, [this](const QModelIndex& from) {
-        if (from.column() <= Name)
+    connect(model(), &QAbstractItemModel::dataChanged, m_fit, [this](const QModelIndex& from, const QModelIndex& to) {
+        if (from.column() <= Name) {
+            namesChanged(from.row(), to.row());
             m_fit->start();
+        }
     });
-    connect(model(), &QAbstractItemModel::rowsRemoved, m_fit, [this] { m_fit->start(); });
-    connect(model(), &QAbstractItemModel::modelReset, m_fit, [this] { m_fit->start(); });
+    connect(model(), &QAbstractItemModel::rowsInserted, m_fit, [this] { m_widest = -1; });
+    connect(model(), &QAbstractItemModel::rowsRemoved, m_fit, [this] {
+        m_widest = -1;
+        m_fit->start();
+    });
+    connect(model(), &QAbstractItemModel::modelReset, m_fit, [this] {
+        m_widest = -1;
+        m_fit->start();
+    });
     setColumnWidths(QStringLiteral("15%,60%,10%,15%"));
 }
 
@@ -79,15 +88,47 @@ void OrderListBox::applyColumnWidths()
 
 int OrderListBox::nameWidthNeeded() const
 {
-    const QFontMetrics metrics(font());
-    int widest = 0;
-    for (int row = 0; row < rowCount(); ++row) {
-        if (const QTableWidgetItem* cell = item(row, Name))
-            widest = std::max(widest, metrics.horizontalAdvance(cell->text()));
-    }
     // The cell's text margins on both sides and the grid line.
     const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
-    return widest + 2 * margin + 1;
+    return widestName() + 2 * margin + 1;
+}
+
+int OrderListBox::widestName() const
+{
+    if (m_widest >= 0 && m_measuredWith == font())
+        return m_widest;
+    const QFontMetrics metrics(font());
+    m_widest = 0;
+    m_widestRow = -1;
+    m_measuredWith = font();
+    for (int row = 0; row < rowCount(); ++row) {
+        if (const QTableWidgetItem* cell = item(row, Name)) {
+            const int width = metrics.horizontalAdvance(cell->text());
+            if (width > m_widest) {
+                m_widest = width;
+                m_widestRow = row;
+            }
+        }
+    }
+    return m_widest;
+}
+
+void OrderListBox::namesChanged(int firstRow, int lastRow)
+{
+    if (m_widest < 0 || m_measuredWith != font())
+        return;
+    const QFontMetrics metrics(font());
+    for (int row = firstRow; row <= lastRow; ++row) {
+        const QTableWidgetItem* cell = item(row, Name);
+        const int width = cell ? metrics.horizontalAdvance(cell->text()) : 0;
+        if (width > m_widest) {
+            m_widest = width;
+            m_widestRow = row;
+        } else if (row == m_widestRow && width < m_widest) {
+            m_widest = -1; // the widest name got shorter: which is widest now is measured anew
+            return;
+        }
+    }
 }
 
 int OrderListBox::selectedRow() const

@@ -52,8 +52,15 @@ private:
     void applyColumnWidths();
     // The width that shows the longest name whole.
     int nameWidthNeeded() const;
+    // The widest name's width, measured over all rows only when rows came or went (or the widest one got shorter):
+    // a changed name is measured alone.
+    int widestName() const;
+    void namesChanged(int firstRow, int lastRow);
 
     QString m_widths;
     bool m_selecting = false; // selectOneRow is at work
     QTimer* m_fit = nullptr; // fits the columns once after a burst of changes to the rows
+    mutable int m_widest = -1; // the widest name's width, -1 when it is to be measured
+    mutable int m_widestRow = -1;
+    mutable QFont m_measuredWith;
 };

@@ -27,11 +27,20 @@ template <class Module> struct SettingRow {
     // The value a new project has, as the file spells it; nullptr: the module's start value. The factory defaults
     // load it through `load`, so a new project holds what reading this value from a file gives.
     const char* factory = nullptr;
+    // A password or key: the writer writes it in protected form, so that saving it encrypts it (and fails without a
+    // key). Code that only compares values passes over such a row.
+    bool credential = false;
 
     SettingRow withFactory(const char* value) const
     {
         SettingRow row = *this;
         row.factory = value;
+        return row;
+    }
+    SettingRow asCredential() const
+    {
+        SettingRow row = *this;
+        row.credential = true;
         return row;
     }
 };

@@ -48,6 +48,18 @@ CartLinkedSettings& cartLinkedSettings()
     return links;
 }
 
+void setCartLinkedStartValues()
+{
+    const LinkedFallback start;
+    const CartLinkedSettings& l = cartLinkedSettings();
+    *l.CurrentTheme = start.CurrentTheme;
+    *l.buttonImages = start.buttonImages;
+    *l.descriptionAlignText = start.descriptionAlignText;
+    *l.DeleteTitle = start.DeleteTitle;
+    *l.ShowNumberOfItemsInCart = start.ShowNumberOfItemsInCart;
+    *l.ShowNumberOfItemsInCarttext = start.ShowNumberOfItemsInCarttext;
+}
+
 void ShoppingCart::setFactoryLoginCode()
 {
     const QString cr = QStringLiteral("\r"); // App.KCr

@@ -342,6 +342,9 @@ struct CartLinkedSettings {
 };
 
 CartLinkedSettings& cartLinkedSettings();
+// Gives the linked settings the values a new project has before its factory defaults: the first theme, no button
+// pictures, no delete column title, no item count.
+void setCartLinkedStartValues();
 
 /// The simple login's factory password: every copy of the program sets it, so it is no secret of the user's.
 QString factoryLoginPassword();

@@ -79,7 +79,8 @@ Row credentialRow(
 {
     return customRow<ShoppingCart>(
         tag, [member, forFile](const ShoppingCart& m) { return forFile(m.*member); },
-        [member](ShoppingCart& m, const QString& v) { m.*member = credentialFromFile(v); });
+        [member](ShoppingCart& m, const QString& v) { m.*member = credentialFromFile(v); })
+        .asCredential();
 }
 
 // The pre-processing text may hold the simple login code, which the site properties window makes from the login
@@ -107,7 +108,8 @@ Row preprocessingRow()
     return customRow<ShoppingCart>(
         "PreprocessingText",
         [](const ShoppingCart& m) { return mapLoginPasswords(m.PreprocessingText, loginPasswordForFile); },
-        [](ShoppingCart& m, const QString& v) { m.PreprocessingText = mapLoginPasswords(v, credentialFromFile); });
+        [](ShoppingCart& m, const QString& v) { m.PreprocessingText = mapLoginPasswords(v, credentialFromFile); })
+        .asCredential();
 }
 
 Row linkedTextRow(const char* tag, QString* CartLinkedSettings::*entry)

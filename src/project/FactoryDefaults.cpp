@@ -61,6 +61,7 @@ void applyFactoryProject()
     shoppingcart.reset();
     WaterVars.reset();
     FrameVars.reset();
+    setCartLinkedStartValues();
     applyBuiltInValues();
     CreateLoadSettingXMLDefault();
     prefs.AlbumFile = running.AlbumFile;

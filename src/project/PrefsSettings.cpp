@@ -334,7 +334,9 @@ std::vector<Row> makeRows()
     r.push_back(cartText("ECHOid", &ShoppingCart::ECHOid));
     r.push_back(customRow<Prefs>(
         "EchOpin", [](const Prefs&) { return echoPinForFile(shoppingcart.EchOpin); },
-        [](Prefs&, const QString& v) { shoppingcart.EchOpin = echoPinFromFile(v); }));
+        [](Prefs&, const QString& v) {
+            shoppingcart.EchOpin = echoPinFromFile(v);
+        }).asCredential());
     r.push_back(cartBool("ECHOdebug", &ShoppingCart::ECHOdebug));
     r.push_back(cartBool("bevelECHO", &ShoppingCart::BevelECHO));
     r.push_back(cartBool("searchbox", &ShoppingCart::searchbox));

@@ -320,12 +320,60 @@ QList<CsvRecord> withBrokenRowsJoined(const QList<CsvRecord>& records, const QSt
     return out;
 }
 
+// A header line that a line end (a stray CR or LF) cut into records is read as the one line it is: records at an index
+// where a header is expected (the first one, and the two after each roll header) that together, without their line
+// ends, are a header line become that record, and so do the empty fields of its end on a line of their own. Nothing
+// else is read as a header, and no piece of one is left to be read as a product or a roll's row.
+QList<CsvRecord> withHeaderLinesWhole(QList<CsvRecord> records, const QString& text)
+{
+    auto joined = [&](qsizetype i, qsizetype j) {
+        QString line = text.mid(records.at(i).start, records.at(j).end - records.at(i).start);
+        return line.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+    };
+    auto join = [&](qsizetype i, qsizetype j) {
+        const QString line = joined(i, j);
+        CsvRecord whole = parseProductCsv(line).value(0);
+        whole.lineNumber = records.at(i).lineNumber;
+        whole.start = records.at(i).start;
+        whole.end = records.at(j).end;
+        records.remove(i + 1, j - i);
+        records[i] = whole;
+    };
+    // Whether records i and on make the header (joined when they do); their text is at most twice its length.
+    auto headerAt = [&](qsizetype i, const QString& header) {
+        qsizetype j = i;
+        for (; j < records.size() && !isHeaderLine(joined(i, j), header); ++j) {
+            if (joined(i, j).size() > 2 * header.size())
+                return false;
+        }
+        if (j == records.size())
+            return false;
+        while (j + 1 < records.size() && isEmptyRecord(records.at(j + 1)) && isHeaderLine(joined(i, j + 1), header))
+            ++j;
+        if (j > i)
+            join(i, j);
+        return true;
+    };
+    if (!records.isEmpty())
+        headerAt(0, kRollHeader);
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        if (!isRollHeader(records.at(i)))
+            continue;
+        // The product header follows the roll header, or the roll row after it.
+        for (qsizetype k = i + 1; k <= i + 2 && k < records.size(); ++k) {
+            if (headerAt(k, kProductHeader))
+                break;
+        }
+    }
+    return records;
+}
+
 // The records of a product CSV text; nothing (and the message shown) when it is no product CSV text.
 std::optional<QList<CsvRecord>> productCsvRecords(const QString& text)
 {
     // A byte-order mark, as spreadsheet programs put in front of UTF-8 files, is no part of the first line.
     const QString body = text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text;
-    QList<CsvRecord> records = parseProductCsv(body);
+    QList<CsvRecord> records = withHeaderLinesWhole(parseProductCsv(body), body);
     if (records.isEmpty() || !isRollHeader(records.first())) {
         notifier().message(QStringLiteral("Error in DB Dump"));
         return std::nullopt;

@@ -368,6 +368,14 @@ void markProjectUnchanged()
     projectUi().projectMarkedUnchanged();
 }
 
+void markProjectUnchangedAsStored(const QList<Product>& storedProducts)
+{
+    droppedProject().reset();
+    unchangedProject() = ProjectState::now();
+    unchangedProject().products = storedProducts;
+    projectUi().projectMarkedUnchanged();
+}
+
 void projectNotReplaced()
 {
     // Only the project that was dropped gets its changes back, once it is in hand again (a command may try several

@@ -1,8 +1,11 @@
 #pragma once
 
-class OutputFolder;
+#include "model/Product.h"
 
+#include <QList>
 #include <QString>
+
+class OutputFolder;
 
 /**
  * The project file commands of the File menu, the toolbar and the Create action. The open project's file is
@@ -39,6 +42,9 @@ void FileRestoreDefaults_Action();
 // start.
 void markProjectUnchanged();
 bool projectChanged();
+// After a load that changed a product as it read it (a picture found again in another folder): the project is
+// unchanged as the file holds it, with these products, so that the change shows and is offered for saving.
+void markProjectUnchangedAsStored(const QList<Product>& storedProducts);
 // Before a command that replaces or drops the project (Quit, closing the main window, Load, Open Recent, Restore
 // Factory Defaults): when it has changed, asks to save it first. True when the command may go on (nothing changed,
 // saved, or the user chose not to save); false when the user cancelled or the save did not happen. Not to save marks

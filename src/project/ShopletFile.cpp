@@ -8,6 +8,7 @@
 #include "platform/RegularFile.h"
 #include "project/CartSettingsTable.h"
 #include "project/ElementIndex.h"
+#include "project/FactoryDefaults.h"
 #include "project/PageNames.h"
 #include "project/PrefsSettings.h"
 #include "project/ProjectCommands.h"
@@ -20,6 +21,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <stdexcept>
 #include <utility>
@@ -286,18 +289,35 @@ public:
             && QStringView(m_s).mid(begin, startTag.size()).compare(startTag, Qt::CaseInsensitive) == 0;
     }
 
-    // nextIs("<" + tag + ">"), without making that text.
-    bool nextIsTag(QStringView tag)
+    // Whether the element with this tag (ASCII, as a product's tags are) is the next one: its tag "<" + tag + ">"
+    // (blanks around the name allowed) is the first tag from here. Text in front of it that holds no tag (a stray "<"
+    // or ">", left by damage) is passed over and noted in strayText().
+    bool atElement(QStringView tag)
     {
-        const qsizetype g = m_nextClose.at(m_pos);
-        if (g < 0)
+        // As the writer writes it: the tag right here.
+        const qsizetype end = m_pos + 1 + tag.size();
+        if (end < m_s.size() && m_s[m_pos] == QLatin1Char('<') && m_s[end] == QLatin1Char('>')
+            && equalsAsciiCaseBlind(QStringView(m_s).mid(m_pos + 1, tag.size()), tag))
+            return true;
+        const std::size_t t = m_index.firstTagFrom(m_pos);
+        if (t >= m_index.tags().size())
             return false;
-        const qsizetype begin = g - 1 - tag.size();
-        if (begin < m_pos || m_s[begin] != QLatin1Char('<'))
+        QStringView name = m_index.name(t);
+        while (!name.isEmpty() && isBlank(name.front()))
+            name = name.mid(1);
+        while (!name.isEmpty() && isBlank(name.back()))
+            name.chop(1);
+        if (!equalsAsciiCaseBlind(name, tag))
             return false;
-        const QStringView name = QStringView(m_s).mid(begin + 1, tag.size());
-        return isAscii(tag) ? equalsAsciiCaseBlind(name, tag) : name.compare(tag, Qt::CaseInsensitive) == 0;
+        const qsizetype open = m_index.tags()[t].open;
+        if (open != m_pos) {
+            m_stray.append(m_pos);
+            m_pos = open;
+        }
+        return true;
     }
+    // Where text that no element took stands, in file order.
+    const QList<qsizetype>& strayText() const { return m_stray; }
 
     // Reads the next element as the one named tag: everything up to the first ">" goes, the value runs to the
     // tag's closing tag. Product elements drop the white space after them; the image path also drops the white
@@ -381,6 +401,7 @@ private:
     const ElementIndex& m_index;
     qsizetype m_pos;
     NextChar m_nextClose;
+    QList<qsizetype> m_stray;
     bool m_unclosed = false;
     qsizetype m_walkEnd = 0;
     int m_walkElements = 0;
@@ -415,6 +436,24 @@ private:
     qsizetype m_prefix = 0;
 };
 
+// The elements the watermark module writes for its settings now: each tag, with the value as it is written.
+QList<std::pair<QString, QString>> watermarkElements()
+{
+    QList<std::pair<QString, QString>> out;
+    const QString text = WaterVars.CreateSaveSettingXML();
+    const ElementIndex elements(text);
+    for (std::size_t t = 0; t < elements.tags().size(); ++t) {
+        const QStringView tag = elements.name(t);
+        const qsizetype valueStart = elements.tags()[t].close + 1;
+        const qsizetype end = tag.startsWith(QLatin1Char('/')) ? -1 : elements.findClosingTag(tag, valueStart);
+        if (end < 0)
+            continue;
+        out.append({ tag.toString(), text.mid(valueStart, end - valueStart) });
+        t = elements.firstTagFrom(end + 1) - 1;
+    }
+    return out;
+}
+
 // The settings a file can hold: the application and cart settings the loader reads and every watermark setting,
 // each with its tag as the tables spell it and, for those the writer writes, its place in the written file. Found
 // by a tag's name without making a text of it: the loader asks about every tag of a file, damaged ones too.
@@ -440,6 +479,20 @@ struct KnownSettings {
             s.cartRow->load(shoppingcart, value);
         else
             WaterVars.CreateLoadSettingXML(tag, value);
+    }
+
+    // The value of an application or cart setting as the writer writes it, through the row the loader finds.
+    QString save(int setting) const
+    {
+        const Setting& s = settings.at(setting);
+        return s.prefsRow ? s.prefsRow->save(prefs) : s.cartRow ? s.cartRow->save(shoppingcart) : QString();
+    }
+    // Whether it is an application or cart setting whose value can be compared: not a credential, which saving
+    // encrypts.
+    bool comparable(int setting) const
+    {
+        const Setting& s = settings.at(setting);
+        return s.prefsRow ? !s.prefsRow->credential : s.cartRow && !s.cartRow->credential;
     }
 
     // The setting a tag names, or -1; the name of a closing tag ("/" first) names the setting it ends.
@@ -490,18 +543,8 @@ struct KnownSettings {
                     k.settings[i].cartRow = &row;
             }
             // The watermark rows are the watermark module's own; their tags are those of the elements it writes.
-            const QString water = WaterVars.CreateSaveSettingXML();
-            const ElementIndex elements(water);
-            for (std::size_t t = 0; t < elements.tags().size(); ++t) {
-                const QStringView tag = elements.name(t);
-                if (tag.startsWith(QLatin1Char('/')))
-                    continue;
-                const qsizetype end = elements.findClosingTag(tag, elements.tags()[t].close + 1);
-                if (end < 0)
-                    continue;
-                add(tag.toString(), true, true);
-                t = elements.firstTagFrom(end + 1) - 1;
-            }
+            for (const auto& [tag, value] : watermarkElements())
+                add(tag, true, true);
             return k;
         }();
         return known;
@@ -518,6 +561,53 @@ private:
     }
 
     QMultiHash<std::uint64_t, int> m_byName;
+};
+
+// What a setting that a damaged file cannot give takes, never the value of the project that was open before: the value
+// a new project's file holds for each of the known settings, as the file spells it. And which settings are one: a few
+// captions are written under two tags ("text_next" and "TextNext"), and either element gives the caption. Read once
+// from the factory project, made in the modules and put back.
+struct FactoryProject {
+    QStringList texts; // by KnownSettings index
+    QList<int> setting; // by KnownSettings index: the one setting it is, the same for the tags of one caption
+
+    static const FactoryProject& get()
+    {
+        static const FactoryProject factory = [] {
+            const KnownSettings& known = KnownSettings::get();
+            const ProjectSnapshot running = ProjectSnapshot::take();
+            const PrefsLoadEffects effects = prefsLoadEffects();
+            const bool credentialNoticeGiven = cartCredentialNoticeGiven();
+            applyFactoryProject();
+            FactoryProject f;
+            QHash<QString, QString> water; // the watermark elements by tag
+            for (const auto& [tag, value] : watermarkElements())
+                water.insert(fw::key(tag), value);
+            const qsizetype count = known.settings.size();
+            for (qsizetype i = 0; i < count; ++i) {
+                const KnownSettings::Setting& s = known.settings.at(i);
+                f.texts << (s.prefsRow || s.cartRow ? known.save(int(i))
+                                                    : unescapeElementValue(s.tag, water.value(fw::key(s.tag))));
+            }
+            // Each application and cart setting loads a mark of its own, in order; a tag whose value is then another
+            // one's mark is that other one's setting. (The watermark tags and the credentials are each one setting.)
+            auto mark = [](qsizetype i) { return QStringLiteral("\x01%1\x01").arg(i); };
+            for (qsizetype i = 0; i < count; ++i) {
+                if (known.comparable(int(i)))
+                    known.apply(int(i), known.settings.at(i).tag, mark(i));
+            }
+            QHash<QString, int> byMark;
+            for (qsizetype i = 0; i < count; ++i)
+                byMark.insert(mark(i), int(i));
+            for (qsizetype i = 0; i < count; ++i)
+                f.setting << (known.comparable(int(i)) ? byMark.value(known.save(int(i)), int(i)) : int(i));
+            running.restore();
+            prefsLoadEffects() = effects;
+            cartCredentialNoticeGiven() = credentialNoticeGiven;
+            return f;
+        }();
+        return factory;
+    }
 };
 
 // Whether an element of a setting (its tag and its closing tag) stands between a and b.
@@ -551,6 +641,11 @@ struct ProductSection {
     // standing at settingsFrom after them.
     qsizetype settingsFrom = 0;
     int walkedElements = 0;
+    // Text between product elements that no element took, passed over (its places, in file order).
+    QList<qsizetype> strayText;
+    // The pictures of roll 0's products found in another folder than the file names: the product and the path the
+    // file holds.
+    QList<std::pair<qsizetype, QString>> foundElsewhere;
 };
 
 // The product pass: rolls and their products into prefs.RollList. Throws LoadAborted when the user cancels an
@@ -573,6 +668,18 @@ ProductSection readProductSection(const QString& text, const ElementIndex& index
         while (i < name.size() && name[i] >= QLatin1Char('0') && name[i] <= QLatin1Char('9'))
             ++i;
         return i > 3 && i < name.size() && name[i] == QLatin1Char('_');
+    };
+    // The start tag of one of a product's elements as the writer names them (the number any).
+    auto isProductElementTag = [&](QStringView name) {
+        if (!isProductTag(name))
+            return false;
+        const QStringView suffix = name.mid(name.indexOf(QLatin1Char('_')));
+        for (const QStringView known : { u"_Name", u"_SDesc", u"_Desc", u"_Options", u"_Path", u"_Rotation",
+                 u"_individualText", u"_individualCostText", u"_individualshipText", u"_packages" }) {
+            if (equalsAsciiCaseBlind(suffix, known))
+                return true;
+        }
+        return false;
     };
     auto nextProductElement = [&](qsizetype pos) {
         if (!(productFrom >= 0 && pos >= productFrom && (productAt < 0 || pos <= productAt))) {
@@ -658,29 +765,61 @@ ProductSection readProductSection(const QString& text, const ElementIndex& index
         // The tags of product i are made in one text, "Img<i>" and each suffix in turn, which keeps its room from
         // one element and product to the next.
         ProductTags tags;
-        for (int i = 0; sc.nextIsTag(tags.forProduct(i, u"_Name")); ++i) {
+        for (int i = 0; sc.atElement(tags.forProduct(i, u"_Name")); ++i) {
+            // An element whose tag is not where it belongs (its name damaged, a ">" or "<" put into it) ends the
+            // products here, as a file cut off does: its value, and the elements after it, cannot be told apart.
+            bool damaged = false;
+            auto element = [&](QStringView suffix, bool trimBeforeValue = false) {
+                const QString& tag = tags.withSuffix(suffix);
+                if (damaged || !sc.atElement(tag)) {
+                    damaged = true;
+                    return QString();
+                }
+                return sc.cut(tag, true, trimBeforeValue);
+            };
+            // An element a product may lack: absent unless its closing tag comes before the next product element,
+            // where its own tag is damaged.
             auto optional = [&](QStringView suffix) {
                 const QString& tag = tags.withSuffix(suffix);
-                return sc.nextIsTag(tag) ? sc.cut(tag, true) : QString();
+                if (damaged)
+                    return QString();
+                if (sc.atElement(tag))
+                    return sc.cut(tag, true);
+                // (Its value is short: its closing tag is looked for among the next few tags.)
+                const std::size_t t = index.firstTagFrom(sc.pos());
+                for (std::size_t u = t; u < index.tags().size() && u < t + 64; ++u) {
+                    const QStringView name = index.name(u);
+                    if (isProductElementTag(name))
+                        break;
+                    if (name.startsWith(QLatin1Char('/')) && ElementIndex::sameName(name.mid(1), tag)) {
+                        damaged = true;
+                        break;
+                    }
+                }
+                return QString();
             };
-            QString name = sc.cut(tags.withSuffix(u"_Name"), true);
+            QString name = element(u"_Name");
             QString sdesc = optional(u"_SDesc");
-            QString desc = sc.cut(tags.withSuffix(u"_Desc"), true);
-            QString options = sc.cut(tags.withSuffix(u"_Options"), true);
-            QString path = sc.cut(tags.withSuffix(u"_Path"), true, true);
-            const QString rotation = sc.cut(tags.withSuffix(u"_Rotation"), true);
+            QString desc = element(u"_Desc");
+            QString options = element(u"_Options");
+            QString path = element(u"_Path", true);
+            const QString rotation = element(u"_Rotation");
             const QString individualText = optional(u"_individualText");
             const QString cost = optional(u"_individualCostText");
             const QString ship = optional(u"_individualshipText");
             optional(u"_packages");
-            if (sc.takeUnclosed()) {
+            if (sc.takeUnclosed() || damaged) {
                 section.cutOff = true;
                 break;
             }
             if (!path.isEmpty()) {
-                path = LoadCheck(PathCodec::fileName(path), path);
+                bool elsewhere = false;
+                const QString stored = path;
+                path = LoadCheck(PathCodec::fileName(path), path, &elsewhere);
                 if (path == QLatin1String("BAD"))
                     throw LoadAborted();
+                if (elsewhere && k == 0)
+                    section.foundElsewhere.append({ roll.products.size(), stored });
             }
             Product product { .name = std::move(name),
                 .description = std::move(desc),
@@ -703,6 +842,7 @@ ProductSection readProductSection(const QString& text, const ElementIndex& index
         }
         section.productsEnd = sc.pos();
         if (!sc.nextIs(QLatin1Char('<') + nextRollTag + QLatin1Char('>'))) {
+            section.strayText = sc.strayText();
             section.settingsFrom = sc.walkEnd();
             section.walkedElements = sc.walkElements();
             return section;
@@ -799,7 +939,9 @@ struct SettingsRead {
     // the pass leaves it out and reads on from the next element that can be read.
     bool damaged = false;
     QList<int> damagedLines; // the first few lines where damage begins
-    QStringList lostSettings; // the settings of the damaged text that no element of the file gave, as spelled
+    // The settings of the damaged text that no element of the file gave (KnownSettings indexes, in file order): they
+    // take their factory values.
+    QList<int> lostSettings;
     bool outputFolderLost = false; // among them the output folder, the first element after the products
 };
 
@@ -857,6 +999,20 @@ SettingsRead readSettingsSection(const QString& text, const ElementIndex& index,
         const std::size_t a = nextSetting[from];
         return a < tags.size() && settingOfTag(a) == setting ? nextOther[from] : a;
     };
+    // Whether a tag of a setting stands between a and b: what the value of an element that names no setting never
+    // holds, unless that element's tag is a damaged one whose end was found in a later value (a "<P>" whose "</p>" is
+    // the markup of a setting further on).
+    auto holdsSetting = [&](qsizetype a, qsizetype b) {
+        const std::size_t first = index.firstTagFrom(a);
+        const std::size_t end = index.firstTagFrom(b);
+        if (end - first > 64)
+            return firstOtherSetting(first, -1) < end;
+        for (std::size_t v = first; v < end; ++v) {
+            if (settingOfTag(v) >= 0)
+                return true;
+        }
+        return false;
+    };
     auto swallowsSettings = [&](std::size_t u, qsizetype a, qsizetype b, int setting) {
         const std::size_t first = index.firstTagFrom(a);
         const std::size_t end = index.firstTagFrom(b);
@@ -874,8 +1030,9 @@ SettingsRead readSettingsSection(const QString& text, const ElementIndex& index,
         return again && other;
     };
     // Where the element that tag u starts ends its value (its closing tag), or -1 when tag u starts none: a closing
-    // tag, a tag without its closing tag further on, or a setting whose closing tag is in truth that of a later
-    // element of the same setting (its own end damaged, its value would swallow the settings between).
+    // tag, a tag without its closing tag further on, a setting whose closing tag is in truth that of a later
+    // element of the same setting (its own end damaged, its value would swallow the settings between), or a tag of
+    // no setting whose value would swallow settings.
     auto elementEnd = [&](std::size_t u) -> qsizetype {
         const QStringView tag = index.name(u);
         if (tag.startsWith(QLatin1Char('/')))
@@ -884,7 +1041,8 @@ SettingsRead readSettingsSection(const QString& text, const ElementIndex& index,
         const qsizetype c = index.findClosingTagOf(u, valueStart);
         if (c < 0)
             return -1;
-        if (const int setting = settingOfTag(u); setting >= 0 && swallowsSettings(u, valueStart, c, setting))
+        const int setting = settingOfTag(u);
+        if (setting >= 0 ? swallowsSettings(u, valueStart, c, setting) : holdsSetting(valueStart, c))
             return -1;
         return c;
     };
@@ -893,6 +1051,12 @@ SettingsRead readSettingsSection(const QString& text, const ElementIndex& index,
     QSet<int> given; // settings an element gave
     bool endsInDamage = false;
     LineCounter lines(text);
+    // What the product pass passed over among the products comes first.
+    for (const qsizetype stray : section.strayText) {
+        read.damaged = true;
+        if (read.damagedLines.size() < 4)
+            read.damagedLines << lines.lineAt(stray);
+    }
     while (pos < size) {
         while (pos < size && isBlank(text[pos]))
             ++pos;
@@ -951,10 +1115,13 @@ SettingsRead readSettingsSection(const QString& text, const ElementIndex& index,
         }
     }
 
-    // What was lost: the settings named in damaged text that no element gave, and, when the file ends in damage,
-    // those a whole file holds after the last setting read.
+    // What was lost: the settings named in damaged text that no element gave, and, when the file ends in damage (or
+    // in its products, with no setting after them), those a whole file holds after the last setting read.
     QSet<int> lost = named - given;
-    if (endsInDamage) {
+    // The output folder's element damaged: the settings follow the products, though the product pass found no
+    // "<outfield>" after them.
+    read.outputFolderLost = lost.contains(known.find(u"outfield"));
+    if (endsInDamage || (section.noSettingsAfter && given.isEmpty())) {
         int last = -1;
         for (const int setting : std::as_const(given))
             last = qMax(last, known.settings.at(setting).order);
@@ -963,17 +1130,62 @@ SettingsRead readSettingsSection(const QString& text, const ElementIndex& index,
                 lost.insert(known.written.at(i));
         }
     }
+    // A caption written under two tags is given by either element.
+    if (!lost.isEmpty()) {
+        const FactoryProject& factory = FactoryProject::get();
+        QSet<int> givenSettings;
+        for (const int setting : std::as_const(given))
+            givenSettings.insert(factory.setting.at(setting));
+        lost.removeIf([&](int setting) { return givenSettings.contains(factory.setting.at(setting)); });
+    }
     // In the order the file holds them; settings read but never written last.
-    QList<std::pair<int, QString>> ordered;
+    QList<std::pair<int, int>> ordered;
     for (const int setting : std::as_const(lost)) {
         const KnownSettings::Setting& s = known.settings.at(setting);
-        ordered.append({ s.order < 0 ? int(known.written.size()) : s.order, s.tag });
+        ordered.append({ s.order < 0 ? int(known.written.size()) : s.order, setting });
     }
     std::sort(ordered.begin(), ordered.end());
     for (const auto& entry : std::as_const(ordered))
         read.lostSettings << entry.second;
-    read.outputFolderLost = lost.contains(known.find(u"outfield"));
     return read;
+}
+
+// A setting a load could not read, by its tag as the tables spell it, with the factory value it took.
+struct LostSetting {
+    QString tag;
+    QString factory;
+};
+
+// Gives each setting a load could not read its factory value (settings: KnownSettings indexes, in file order), and
+// says which value each takes: those settings, then the settings that change with them (the payment processor's
+// flags follow the processor), in the order the file holds them.
+QList<LostSetting> giveFactoryValues(const QList<int>& settings)
+{
+    QList<LostSetting> taken;
+    if (settings.isEmpty())
+        return taken;
+    const KnownSettings& known = KnownSettings::get();
+    const QStringList& factory = FactoryProject::get().texts;
+    const QSet<int> lost(settings.begin(), settings.end());
+    QList<int> others;
+    QStringList before;
+    for (const int setting : known.written) {
+        if (!lost.contains(setting) && known.comparable(setting)) {
+            others << setting;
+            before << known.save(setting);
+        }
+    }
+    for (const int setting : settings) {
+        const QString& tag = known.settings.at(setting).tag;
+        known.apply(setting, tag, factory.at(setting));
+        taken.append({ tag, factory.at(setting) });
+    }
+    for (qsizetype i = 0; i < others.size(); ++i) {
+        const QString now = known.save(others.at(i));
+        if (now != before.at(i))
+            taken.append({ known.settings.at(others.at(i)).tag, now });
+    }
+    return taken;
 }
 
 // A project file is text of about a kilobyte per product: a file larger than this is none, and is not read.
@@ -984,22 +1196,110 @@ struct FileRefused {
     QString reason;
 };
 
+// The encoding of text in UTF-16 or UTF-32, by its byte-order mark or, without one, by where its zero bytes stand
+// (the high bytes of the ASCII characters a project file is made of); empty for any other bytes.
+QString wideTextEncoding(const QByteArray& bytes)
+{
+    if (bytes.startsWith(QByteArray("\xFF\xFE\0\0", 4)))
+        return QStringLiteral("UTF-32 (little-endian)");
+    if (bytes.startsWith(QByteArray("\0\0\xFE\xFF", 4)))
+        return QStringLiteral("UTF-32 (big-endian)");
+    if (bytes.startsWith("\xFF\xFE"))
+        return QStringLiteral("UTF-16 (little-endian)");
+    if (bytes.startsWith("\xFE\xFF"))
+        return QStringLiteral("UTF-16 (big-endian)");
+    // Zero bytes counted by their place in each group of four, over the first few kilobytes.
+    const qsizetype n = qMin<qsizetype>(bytes.size(), 4096) / 4 * 4;
+    if (n == 0)
+        return QString();
+    std::array<qsizetype, 4> zeros {};
+    for (qsizetype i = 0; i < n; ++i)
+        zeros[size_t(i % 4)] += bytes.at(i) == '\0';
+    const qsizetype groups = n / 4;
+    auto mostly = [groups](qsizetype count) { return count * 4 >= groups * 3; };
+    auto seldom = [groups](qsizetype count) { return count * 4 <= groups; };
+    if (seldom(zeros[0]) && mostly(zeros[1]) && mostly(zeros[2]) && mostly(zeros[3]))
+        return QStringLiteral("UTF-32 (little-endian)");
+    if (mostly(zeros[0]) && mostly(zeros[1]) && mostly(zeros[2]) && seldom(zeros[3]))
+        return QStringLiteral("UTF-32 (big-endian)");
+    if (seldom(zeros[0]) && seldom(zeros[2]) && mostly(zeros[1]) && mostly(zeros[3]))
+        return QStringLiteral("UTF-16 (little-endian)");
+    if (mostly(zeros[0]) && mostly(zeros[2]) && seldom(zeros[1]) && seldom(zeros[3]))
+        return QStringLiteral("UTF-16 (big-endian)");
+    return QString();
+}
+
 // The file's text: UTF-8, or Windows-1252 when it is not (ForeignText.h). Throws FileRefused for a file that is no
-// regular file of at most kMaxProjectFileBytes, and std::runtime_error for one holding NUL bytes (no text file).
+// regular file of at most kMaxProjectFileBytes, or no text of that kind: text in UTF-16 or UTF-32, bytes that no
+// text holds (NUL).
 QString readShopletText(const QString& path)
 {
     QString reason;
     const auto bytes = readRegularFile(path, kMaxProjectFileBytes, &reason);
     if (!bytes)
         throw FileRefused { refusedFileMessage(path, reason) };
-    if (bytes->contains('\0'))
-        throw std::runtime_error("no text file");
+    if (const QString encoding = wideTextEncoding(*bytes); !encoding.isEmpty()) {
+        throw FileRefused { QStringLiteral("The file \"%1\" is text in %2, but a project file is UTF-8 text. If you "
+                                           "saved it in a text editor, save it there again as UTF-8, then open it.")
+                                .arg(path, encoding) };
+    }
+    if (const qsizetype nul = bytes->indexOf('\0'); nul >= 0) {
+        throw FileRefused { QStringLiteral("The file \"%1\" is no text file: it holds NUL bytes (the first is byte "
+                                           "%2), which no project file holds. It may be a picture, a document of "
+                                           "another program or a damaged copy; open the project file itself.")
+                                .arg(path)
+                                .arg(nul + 1) };
+    }
     return decodeForeignText(*bytes);
 }
 
+// Why a text that holds no element of a project is none: what it is, by its first tags when it has any.
+QString noProjectReason(const QString& path, const QString& text, const ElementIndex& index)
+{
+    const QString file = QStringLiteral("The file \"%1\" ").arg(path);
+    if (text.isEmpty())
+        return file + QStringLiteral("is empty, so it holds no project.");
+    if (std::all_of(text.begin(), text.end(), isBlank))
+        return file + QStringLiteral("holds only blanks and line ends, so it holds no project.");
+    // The first three names among the first hundred tags: a flood of one tag is named once, and looked at no further.
+    QStringList first;
+    for (std::size_t t = 0; t < index.tags().size() && t < 100 && first.size() < 3; ++t) {
+        QString tag = index.name(t).toString();
+        if (tag.size() > 30)
+            tag = tag.left(29) + QChar(0x2026);
+        tag = QLatin1Char('<') + tag + QLatin1Char('>');
+        if (!first.contains(tag))
+            first << tag;
+    }
+    const QString end = QStringLiteral(" Open a project file that this program saved.");
+    if (first.isEmpty())
+        return file + QStringLiteral("is text without a single element of a project file (no product, no setting).")
+            + end;
+    const QString tags = first.size() == 1
+        ? first.first()
+        : first.mid(0, first.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + first.last();
+    return file
+        + QStringLiteral(
+            "holds no element of a project file (no product, no setting). Its first tags are %1: it may be "
+            "a web page or another program's file.")
+              .arg(tags)
+        + end;
+}
+
+// A setting's value as a message shows it: quoted, a long one cut short, line ends as blanks.
+QString shownValue(const QString& value)
+{
+    if (value.isEmpty())
+        return QString();
+    constexpr qsizetype kShown = 40;
+    QString shown = value.size() > kShown ? value.left(kShown - 1) + QChar(0x2026) : value;
+    shown.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return QLatin1Char('"') + shown + QLatin1Char('"');
+}
+
 // What a load says of a file it could not read whole: the products open (productCount, or -1 when every product
-// was read), the settings lost, or else the lines where it left text out.
-QString damagedFileMessage(const QString& fileName, qsizetype productCount, const QStringList& lostSettings,
+// was read), the settings lost with the values they took, or else the lines where it left text out.
+QString damagedFileMessage(const QString& fileName, qsizetype productCount, const QList<LostSetting>& lostSettings,
     const QList<int>& lines, bool headerDamaged)
 {
     QStringList said;
@@ -1011,21 +1311,26 @@ QString damagedFileMessage(const QString& fileName, qsizetype productCount, cons
                                    : QStringLiteral("The %1 products that could be read are open.").arg(productCount));
     }
     if (!lostSettings.isEmpty()) {
-        // A file cut off early lacks hundreds of settings: the first ones show where, a number the rest.
-        constexpr qsizetype kNamed = 8;
-        QStringList names;
-        for (const QString& name : lostSettings.mid(0, kNamed))
-            names << QLatin1Char('"') + name + QLatin1Char('"');
-        QString list = names.join(QStringLiteral(", "));
-        if (lostSettings.size() > kNamed)
-            list += QStringLiteral(" and %1 more").arg(lostSettings.size() - kNamed);
         const bool alsoProducts = productCount >= 0;
         if (lostSettings.size() == 1) {
-            said << QStringLiteral("%1 setting %2 could not be read%3 and keeps the value it had.")
-                        .arg(alsoProducts ? QStringLiteral("The") : QStringLiteral("the"), list,
-                            alsoProducts ? QStringLiteral(" either") : QString());
+            const LostSetting& lost = lostSettings.first();
+            const QString value = shownValue(lost.factory);
+            said << QStringLiteral("%1 setting \"%2\" could not be read%3 and takes its factory value, %4.")
+                        .arg(alsoProducts ? QStringLiteral("The") : QStringLiteral("the"), lost.tag,
+                            alsoProducts ? QStringLiteral(" either") : QString(),
+                            value.isEmpty() ? QStringLiteral("which is empty") : value);
         } else {
-            said << QStringLiteral("%1 could not be read%2 and keep the values they had: %3.")
+            // A file cut off early lacks hundreds of settings: the first ones show where, a number the rest.
+            constexpr qsizetype kNamed = 8;
+            QStringList names;
+            for (const LostSetting& lost : lostSettings.mid(0, kNamed)) {
+                const QString value = shownValue(lost.factory);
+                names << QStringLiteral("\"%1\" (%2)").arg(lost.tag, value.isEmpty() ? QStringLiteral("empty") : value);
+            }
+            QString list = names.join(QStringLiteral(", "));
+            if (lostSettings.size() > kNamed)
+                list += QStringLiteral(" and %1 more").arg(lostSettings.size() - kNamed);
+            said << QStringLiteral("%1 could not be read%2 and take their factory values: %3.")
                         .arg(alsoProducts ? QStringLiteral("These settings") : QStringLiteral("some of its settings"),
                             alsoProducts ? QStringLiteral(" either") : QString(), list);
         }
@@ -1092,6 +1397,7 @@ bool PrefsLoadAllXML1(const QString& file)
     prefsLoadEffects() = PrefsLoadEffects();
     ProductSection section;
     SettingsRead settingsRead;
+    QList<LostSetting> lostSettings;
     QStringList pageNameMessages;
     try {
         const QString text = readShopletText(file);
@@ -1106,7 +1412,8 @@ bool PrefsLoadAllXML1(const QString& file)
         // A file without a single element of a project (empty, blank, or some other file picked by mistake) is
         // not loaded over the open project, which a later Save would then write over that file.
         if (settingsRead.projectElements == 0)
-            throw std::runtime_error("no Shoplet file");
+            throw FileRefused { noProjectReason(file, text, index) };
+        lostSettings = giveFactoryValues(settingsRead.lostSettings);
         // The pages a build writes are named by the project: whatever a file says, they stay pages of the site.
         pageNameMessages = settlePageNames(prefs);
         refreshProducts();
@@ -1128,7 +1435,16 @@ bool PrefsLoadAllXML1(const QString& file)
     // gave before the window shows it, so that nothing the window says meanwhile (a picture it cannot show) finds it
     // changed.
     App.RecentItems.Add(prefs.AlbumFile);
-    markProjectUnchanged();
+    if (section.foundElsewhere.isEmpty()) {
+        markProjectUnchanged();
+    } else {
+        // A picture found again in its new folder is an edit: the file still names the old one.
+        QList<Product> stored = prefs.products;
+        const qsizetype first = stored.size() - prefs.RollList.at(0).products.size();
+        for (const auto& [product, path] : std::as_const(section.foundElsewhere))
+            stored[first + product].imagePath = path;
+        markProjectUnchangedAsStored(stored);
+    }
     const PrefsLoadEffects effects = prefsLoadEffects();
     if (effects.showOutputFolderMark)
         projectUi().showOutputFolderMark();
@@ -1140,8 +1456,8 @@ bool PrefsLoadAllXML1(const QString& file)
     const bool damaged = settingsRead.damaged || section.headerDamaged || !settingsRead.lostSettings.isEmpty();
     markOpenFileLoss(productsLost ? OpenFileLoss::Products : damaged ? OpenFileLoss::OtherText : OpenFileLoss::None);
     if (productsLost || damaged) {
-        notifier().message(damagedFileMessage(prefs.albumname, productsLost ? prefs.products.size() : -1,
-            settingsRead.lostSettings, settingsRead.damagedLines, section.headerDamaged));
+        notifier().message(damagedFileMessage(prefs.albumname, productsLost ? prefs.products.size() : -1, lostSettings,
+            settingsRead.damagedLines, section.headerDamaged));
     }
     for (const QString& m : std::as_const(pageNameMessages))
         notifier().message(m);
@@ -1168,8 +1484,10 @@ bool openShopletDocument(const QString& file)
     return false;
 }
 
-QString LoadCheck(const QString& name, const QString& path)
+QString LoadCheck(const QString& name, const QString& path, bool* elsewhere)
 {
+    if (elsewhere)
+        *elsewhere = false;
     try {
         const QString native = PathCodec::toNative(path);
         if (QFileInfo::exists(native))
@@ -1178,11 +1496,16 @@ QString LoadCheck(const QString& name, const QString& path)
             const QString candidate = PathCodec::join(folder, name);
             return PathCodec::isSafeComponent(name) && QFileInfo(candidate).isFile() ? candidate : QString();
         };
+        auto foundElsewhere = [elsewhere](const QString& found) {
+            if (elsewhere)
+                *elsewhere = true;
+            return Prefs::GetFullPath(found);
+        };
         for (;;) {
             for (const QString& folder : std::as_const(App.tempfolders)) {
                 const QString found = inFolder(folder);
                 if (!found.isEmpty())
-                    return Prefs::GetFullPath(found);
+                    return foundElsewhere(found);
             }
             notifier().message(QStringLiteral("The image ") + name
                 + QStringLiteral(" was not found, Please locate the folder where the image is stored"));
@@ -1192,7 +1515,7 @@ QString LoadCheck(const QString& name, const QString& path)
             App.tempfolders.append(folder);
             const QString found = inFolder(folder);
             if (!found.isEmpty())
-                return Prefs::GetFullPath(found);
+                return foundElsewhere(found);
         }
     } catch (...) {
         notifier().message(QStringLiteral("Error finding some of the images"));

@@ -41,8 +41,9 @@ bool openShopletDocument(const QString& file);
 // Applies one settings element: an application settings row, else the cart settings, then the watermark settings.
 void CreateLoadSettingXML(const QString& tag, const QString& value);
 // Finds a product image: its own path when it exists, else a remembered folder that holds a file of that name,
-// else asks for the folder. The full path, "BAD" when the user cancelled, "" after an error.
-QString LoadCheck(const QString& name, const QString& path);
+// else asks for the folder. The full path, "BAD" when the user cancelled, "" after an error; *elsewhere, when given,
+// tells whether it was found in another folder than its path names.
+QString LoadCheck(const QString& name, const QString& path, bool* elsewhere = nullptr);
 // Appends roll 0's products to prefs.products; nothing when there is no roll.
 void refreshProducts();
 // The main window's product list anew, and the fields showing the first product when there are two or more.

@@ -6,6 +6,7 @@
 #include "project/ProjectCommands.h"
 #include "widgets/WindowSeams.h"
 
+#include <QAbstractItemModel>
 #include <QColorSpace>
 #include <QGroupBox>
 #include <QImage>
@@ -16,6 +17,7 @@
 
 #include <sys/stat.h>
 
+#include <functional>
 #include <optional>
 
 TEST_F(Main4Test, AddedProductsFillTheListAndTheLastIsShown)
@@ -147,6 +149,59 @@ TEST_F(Main4Test, LeavingAFieldStoresOnlyWhatWasTyped)
     EXPECT_EQ(prefs.products.at(0), expected);
     EXPECT_EQ(w->lb, 1);
     EXPECT_EQ(w->NameField->toPlainText(), "Cap");
+}
+
+// With 50,000 products every field left after an edit made the whole list anew, a row a product: 0.6 s of
+// processor a Tab. Storing a product's field, by Tab, a click on another row or a product button, changes that
+// product's row and no other; the list keeps its rows (kestrix-listbench times it).
+TEST_F(Main4Test, StoringAFieldChangesOnlyThatProductsRow)
+{
+    QList<Product> products;
+    for (int i = 0; i < 300; ++i)
+        products << textProduct(QStringLiteral("Product %1").arg(i), "d", "1", "0");
+    addProducts(products);
+    clickCell(150, OrderListBox::Name);
+    QAbstractItemModel* model = w->OrderBox->model();
+    int made = 0; // rows made anew, or all of them dropped
+    QSet<int> changed;
+    QObject::connect(model, &QAbstractItemModel::rowsInserted,
+        [&made](const QModelIndex&, int first, int last) { made += last - first + 1; });
+    QObject::connect(model, &QAbstractItemModel::rowsRemoved,
+        [&made](const QModelIndex&, int first, int last) { made += last - first + 1; });
+    QObject::connect(model, &QAbstractItemModel::modelReset, [&made] { made += 1000000; });
+    QObject::connect(
+        model, &QAbstractItemModel::dataChanged, [&changed](const QModelIndex& from, const QModelIndex& to) {
+            for (int row = from.row(); row <= to.row(); ++row)
+                changed.insert(row);
+        });
+    struct Step {
+        const char* name;
+        std::function<void()> store; // stores the typed name, which the row then shows
+        int row;
+    };
+    const Step steps[] = {
+        { "Tab", [this] { QTest::keyClick(w->NameField, Qt::Key_Tab); }, 150 },
+        { "another field", [this] { w->CostField->setFocus(); }, 150 },
+        { "a click on another row", [this] { clickCell(20, OrderListBox::Name); }, 150 },
+        { "the next product's button", [this] { w->RightBevelButton->click(); }, 20 },
+        { "the list", [this] { w->OrderBox->setFocus(); }, 21 },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        typeInto(w->NameField, QStringLiteral("Renamed by %1").arg(QString::fromLatin1(step.name)));
+        made = 0;
+        changed.clear();
+        step.store();
+        QApplication::processEvents();
+        EXPECT_EQ(
+            prefs.products.at(step.row).name, QStringLiteral("Renamed by %1").arg(QString::fromLatin1(step.name)));
+        EXPECT_EQ(w->OrderBox->cellText(step.row, OrderListBox::Name), prefs.products.at(step.row).name);
+        EXPECT_EQ(made, 0);
+        EXPECT_EQ(changed, QSet<int> { step.row });
+        EXPECT_EQ(w->OrderBox->rowCount(), 300);
+    }
+    EXPECT_EQ(w->lb, 21);
+    EXPECT_EQ(w->OrderBox->selectedRow(), 21);
 }
 
 TEST_F(Main4Test, ClickingMovingAndLeavingFieldsChangeNothingUntouched)

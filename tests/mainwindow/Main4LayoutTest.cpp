@@ -256,5 +256,16 @@ TEST_F(Main4Test, TheNameColumnHasRoomForTheNames)
         prefs.products.clear();
         addProducts({ textProduct("Harbour", "d", "9", "1") });
         EXPECT_EQ(w->OrderBox->columnWidth(OrderListBox::Name), int(total * 0.15));
+        // So does a name made short in its field, once the list has fitted its columns; a long one takes the room.
+        addProducts({ textProduct("Pier", "d", "9", "1") });
+        typeInto(w->NameField, QStringLiteral("Lighthouse at dusk, framed 40x50"));
+        leaveField();
+        QApplication::processEvents();
+        EXPECT_GT(w->OrderBox->columnWidth(OrderListBox::Name),
+            metrics.horizontalAdvance(QStringLiteral("Lighthouse at dusk, framed 40x50")));
+        typeInto(w->NameField, QStringLiteral("Pier"));
+        leaveField();
+        QApplication::processEvents();
+        EXPECT_EQ(w->OrderBox->columnWidth(OrderListBox::Name), int(total * 0.15));
     }
 }

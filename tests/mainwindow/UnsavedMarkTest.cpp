@@ -19,6 +19,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QSlider>
 
 #include <functional>
@@ -313,6 +314,54 @@ TEST_F(UnsavedMarkTest, NewAsksOneQuestionAndCancelKeepsTheEditsAndTheMark)
         }
         choosers.files.clear();
     }
+}
+
+// A picture found again in its new folder, after "was not found", is an edit of the project: the title shows it,
+// Quit asks, and once saved the file holds the new place, so that the next load asks nothing.
+TEST_F(UnsavedMarkTest, APictureFoundAgainInItsNewFolderIsAnEdit)
+{
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("before"))));
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    ASSERT_TRUE(picture.save(path(QStringLiteral("before/photo.jpg")), "JPEG"));
+    const QString file = path(QStringLiteral("moved.txt"));
+    {
+        Product photo = textProduct("Photo", "p", "5", "1");
+        photo.imagePath = path(QStringLiteral("before/photo.jpg"));
+        prefs.products = { photo, textProduct("Frame", "f", "7", "2") };
+        ASSERT_TRUE(writeProjectText(file, buildShopletText().value_or(QString())));
+    }
+    ASSERT_TRUE(QDir().rename(path(QStringLiteral("before")), path(QStringLiteral("after"))));
+
+    savedProjectOfThree();
+    testNotifier().clear();
+    choosers.files.enqueue(file);
+    choosers.folders.enqueue(path(QStringLiteral("after")));
+    projectLoad();
+    EXPECT_EQ(testNotifier().messages,
+        QStringList { "The image photo.jpg was not found, Please locate the folder where the image is stored" });
+    ASSERT_EQ(column(prefs.products, &Product::name), (QStringList { "Photo", "Frame" }));
+    EXPECT_EQ(prefs.products.at(0).imagePath, Prefs::GetFullPath(path(QStringLiteral("after/photo.jpg"))));
+    EXPECT_TRUE(projectChanged());
+    EXPECT_TRUE(markAfterInput(*w));
+    // Quit asks; Cancel keeps the program open and the project as it is.
+    testNotifier().clear();
+    testNotifier().setNextAnswer(Notifier::Answer::Cancel);
+    EXPECT_FALSE(saveChangesFirst());
+    EXPECT_EQ(testNotifier().questions, QStringList { kSaveQuestion });
+    // Saved, the file holds the new place: the next load finds the picture there and asks nothing.
+    testNotifier().clear();
+    testNotifier().setNextAnswer(Notifier::Answer::Save);
+    EXPECT_TRUE(saveChangesFirst());
+    EXPECT_FALSE(markAfterInput(*w));
+    App.tempfolders.clear(); // the folder picked is remembered until the program quits; a later run has none
+    testNotifier().clear();
+    choosers.files.enqueue(file);
+    projectLoad();
+    EXPECT_EQ(testNotifier().messages, QStringList());
+    EXPECT_EQ(prefs.products.at(0).imagePath, Prefs::GetFullPath(path(QStringLiteral("after/photo.jpg"))));
+    EXPECT_FALSE(projectChanged());
+    EXPECT_FALSE(markAfterInput(*w));
 }
 
 // Don't Save lets Load go on, yet when no project replaces the changed one (no file chosen, a file that is no project)

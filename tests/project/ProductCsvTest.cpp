@@ -183,6 +183,50 @@ TEST_F(ProjectFileTest, CsvImportSaysWhatItLeavesOutAndAddsNoStrayProduct)
         QStringList("These rows of \"KestrixTarvelDB.csv\" were not imported:\nline 4: the row has no product name"));
 }
 
+// A line end put inside a header line cut it into two lines: the product header's tail was read as a product
+// ("uct Name"), without a word. A header line is read as the one line it is, wherever a CR, an LF or both stand in
+// it, or the file is refused as a whole.
+TEST_F(ProjectFileTest, AHeaderLineWithALineEndInsideIsReadWhole)
+{
+    const QString rollHeader = "Roll Number , Roll Name , Roll Desc , Roll Path , Roll Start Number,,,,,";
+    const QString productHeader = "Product Name , Product Description, Long Description , Image Path , Options "
+                                  "Selected , Rotation, individual text, individual cost, individual ship, packages";
+    const QString rows = "Mug,s,d,/p," + kOptions + ",0,t,1,2,,\r\nCup,s,d,/q," + kOptions + ",1,t,3,4,,\r\n";
+    const QList<QStringList> expected = { { "Mug", "s", "d", kOptions, "/p", "0", "t", "1", "2" },
+        { "Cup", "s", "d", kOptions, "/q", "1", "t", "3", "4" } };
+    struct File {
+        const char* name;
+        QString rollRow; // with its line end, or none
+        const char* rollName; // the first roll's name after the import
+    };
+    // With one roll the line after the roll header is read as its row, as ever: the product header.
+    for (const File& f : { File { "one roll", QString(), " Product Description" },
+             File { "two rolls", "0,Shop,Desc,/out,7,\r\n", "Shop" } }) {
+        for (const int header : { 0, 1 }) {
+            const QString& line = header == 0 ? rollHeader : productHeader;
+            for (qsizetype at = 1; at < line.size(); ++at) {
+                for (const char* lineEnd : { "\r", "\n", "\r\n" }) {
+                    QString broken = line;
+                    broken.insert(at, QString::fromLatin1(lineEnd));
+                    const QString text = (header == 0 ? broken : rollHeader) + "\r\n" + f.rollRow
+                        + (header == 1 ? broken : productHeader) + "\r\n" + rows;
+                    SCOPED_TRACE(std::string(f.name) + ": "
+                        + QString(text).left(240).replace("\r", "\\r").replace("\n", "\\n").toStdString());
+                    resetModules();
+                    prefs.RollList = { Roll(), Roll() }; // the project's own rolls, which the file's go over
+                    testNotifier().clear();
+                    ASSERT_TRUE(importProductCsvText(text));
+                    EXPECT_EQ(testNotifier().messages, QStringList());
+                    EXPECT_EQ(products(), expected);
+                    EXPECT_EQ(prefs.RollList.at(0).RollMainName, QString::fromLatin1(f.rollName));
+                    if (HasFailure())
+                        return;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(ProjectFileTest, CsvSavedAgainByASpreadsheetImports)
 {
     // A spreadsheet program writes a byte-order mark, quotes where it likes and gives every row the field count

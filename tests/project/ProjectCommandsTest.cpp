@@ -274,7 +274,9 @@ TEST_F(ProjectFileTest, OpenedDocumentsReplaceTheProjectOnlyWhenTheyLoad)
     EXPECT_FALSE(openShopletDocument(path("picture.jpg")));
     EXPECT_EQ(column(prefs.products, &Product::name), QStringList("Open"));
     EXPECT_EQ(prefs.RollList.size(), 2);
-    EXPECT_EQ(testNotifier().messages, QStringList("Error in Load Prefs XML"));
+    ASSERT_EQ(testNotifier().messages.size(), 1);
+    EXPECT_TRUE(testNotifier().messages.first().startsWith(
+        "Error in Load Prefs XML\n\nThe file \"" + path("picture.jpg") + "\" is no text file"));
 
     EXPECT_FALSE(openShopletDocument(path("missing.txt"))); // ignored
     EXPECT_EQ(column(prefs.products, &Product::name), QStringList("Open"));

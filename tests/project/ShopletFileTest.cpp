@@ -3,6 +3,7 @@
 #include "project/PrefsSettings.h"
 #include "project/ProjectCommands.h"
 #include "project/ShopletFile.h"
+#include "support/FactoryProject.h"
 #include "support/QtPrinters.h"
 #include "support/ProductLists.h"
 
@@ -476,8 +477,9 @@ TEST_F(ProjectFileTest, SettingsAroundDamagedProductsAreReadAsEver)
         { "a setting inside a value",
             roll + replaced(two, "A <b>d</b>", "A " + element("Window_Title", "inside")) + settings, { "P0", "P1" },
             "T", false },
+        // Passed over, and said.
         { "text before an element", roll + replaced(two, "</Img0_SDesc> ", "</Img0_SDesc> x") + settings,
-            { "P0", "P1" }, "T", false },
+            { "P0", "P1" }, "T", true },
         { "an element without its closing tag", roll + replaced(two, "</Img0_Desc>", "") + settings, {}, "T", true },
         { "the closing tag of another element", roll + replaced(two, "</Img0_Options>", "</Img0_Option>") + settings,
             {}, "T", true },
@@ -610,7 +612,8 @@ TEST_F(ProjectFileTest, DamagedFilesNeverCostTheProject)
         QByteArray bytes;
         bool loads;
         const char* message; // the last message, or nullptr for none
-        const char* footer = "Open footer"; // the footer text after a load
+        const char* footer = "Open footer"; // the footer text after a load: the open project's where the file has
+                                            // none, its factory value where the file's cannot be read
     };
     const Case cases[] = {
         { "empty", QByteArray(), false, "Error in Load Prefs XML" },
@@ -621,14 +624,16 @@ TEST_F(ProjectFileTest, DamagedFilesNeverCostTheProject)
         // An element that lost its closing tag is left out and said, and what follows it is read on.
         { "missing closing tag", "<Footer_Text>cut                \r<Window_Title>New</Window_Title>\r", true,
             "The project file \"damaged-missing closing tag.txt\" is cut off or damaged: the setting \"Footer_Text\" "
-            "could not be read and keeps the value it had. Save asks before it writes over the file; Save As keeps the "
-            "file as it is." },
+            "could not be read and takes its factory value, which is empty. Save asks before it writes over the file; "
+            "Save As keeps the file as it is.",
+            "" },
         { "truncated", good.left(footerAt + 20), true,
             "The project file \"damaged-truncated.txt\" is cut off or damaged: some of its settings could not be read "
-            "and keep the values they had: \"Footer_Text\", \"Path_for_Background_image\", \"Image_Border_Size\", "
-            "\"Thumbnail_Alignment\", \"Thumbail_Size\", \"Window_Title\", \"Background_Color\", "
-            "\"Path_for_Custom_Template\" and 590 more. Save asks before it writes over the file; Save As keeps the "
-            "file as it is." },
+            "and take their factory values: \"Footer_Text\" (empty), \"Path_for_Background_image\" (empty), "
+            "\"Image_Border_Size\" (\"1\"), \"Thumbnail_Alignment\" (\"0\"), \"Thumbail_Size\" (\"100\"), "
+            "\"Window_Title\" (\"Insert title\"), \"Background_Color\" (\"4D839A\"), \"Path_for_Custom_Template\" "
+            "(empty) and 590 more. Save asks before it writes over the file; Save As keeps the file as it is.",
+            "" },
         { "junk in front", "xx<Window_Title>New</Window_Title>", true,
             "The project file \"damaged-junk in front.txt\" is cut off or damaged: the text at line 1 is no part of a "
             "setting or a product and was left out. Its products and settings were all read. Save asks before it "
@@ -649,10 +654,16 @@ TEST_F(ProjectFileTest, DamagedFilesNeverCostTheProject)
         writeBytes(file, c.bytes);
         ui.openFiles.enqueue(file);
         EXPECT_EQ(PrefsLoadAllXML(), c.loads);
-        if (c.message)
+        if (c.message && !c.loads) {
+            // The Part's words, then why (AFileThatIsNoProjectSaysWhatItIsAndWhy).
+            ASSERT_EQ(testNotifier().messages.size(), 1);
+            EXPECT_TRUE(testNotifier().messages.first().startsWith(QString::fromUtf8(c.message) + "\n\nThe file"))
+                << testNotifier().messages.first().toStdString();
+        } else if (c.message) {
             EXPECT_EQ(testNotifier().messages, QStringList(QString::fromUtf8(c.message)));
-        else
+        } else {
             EXPECT_EQ(testNotifier().messages, QStringList());
+        }
         if (!c.loads) {
             EXPECT_EQ(products(), QList<QStringList> { plainProduct(7) });
             EXPECT_EQ(prefs.titlefield, "Open title");
@@ -668,6 +679,95 @@ TEST_F(ProjectFileTest, DamagedFilesNeverCostTheProject)
     ui.openFiles.enqueue(path("damaged-latin-1.txt"));
     ASSERT_TRUE(PrefsLoadAllXML());
     EXPECT_EQ(prefs.titlefield, QString::fromUtf8("caf\xC3\xA9"));
+}
+
+// A file that is no project said only "Error in Load Prefs XML": a project saved as UTF-16 or UTF-32 by a text
+// editor, a file holding NUL bytes, text of other tags. The message keeps those words and says what the file is and
+// what to do, and the open project stays as it was.
+TEST_F(ProjectFileTest, AFileThatIsNoProjectSaysWhatItIsAndWhy)
+{
+    addProduct(plainProduct(1));
+    prefs.titlefield = "Saved title";
+    ui.saveFiles.enqueue(path("good.txt"));
+    ASSERT_TRUE(PrefsSaveAllXML());
+    const QString good = QString::fromUtf8(readBytes(path("good.txt")));
+    auto utf16 = [&good](bool bigEndian, bool mark) {
+        const QString text = mark ? QChar(0xFEFF) + good : good;
+        QByteArray out;
+        for (const QChar c : text) {
+            const char high = char(c.unicode() >> 8);
+            const char low = char(c.unicode() & 0xFF);
+            out += bigEndian ? high : low;
+            out += bigEndian ? low : high;
+        }
+        return out;
+    };
+    auto utf32 = [&good](bool bigEndian, bool mark) {
+        QByteArray out;
+        for (const char32_t c : (mark ? QChar(0xFEFF) + good : good).toUcs4()) {
+            for (int byte = 0; byte < 4; ++byte)
+                out += char((c >> (8 * (bigEndian ? 3 - byte : byte))) & 0xFF);
+        }
+        return out;
+    };
+    QByteArray withNul = good.toUtf8();
+    withNul[120] = '\0';
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString why; // after "Error in Load Prefs XML", a blank line and the file's name
+    };
+    auto wide = [](const char* encoding) {
+        return QStringLiteral("is text in %1, but a project file is UTF-8 text. If you saved it in a text editor, save "
+                              "it there again as UTF-8, then open it.")
+            .arg(QLatin1String(encoding));
+    };
+    const QString other = " Open a project file that this program saved.";
+    const Case cases[] = {
+        { "UTF-16 LE with a mark", utf16(false, true), wide("UTF-16 (little-endian)") },
+        { "UTF-16 LE", utf16(false, false), wide("UTF-16 (little-endian)") },
+        { "UTF-16 BE with a mark", utf16(true, true), wide("UTF-16 (big-endian)") },
+        { "UTF-16 BE", utf16(true, false), wide("UTF-16 (big-endian)") },
+        { "UTF-32 LE with a mark", utf32(false, true), wide("UTF-32 (little-endian)") },
+        { "UTF-32 LE", utf32(false, false), wide("UTF-32 (little-endian)") },
+        { "UTF-32 BE with a mark", utf32(true, true), wide("UTF-32 (big-endian)") },
+        { "UTF-32 BE", utf32(true, false), wide("UTF-32 (big-endian)") },
+        { "NUL bytes", withNul,
+            "is no text file: it holds NUL bytes (the first is byte 121), which no project file holds. It may be a "
+            "picture, a document of another program or a damaged copy; open the project file itself." },
+        { "a picture", QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16),
+            "is no text file: it holds NUL bytes (the first is byte 9), which no project file holds. It may be a "
+            "picture, a document of another program or a damaged copy; open the project file itself." },
+        { "tag soup", "<<b><i>Sale</b></i>> <Window_Title <p>50% off</p> <<Img0>",
+            "holds no element of a project file (no product, no setting). Its first tags are <b>, <i> and </b>: it may "
+            "be a web page or another program's file."
+                + other },
+        { "a web page", "<!DOCTYPE html><html><head><title>x</title></head><body>y</body></html>",
+            "holds no element of a project file (no product, no setting). Its first tags are <!DOCTYPE html>, <html> "
+            "and <head>: it may be a web page or another program's file."
+                + other },
+        { "words", "just some words",
+            "is text without a single element of a project file (no product, no setting)." + other },
+        { "empty", QByteArray(), "is empty, so it holds no project." },
+        { "blanks", " \r\n\t ", "holds only blanks and line ends, so it holds no project." },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetModules();
+        addProduct(plainProduct(7));
+        prefs.titlefield = "Open title";
+        prefs.albumname = "open.txt";
+        testNotifier().clear();
+        const QString file = path("other.txt");
+        writeBytes(file, c.bytes);
+        ui.openFiles.enqueue(file);
+        EXPECT_FALSE(PrefsLoadAllXML());
+        EXPECT_EQ(testNotifier().messages,
+            QStringList { QStringLiteral("Error in Load Prefs XML\n\nThe file \"%1\" ").arg(file) + c.why });
+        EXPECT_EQ(products(), QList<QStringList> { plainProduct(7) });
+        EXPECT_EQ(prefs.titlefield, "Open title");
+        EXPECT_EQ(prefs.albumname, "open.txt");
+    }
 }
 
 TEST_F(ProjectFileTest, HugeValueLoadsWhole)
@@ -697,7 +797,8 @@ TEST_F(ProjectFileTest, ManyUnclosedElementsEndQuickly)
     EXPECT_TRUE(PrefsLoadAllXML1(file));
     EXPECT_LT(clock.elapsed(), 10000);
     EXPECT_EQ(prefs.titlefield, "Shop");
-    EXPECT_EQ(prefs.HeaderField, "before"); // no element of it has an end: it is said, not emptied
+    // No element of it has an end: it is said, and takes its factory value, never the open project's.
+    EXPECT_EQ(prefs.HeaderField, "");
     EXPECT_EQ(prefs.FooterField, "kept");
     ASSERT_EQ(testNotifier().messages.size(), 1);
     EXPECT_TRUE(testNotifier().messages.first().contains("\"Header_Text\""))
@@ -960,6 +1061,8 @@ TEST_F(ProjectFileTest, ADamagedTagCostsItsOwnElementAndIsSaid)
     prefs.phpsubject = "New order";
     prefs.StartNUmber = 500;
     WaterVars.W1Text = "Proof";
+    // Markup in a value after the order mail: a damaged tag named "p" found its end there.
+    shoppingcart.EventAboveText = "<p>Welcome</p>";
     ui.saveFiles.enqueue(path("base.txt"));
     ASSERT_TRUE(PrefsSaveAllXML());
     const QString base = QString::fromUtf8(readBytes(path("base.txt")));
@@ -976,9 +1079,12 @@ TEST_F(ProjectFileTest, ADamagedTagCostsItsOwnElementAndIsSaid)
         { "a roll header's tag", "<Roll0_startnumber>", "<Roll0_start#umber>",
             "its product list begins with a damaged roll header. Its products and settings were all read." },
         { "a setting's tag", "<PHP_To_Address>", "<PHP_To_Addrxss>",
-            "the setting \"PHP_To_Address\" could not be read and keeps the value it had.", "" },
+            "the setting \"PHP_To_Address\" could not be read and takes its factory value, which is empty.", "" },
         { "a setting's closing tag", "</PHP_To_Address>", "</PHP_To_Address", // the ">" gone
-            "the setting \"PHP_To_Address\" could not be read and keeps the value it had.", "" },
+            "the setting \"PHP_To_Address\" could not be read and takes its factory value, which is empty.", "" },
+        // The tag "P", no setting's, would end at the "</p>" of a later value, with every setting between in its value.
+        { "a '>' in a setting's tag", "<PHP_To_Address>", "<P>HP_To_Address>",
+            "the setting \"PHP_To_Address\" could not be read and takes its factory value, which is empty.", "" },
         { "text after the last element", "", "x",
             "the text at line %1 is no part of a setting or a product and was left out. Its products and settings "
             "were all read." },
@@ -1004,6 +1110,7 @@ TEST_F(ProjectFileTest, ADamagedTagCostsItsOwnElementAndIsSaid)
         EXPECT_EQ(prefs.phpsubject, "New order");
         EXPECT_EQ(prefs.StartNUmber, 500);
         EXPECT_EQ(WaterVars.W1Text, "Proof");
+        EXPECT_EQ(shoppingcart.EventAboveText, "<p>Welcome</p>");
         EXPECT_EQ(testNotifier().messages,
             QStringList { QStringLiteral("The project file \"damaged.txt\" is cut off or damaged: ")
                 + QString::fromLatin1(c.said).arg(lastLine)
@@ -1015,6 +1122,144 @@ TEST_F(ProjectFileTest, ADamagedTagCostsItsOwnElementAndIsSaid)
                           "could not be read, and a Save replaces it with the project that is open. Save over it?" });
         EXPECT_EQ(QString::fromUtf8(readBytes(file)), text);
     }
+}
+
+// A damaged setting kept the value of the project open before the damaged one: B's orders went to A's order-mail
+// address, or to A's card service, after a Save that asked. A setting the file cannot give takes its factory value,
+// the message names that value, and Save asks before it writes over the file.
+TEST_F(ProjectFileTest, ADamagedSettingTakesItsFactoryValueNeverTheEarlierProjects)
+{
+    struct Setting {
+        const char* tag;
+        std::function<void(int project)> set; // a value of its own for each project
+        std::function<QString()> read;
+        const char* said; // how the message names the factory value
+    };
+    const Setting settings[] = {
+        { "PHP_To_Address", [](int n) { prefs.phpto = QStringLiteral("orders@shop%1.example").arg(n); },
+            [] { return prefs.phpto; }, "which is empty" },
+        { "SelectedProcessType",
+            [](int n) {
+                prefs.SelectedProcessType = n % 2 ? 6 : 3; // Authorize.net, PHP order mail
+                setProcessorFlagsFromCode(prefs.SelectedProcessType);
+            },
+            [] {
+                return QStringLiteral("%1 %2 %3 %4")
+                    .arg(prefs.SelectedProcessType)
+                    .arg(prefs.BevelNone)
+                    .arg(shoppingcart.BevelAuthorizenet)
+                    .arg(prefs.BevelPHPEmail);
+            },
+            "\"0\"" },
+        { "outfield", [](int n) { prefs.outputFolder = QStringLiteral("/srv/shop%1").arg(n); },
+            [] { return prefs.outputFolder; }, "which is empty" },
+        { "Window_Title", [](int n) { prefs.titlefield = QStringLiteral("Shop %1").arg(n); },
+            [] { return prefs.titlefield; }, "\"Insert title\"" },
+    };
+    // The damage, at the element of the setting: its closing tag lost its ">" (with a blank after it), a ">" in its
+    // opening tag's name, a "<" in its closing tag's name.
+    struct Damage {
+        const char* name;
+        std::function<QString(const QString& tag)> from;
+        std::function<QString(const QString& tag)> to;
+    };
+    const Damage damages[] = {
+        { "a closing tag without its end", [](const QString& t) { return "</" + t + ">"; },
+            [](const QString& t) { return "</" + t + " "; } },
+        { "a '>' in the opening tag", [](const QString& t) { return "<" + t + ">"; },
+            [](const QString& t) { return "<" + t.left(1) + ">" + t.mid(1) + ">"; } },
+        { "a '<' in the closing tag", [](const QString& t) { return "</" + t + ">"; },
+            [](const QString& t) { return "</" + t.left(2) + "<" + t.mid(2) + ">"; } },
+    };
+    // The factory values, as a new project has them.
+    resetModules();
+    startWithTheFactoryProject();
+    QHash<QString, QString> factory;
+    for (const Setting& s : settings)
+        factory.insert(QString::fromLatin1(s.tag), s.read());
+    EXPECT_EQ(factory.value("Window_Title"), "Insert title");
+    EXPECT_EQ(factory.value("outfield"), "");
+
+    int project = 0;
+    for (const Setting& s : settings) {
+        for (const Damage& d : damages) {
+            const QString tag = QString::fromLatin1(s.tag);
+            SCOPED_TRACE(std::string(s.tag) + ", " + d.name);
+            // Project A, a whole project of its own for each row: saved and opened.
+            ++project;
+            resetModules();
+            startWithTheFactoryProject();
+            addProduct(plainProduct(1));
+            for (const Setting& each : settings)
+                each.set(project);
+            const QString earlier = s.read();
+            ui.saveFiles.enqueue(path(QStringLiteral("a%1.txt").arg(project)));
+            ASSERT_TRUE(PrefsSaveAllXML());
+            ui.openFiles.enqueue(path(QStringLiteral("a%1.txt").arg(project)));
+            ASSERT_TRUE(PrefsLoadAllXML());
+            ASSERT_EQ(s.read(), earlier);
+
+            // Project B, made elsewhere with values of its own, damaged at the setting's element.
+            const ProjectSnapshot a = ProjectSnapshot::take();
+            resetModules();
+            startWithTheFactoryProject();
+            addProduct(plainProduct(2));
+            for (const Setting& each : settings)
+                each.set(1000 + project);
+            QString text = *buildShopletText();
+            a.restore();
+            const qsizetype element = text.indexOf(QStringLiteral("\r<") + tag + QLatin1Char('>'));
+            ASSERT_GT(element, 0);
+            const qsizetype at = text.indexOf(d.from(tag), element);
+            text.replace(at, d.from(tag).size(), d.to(tag));
+            const QString file = path(QStringLiteral("b%1.txt").arg(project));
+            writeBytes(file, text.toUtf8());
+            testNotifier().clear();
+            ui.openFiles.enqueue(file);
+            ASSERT_TRUE(PrefsLoadAllXML());
+
+            EXPECT_EQ(s.read(), factory.value(tag)) << "the earlier project's: " << earlier.toStdString();
+            for (const Setting& other : settings) {
+                if (&other != &s) {
+                    EXPECT_NE(other.read(), earlier) << other.tag;
+                }
+            }
+            EXPECT_EQ(prefs.products.size(), 1);
+            ASSERT_EQ(testNotifier().messages.size(), 1);
+            EXPECT_EQ(testNotifier().messages.first(),
+                QStringLiteral("The project file \"%1\" is cut off or damaged: the setting \"%2\" could not be read "
+                               "and takes its factory value, %3. Save asks before it writes over the file; Save As "
+                               "keeps the file as it is.")
+                    .arg(QFileInfo(file).fileName(), tag, QString::fromLatin1(s.said)));
+            // Save asks; its default, Cancel, writes nothing.
+            MenuSaveKVR();
+            EXPECT_EQ(testNotifier().questions.size(), 1);
+            EXPECT_EQ(QString::fromUtf8(readBytes(file)), text);
+        }
+    }
+
+    // A file that ends with its products gives none of its settings: every one takes its factory value.
+    SCOPED_TRACE("a file that ends with its products");
+    resetModules();
+    startWithTheFactoryProject();
+    addProduct(plainProduct(1));
+    for (const Setting& each : settings)
+        each.set(1);
+    ui.saveFiles.enqueue(path("a.txt"));
+    ASSERT_TRUE(PrefsSaveAllXML());
+    const QByteArray whole = readBytes(path("a.txt"));
+    writeBytes(path("products only.txt"), whole.left(whole.indexOf("\r\r<outfield>")));
+    testNotifier().clear();
+    ui.openFiles.enqueue(path("products only.txt"));
+    ASSERT_TRUE(PrefsLoadAllXML());
+    for (const Setting& s : settings)
+        EXPECT_EQ(s.read(), factory.value(QString::fromLatin1(s.tag))) << s.tag;
+    ASSERT_EQ(testNotifier().messages.size(), 1);
+    EXPECT_TRUE(testNotifier().messages.first().startsWith(
+        "The project file \"products only.txt\" is cut off or damaged: some of its products could not be read. The 1 "
+        "product that could be read is open. These settings could not be read either and take their factory values: "
+        "\"outfield\" (empty), \"Regular_Bold\" (\"false\")"))
+        << testNotifier().messages.first().toStdString();
 }
 
 namespace {
@@ -1182,6 +1427,103 @@ TEST_F(ProjectFileTest, OneDamagedByteInTheSettingsOrRollHeaderLosesNoSettingSil
     }
     EXPECT_GT(damaged, 300); // most damage is said
     EXPECT_GT(saidLost, 100); // and much of it costs a setting
+}
+
+// A "<" or ">" put at any place of a product element's tags. A ">" inside an opening tag's name ("<I>mg0_Desc>") kept
+// the element with the tag's tail glued to its value ("mg0_Desc>long", every option flag shifted), without a word,
+// and Save wrote it. Every product the load opens is read as written, and any damage is said, with Save asking
+// before it writes over the file; a byte that lands in a value changes that value alone. By default the tags of the
+// middle product; KESTRIX_EVERY_BYTE=1 takes every product's.
+TEST_F(ProjectFileTest, AByteInsertedInAProductsTagsIsReadAsWrittenOrSaid)
+{
+    for (int i = 0; i < 3; ++i)
+        addProduct(plainProduct(i));
+    prefs.products[1].optionFlags = "1010" + QString(27, '0');
+    ui.saveFiles.enqueue(path("base.txt"));
+    ASSERT_TRUE(PrefsSaveAllXML());
+    const QByteArray base = readBytes(path("base.txt"));
+    const QList<QStringList> saved = products();
+
+    // The tags of each product's elements: where each stands, and where its value begins and ends.
+    struct Element {
+        int product;
+        int field; // in the order of plainProduct's texts
+        qsizetype open, valueFrom, valueTo, end;
+    };
+    const char* suffixes[] = { "_Name", "_SDesc", "_Desc", "_Options", "_Path", "_Rotation", "_individualText",
+        "_individualCostText", "_individualshipText" };
+    const bool everyByte = qEnvironmentVariableIntValue("KESTRIX_EVERY_BYTE") == 1;
+    QList<Element> elements;
+    for (int i = 0; i < 3; ++i) {
+        if (!everyByte && i != 1)
+            continue;
+        for (int f = 0; f < 9; ++f) {
+            const QByteArray tag = QStringLiteral("Img%1").arg(i).toUtf8() + suffixes[f];
+            const qsizetype open = base.indexOf("<" + tag + ">");
+            const qsizetype valueTo = base.indexOf("</" + tag + ">");
+            ASSERT_GT(open, 0);
+            ASSERT_GT(valueTo, open);
+            elements.append({ i, f, open, open + tag.size() + 2, valueTo, valueTo + tag.size() + 3 });
+        }
+    }
+    int said = 0;
+    for (const Element& e : std::as_const(elements)) {
+        // Every place from before the opening tag's "<" to after the closing tag's ">", but the value's inside.
+        QList<qsizetype> places;
+        for (qsizetype at = e.open; at <= e.valueFrom; ++at)
+            places << at;
+        for (qsizetype at = e.valueTo; at <= e.end; ++at)
+            places << at;
+        for (const qsizetype at : std::as_const(places)) {
+            for (const char inserted : { '<', '>' }) {
+                // A byte put among bytes like it makes the same file wherever among them it goes: in the value when
+                // any of those places is at its ends.
+                qsizetype first = at;
+                qsizetype last = at;
+                while (first > 0 && base.at(first - 1) == inserted)
+                    --first;
+                while (last < base.size() && base.at(last) == inserted)
+                    ++last;
+                const bool inValue
+                    = (e.valueFrom >= first && e.valueFrom <= last) || (e.valueTo >= first && e.valueTo <= last);
+                if (inValue && e.field == 4)
+                    continue; // a path of "<" is looked for as a picture, which the test does not answer
+                QByteArray bytes = base;
+                bytes.insert(at, inserted);
+                resetModules();
+                testNotifier().clear();
+                writeBytes(path("damaged.txt"), bytes);
+                const std::string where = QStringLiteral("'%1' at byte %2 of product %3's %4")
+                                              .arg(QChar::fromLatin1(inserted))
+                                              .arg(at - e.open)
+                                              .arg(e.product)
+                                              .arg(QString::fromLatin1(suffixes[e.field]))
+                                              .toStdString();
+                ASSERT_TRUE(PrefsLoadAllXML1(path("damaged.txt"))) << where;
+                const QString message = testNotifier().messages.join(QLatin1Char('|'));
+                const bool damageSaid = message.contains(QStringLiteral("is cut off or damaged"));
+                QList<QStringList> read = products();
+                if (inValue) {
+                    // That one value holds the byte; nothing else changes and nothing is said.
+                    EXPECT_FALSE(damageSaid) << where << ": said " << message.toStdString();
+                    ASSERT_EQ(read.size(), saved.size()) << where;
+                    read[e.product][e.field] = saved[e.product][e.field];
+                    EXPECT_EQ(read, saved) << where;
+                    continue;
+                }
+                // Every product opened is one of the file, whole; one left out, or any damage, is said.
+                EXPECT_EQ(read, saved.mid(0, read.size())) << where << ": said " << message.toStdString();
+                EXPECT_TRUE(damageSaid) << where << ": " << read.size() << " products, said " << message.toStdString();
+                said += damageSaid;
+                EXPECT_FALSE(PrefsSaveAllXML1(false)) << where; // asks; its default, Cancel, writes nothing
+                EXPECT_EQ(testNotifier().questions.size(), 1) << where;
+                EXPECT_EQ(readBytes(path("damaged.txt")), bytes) << where;
+                if (HasFailure())
+                    return;
+            }
+        }
+    }
+    EXPECT_GT(said, 200);
 }
 
 // ---- Files from elsewhere ---------------------------------------------------------------------------------------
