@@ -804,7 +804,8 @@ bool fatTakes(const QString& name)
             return false;
     }
     static const QRegularExpression device(
-        QStringLiteral("^(CON|PRN|AUX|NUL|COM[0-9]|LPT[0-9]) *(\\..*)?$"), QRegularExpression::CaseInsensitiveOption);
+        QStringLiteral("^(CON|PRN|AUX|NUL|CONIN\\$|CONOUT\\$|COM[0-9]|LPT[0-9]) *(\\..*)?$"),
+        QRegularExpression::CaseInsensitiveOption);
     return !device.match(name).hasMatch();
 }
 
@@ -839,8 +840,11 @@ std::optional<QString> mountedFatVolume(const QString& image, const QString& at)
 // stay as they were. On a vfat volume where the test can mount one, the site is built there too.
 TEST_F(SiteFolderTest, EveryNameTheSiteWritesIsOneThatFatAndNtfsTake)
 {
+    // "café" twice: its accent typed as one character, then as a letter and an accent, which a file system that folds
+    // the two forms (as the Mac's do) holds as one name.
     const char* const names[] = { "Sunset: Beach?", "   ", "CON", "nul.png", "a|b<c>", "Quote \"me\"", "Back\\slash",
-        "Tab\there", "Ends with a dot.", "Mug", "mug", "MUG.jpg", ".hidden", "Café 日本", "Plain name" };
+        "Tab\there", "Ends with a dot.", "Mug", "mug", "MUG.jpg", ".hidden", "Café 日本", "Plain name", "CONIN$",
+        "conout$.png", "caf\xc3\xa9", "cafe\xcc\x81" };
     for (const char* name : names)
         addPictureProduct(QString::fromUtf8(name),
             m_elsewhere.filePath(QStringLiteral("pictures/%1.jpg").arg(prefs.products.size())));
@@ -868,7 +872,7 @@ TEST_F(SiteFolderTest, EveryNameTheSiteWritesIsOneThatFatAndNtfsTake)
     ASSERT_EQ(outcome, BuildOutcome::Finished) << testNotifier().messages.join('|').toStdString();
     EXPECT_EQ(refused, QStringList());
 
-    QHash<QString, QSet<QString>> folded; // per folder, the names without letter case
+    QHash<QString, QSet<QString>> folded; // per folder, the names without letter case, in one normal form
     QDirIterator it(m_dir.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
         QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -876,8 +880,10 @@ TEST_F(SiteFolderTest, EveryNameTheSiteWritesIsOneThatFatAndNtfsTake)
         SCOPED_TRACE(entry.filePath().toStdString());
         EXPECT_TRUE(fatTakes(entry.fileName()));
         QSet<QString>& inFolder = folded[entry.absolutePath()];
-        EXPECT_FALSE(inFolder.contains(entry.fileName().toLower())) << "two names differ in letter case alone";
-        inFolder.insert(entry.fileName().toLower());
+        EXPECT_EQ(entry.fileName(), entry.fileName().normalized(QString::NormalizationForm_C)) << "a name not in NFC";
+        const QString key = entry.fileName().normalized(QString::NormalizationForm_C).toLower();
+        EXPECT_FALSE(inFolder.contains(key)) << "two names differ in letter case or normal form alone";
+        inFolder.insert(key);
     }
     // Names that were already such names are kept; the others are mended, one name each.
     EXPECT_TRUE(QFileInfo::exists(out(QStringLiteral("images/Mug.jpg"))));
@@ -887,6 +893,10 @@ TEST_F(SiteFolderTest, EveryNameTheSiteWritesIsOneThatFatAndNtfsTake)
     EXPECT_TRUE(QFileInfo::exists(out(QStringLiteral("images/Sunset_ Beach_.jpg"))));
     EXPECT_TRUE(QFileInfo::exists(out(QStringLiteral("pages/Sunset_ Beach_.jpg.html"))));
     EXPECT_TRUE(QFileInfo::exists(out(QStringLiteral("logo_ mine_.png"))));
+    EXPECT_TRUE(QFileInfo::exists(out(QStringLiteral("images/CONIN$_.jpg"))));
+    EXPECT_TRUE(QFileInfo::exists(out(QStringLiteral("images/conout$_.jpg"))));
+    EXPECT_TRUE(QFileInfo::exists(out(QString::fromUtf8("images/caf\xc3\xa9.jpg"))));
+    EXPECT_TRUE(QFileInfo::exists(out(QString::fromUtf8("images/caf\xc3\xa9_2.jpg"))));
     EXPECT_FALSE(QFileInfo::exists(out(QStringLiteral("images/.jpg"))));
     // Each picture and page the index page names is there under that name.
     static const QRegularExpression named(QStringLiteral("(?:src|href)=\"((?:images|thumbnails|pages)/[^\"]+)\""));
