@@ -37,6 +37,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
+#include <QSet>
 
 #include <algorithm>
 #include <array>
@@ -48,9 +50,9 @@ namespace {
 
 // The messages of one build, installed while it runs. Counts the failures shown, so the build can tell whether a
 // writer it called reported one. A file that cannot be written stops the build: the first message after such a
-// failure (the message of the writer that met it) is shown with the file and the system's reason after its own words,
-// and every later message of the build, a consequence of it, is left out (a build into a folder it could not write
-// showed a box for every file). A build that stops so after it wrote part of the site says the site is incomplete.
+// failure (the message of the writer that met it) waits for the build's end, and is shown then with the file, the
+// system's reason and what the site holds after its own words; every later message of the build, a consequence of it,
+// is left out (a build into a folder it could not write showed a box for every file).
 class BuildMessages : public Notifier {
 public:
     explicit BuildMessages(const WriteWatch& watch)
@@ -66,7 +68,8 @@ public:
     void message(const QString& text) override
     {
         if (m_watch.failed()) {
-            showWriteFailure(text);
+            if (m_failureWords.isEmpty())
+                m_failureWords = text;
             return;
         }
         ++m_count;
@@ -77,14 +80,16 @@ public:
     int count() const { return m_count; }
 
     // Shows the write that failed, once, after the words of the writer that met it ("Error on Creation" when none
-    // spoke); nothing when none failed.
-    void showWriteFailure(const QString& words = QStringLiteral("Error on Creation"))
+    // spoke), followed by siteLeft (what the site holds now, when the build wrote part of it); nothing when none
+    // failed.
+    void showWriteFailure(const QString& siteLeft)
     {
         const auto failure = m_watch.firstFailure();
         if (!failure || m_failureShown)
             return;
         m_failureShown = true;
         ++m_count;
+        const QString words = m_failureWords.isEmpty() ? QStringLiteral("Error on Creation") : m_failureWords;
         // A message of one line goes on with the failure; one of several lines (a list) gets it as a paragraph.
         const bool lines = words.contains(QLatin1Char('\n'));
         QString text = words;
@@ -92,22 +97,68 @@ public:
             text.chop(1);
         text += lines ? QStringLiteral("\n\n") : QStringLiteral(": ");
         text += QStringLiteral("\"%1\" %2.").arg(failure->path, failure->reason);
-        if (!m_incompleteSite.isEmpty() && !m_watch.written().isEmpty())
-            text += QStringLiteral(" The site in \"%1\" is incomplete: some of its files are missing or still those "
-                                   "of an earlier build. Please build it again once the problem is mended.")
-                        .arg(m_incompleteSite);
+        if (!siteLeft.isEmpty())
+            text += QLatin1Char(' ') + siteLeft;
         m_next->message(text);
     }
-    // The output folder the build writes into: a failure after it wrote a file there leaves its site incomplete.
-    void writesInto(const QString& folder) { m_incompleteSite = folder; }
 
 private:
     Notifier* m_next;
     const WriteWatch& m_watch;
     int m_count = 0;
     bool m_failureShown = false;
-    QString m_incompleteSite;
+    QString m_failureWords;
 };
+
+// The first few of paths, joined for a message, with the number of the others.
+QString someOf(const QStringList& paths)
+{
+    constexpr qsizetype kNamed = 10;
+    QString text = paths.mid(0, kNamed).join(QStringLiteral(", "));
+    if (paths.size() > kNamed)
+        text += QStringLiteral(" and %1 more").arg(paths.size() - kNamed);
+    return text;
+}
+
+// What a build that did not finish whole left in the site: which of its files are still those of an earlier build
+// (earlier) and which of its product files are missing (missing), then `ending`, what the user can do.
+QString incompleteSite(
+    const QString& folder, const QStringList& earlier, const QStringList& missing, const QString& ending)
+{
+    QStringList parts;
+    if (!earlier.isEmpty()) {
+        parts << (earlier.size() == 1 ? QStringLiteral("1 of its files is still that of an earlier build (%1)")
+                                      : QStringLiteral("%1 of its files are still those of an earlier build (%2)")
+                                            .arg(QLocale(QLocale::English).toString(earlier.size())))
+                     .arg(someOf(earlier));
+    }
+    if (!missing.isEmpty()) {
+        parts << (missing.size() == 1 ? QStringLiteral("1 of its pages and pictures is missing (%1)")
+                                      : QStringLiteral("%1 of its pages and pictures are missing (%2)")
+                                            .arg(QLocale(QLocale::English).toString(missing.size())))
+                     .arg(someOf(missing));
+    }
+    if (parts.isEmpty())
+        parts << QStringLiteral("some of its files are missing or still those of an earlier build");
+    return QStringLiteral("The site in \"%1\" is incomplete: %2. %3")
+        .arg(folder, parts.join(QStringLiteral(", and ")), ending);
+}
+
+// The product files below the output folder that the run's products have: each one's page, and the image and
+// thumbnail of each one with a picture.
+QSet<QString> productFilesOf(const SiteRun& run)
+{
+    QSet<QString> files;
+    for (int i = 0; i < run.products.size(); ++i) {
+        files.insert(QStringLiteral("pages/") + productPageName(run, i));
+        if (!fw::trim(run.products.at(i).imagePath).isEmpty()) {
+            const QString image = productImageName(run, i);
+            files.insert(QStringLiteral("images/") + image);
+            files.insert(QStringLiteral("thumbnails/") + image);
+        }
+    }
+    return files;
+}
 
 // The progress window as the build sees it: a write that failed counts as a Cancel, so that the build, its picture
 // work on other threads included, stops at its next look.
@@ -492,7 +543,6 @@ BuildOutcome CreateRoll(SiteRun& run, Progress& progress)
         return BuildOutcome::Failed;
     }
     const SiteOutputScope held(output);
-    messages.writesInto(output->path());
     try {
         BuildRun driver(run, stopping);
         outcome = driver.execute();
@@ -501,12 +551,18 @@ BuildOutcome CreateRoll(SiteRun& run, Progress& progress)
         outcome = BuildOutcome::Failed;
     }
     // The site's list of its own files names what this build wrote; a build that wrote the whole site also removes
-    // the product pages and pictures of earlier builds that it no longer writes. What a build killed before left in
-    // the folders written goes too. (A list that cannot be written is a write failure like any other.)
+    // the files of earlier builds that it no longer needs: product pages and pictures that no product has now, and the
+    // files its writers found stale. A file that a product still has stays when the build could not make it anew. What
+    // a build killed before left in the folders written goes too. (A list that cannot be written is a write failure
+    // like any other.)
     const QStringList written = watch.written();
+    const QSet<QString> owned = productFilesOf(run);
+    QStringList earlier; // the files of the site that are still those of an earlier build
     if (!written.isEmpty()) {
         const bool whole = outcome == BuildOutcome::Finished && !watch.failed();
-        updateSiteFileList(*output, written, whole, FileSet(projectOwnFiles()));
+        if (whole)
+            removeStaleFiles(*output, watch.stale(), written);
+        updateSiteFileList(*output, written, whole, FileSet(projectOwnFiles()), owned, &earlier);
         removeLeftovers(*output, written);
         // The build's files were put in place without a sync each: one sync of their file system now, so that a
         // build that says it finished has its site on the disk.
@@ -515,15 +571,39 @@ BuildOutcome CreateRoll(SiteRun& run, Progress& progress)
                 QStringLiteral("could not be written: ")
                     + QString::fromStdString(std::generic_category().message(errno)));
     }
+    const QString folder = output->path();
     if (watch.failed()) {
-        messages.showWriteFailure();
+        messages.showWriteFailure(written.isEmpty()
+                ? QString()
+                : incompleteSite(folder, earlier, absentFiles(*output, owned, written),
+                    QStringLiteral("Please build it again once the problem is mended.")));
         // The build stopped at the failure, not at the user's Cancel.
         run.CancelEverything = progress.cancelRequested();
         return BuildOutcome::Failed;
     }
-    // A writer that failed has shown its message and let the build go on; the site is then incomplete.
-    if (outcome == BuildOutcome::Finished && messages.count() > 0)
+    if (outcome == BuildOutcome::Cancelled) {
+        notifier().message(written.isEmpty()
+                ? QStringLiteral("Create was cancelled before it wrote a file: the site in \"%1\" is as it was.")
+                      .arg(folder)
+                : QStringLiteral("Create was cancelled. ")
+                    + incompleteSite(folder, earlier, absentFiles(*output, owned, written),
+                        QStringLiteral("Press Create again to build the whole site.")));
+        return outcome;
+    }
+    // A writer that failed has shown its message and let the build go on; the site is then incomplete, and the
+    // files it could not make anew are still those of the earlier build.
+    if (outcome == BuildOutcome::Finished && messages.count() > 0) {
+        QStringList stillEarlier;
+        for (const QString& path : std::as_const(earlier)) {
+            if (owned.contains(path))
+                stillEarlier << path;
+        }
+        if (!stillEarlier.isEmpty()) {
+            notifier().message(incompleteSite(folder, stillEarlier, absentFiles(*output, owned, written),
+                QStringLiteral("Please build it again once the problem is mended.")));
+        }
         return BuildOutcome::Failed;
+    }
     return outcome;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/Notifier.h"
 #include "platform/PathCodec.h"
 #include "platform/Progress.h"
+#include "platform/WriteWatch.h"
 #include "sitekit/ProjectSettings.h"
 #include "sitekit/SiteOutput.h"
 #include "sitekit/SiteRun.h"
@@ -188,10 +189,16 @@ bool imgCreate(SiteRun& run, int index, QString& description)
     }
     run.progressTop = top;
 
+    // After a write that failed, which stops the build, no page is written anew: the earlier one stays beside the
+    // pictures that are still the earlier build's.
+    if (const WriteWatch* watch = WriteWatch::current(); watch && watch->failed())
+        return false;
     const QString page = imgCreateHTMLpage(run, index, description);
     if (!siteOutput().writeText(QStringLiteral("pages"), productPageName(run, index), page,
-            project().prefs.indexcreator, project().prefs.indextype1))
+            project().prefs.indexcreator, project().prefs.indextype1)) {
         notifier().message(QString::fromLatin1(kImgCreateError));
+        return false;
+    }
     return true;
 }
 

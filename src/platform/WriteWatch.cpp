@@ -82,6 +82,19 @@ void WriteWatch::noteFailure(const QString& path, const QString& reason)
         m_failure = Failure { path, reason };
 }
 
+void WriteWatch::noteStale(const QString& path)
+{
+    const QMutexLocker lock(&m_mutex);
+    if (!m_stale.contains(path))
+        m_stale << path;
+}
+
+QStringList WriteWatch::stale() const
+{
+    const QMutexLocker lock(&m_mutex);
+    return m_stale;
+}
+
 QStringList WriteWatch::written() const
 {
     const QMutexLocker lock(&m_mutex);

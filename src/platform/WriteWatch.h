@@ -31,7 +31,8 @@ private:
  * What a site build asks of every file write while it runs, on whatever thread the write happens:
  * - files that it must never replace or remove, the products' own pictures, known as files (FileSet);
  * - the files it wrote, for the site's list of its own files;
- * - the first write that failed, with its reason, at which the build stops with one message.
+ * - the first write that failed, with its reason, at which the build stops with one message;
+ * - the files of the site it found it no longer needs, which go only once it has written the whole site.
  * The replacing writers of FileCopy.h and removeFileGuarded() consult the watch in force. Outside a build there is
  * none, and they write as asked.
  *
@@ -63,8 +64,14 @@ public:
     void noteWritten(const QString& path);
     void noteFailure(const QString& path, const QString& reason);
 
+    // A file of the site (its path as the writers name it) that the build no longer needs, to be removed once the build
+    // has written the whole site, unless it wrote the file again meanwhile.
+    void noteStale(const QString& path);
+
     // The paths written, as the writers were given them, each once, in the order first written.
     QStringList written() const;
+    // The paths noted stale, each once, in the order noted.
+    QStringList stale() const;
     std::optional<Failure> firstFailure() const;
     bool failed() const { return firstFailure().has_value(); }
 
@@ -75,6 +82,7 @@ private:
     mutable QMutex m_mutex;
     QStringList m_written;
     QSet<QString> m_writtenSet;
+    QStringList m_stale;
     std::optional<Failure> m_failure;
 };
 

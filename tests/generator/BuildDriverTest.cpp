@@ -306,6 +306,8 @@ TEST_F(BuildDriverTest, PlainCardMailNoteIsNoFailure)
     EXPECT_TRUE(filesWritten().contains(QStringLiteral("process.php")));
 }
 
+// A cancelled build said nothing, and the folder held an old index beside part of the new pages: it says that the
+// site is incomplete and which of its pages are missing.
 TEST_F(BuildDriverTest, CancelWritesNoIndexPage)
 {
     for (int i = 0; i < 5; ++i)
@@ -326,7 +328,16 @@ TEST_F(BuildDriverTest, CancelWritesNoIndexPage)
         EXPECT_FALSE(QFileInfo::exists(out(QStringLiteral("index.html"))));
         EXPECT_FALSE(QFileInfo::exists(out(QStringLiteral("search.html"))));
         EXPECT_EQ(prefs.products, before);
-        EXPECT_TRUE(testNotifier().messages.isEmpty());
+        ASSERT_EQ(testNotifier().messages.size(), 1);
+        const QString said = testNotifier().messages.takeFirst();
+        EXPECT_TRUE(said.startsWith(
+            QStringLiteral("Create was cancelled. The site in \"%1\" is incomplete: ").arg(m_dir.path())))
+            << said.toStdString();
+        EXPECT_TRUE(said.endsWith(QStringLiteral("Press Create again to build the whole site."))) << said.toStdString();
+        for (int i = 1; i <= 5; ++i) {
+            const QString page = QStringLiteral("pages/p00%1.html").arg(i);
+            EXPECT_EQ(said.contains(page), !QFileInfo::exists(out(page))) << page.toStdString();
+        }
     }
 }
 
