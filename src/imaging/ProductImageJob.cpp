@@ -200,6 +200,7 @@ void makeThumbnail(ImageJob& job, const QImage& from, const QSize& logical)
         if (written)
             r.thumbnail = thumb;
     }
+    r.thumbnailWritten = written;
     if (!written) {
         // A thumbnail an earlier build wrote stays as it was: the site is never left without one it had.
         r.messages << QStringLiteral("Unable to create thumbnail for ") + nameOf(job.thumbFile);

@@ -132,8 +132,10 @@ bool finishProductImages(const SiteRun& run)
     return !run.pictures || run.pictures->waitForAll(run.progress());
 }
 
-bool imgCreate(SiteRun& run, int index, QString& description)
+bool imgCreate(SiteRun& run, int index, QString& description, bool* thumbnail)
 {
+    if (thumbnail)
+        *thumbnail = false;
     if (index < 0 || index >= run.products.size()) {
         notifier().message(QString::fromLatin1(kImgCreateError));
         return false;
@@ -198,6 +200,11 @@ bool imgCreate(SiteRun& run, int index, QString& description)
             project().prefs.indexcreator, project().prefs.indextype1)) {
         notifier().message(QString::fromLatin1(kImgCreateError));
         return false;
+    }
+    // A build of text files only writes no thumbnail: the index shows the one the site holds from an earlier build.
+    if (thumbnail && r.outcome != Outcome::TextProduct) {
+        *thumbnail = r.thumbnailWritten
+            || (htmlOnly && siteOutput().isFile(QStringLiteral("thumbnails"), productImageName(run, index)));
     }
     return true;
 }

@@ -755,6 +755,86 @@ TEST_F(SiteFolderTest, PicturesThatFailAreListedInOneMessage)
     }
 }
 
+// A product whose picture cannot be read gets no page and no thumbnail, yet the index linked its page and showed its
+// thumbnail. Over an earlier build in which the picture could be read, its page and thumbnail are still there: the
+// index links neither, in its name cell, its linked description or its cart item, and the build says they are still
+// the earlier build's.
+TEST_F(SiteFolderTest, TheIndexLinksOnlyThePagesAndThumbnailsTheBuildWrote)
+{
+    struct Mode {
+        const char* name;
+        std::function<void()> set;
+    };
+    const Mode modes[] = {
+        { "full size", [] {} },
+        { "scaled",
+            [] {
+                prefs.ImgHeight = true;
+                prefs.ImgHeightSize = QStringLiteral("20");
+            } },
+        { "framed", [] { shoppingcart.FrameImage = true; } },
+        { "text files only", [] { shoppingcart.CreateHTMLOnly = true; } },
+    };
+    for (const Mode& mode : modes) {
+        SCOPED_TRACE(mode.name);
+        QDir(m_dir.path()).removeRecursively();
+        QDir().mkpath(m_dir.path());
+        prefs.products.clear();
+        prefs.ImgHeight = false;
+        shoppingcart.FrameImage = false;
+        shoppingcart.CreateHTMLOnly = false;
+        shoppingcart.showdescriptionaslink = true;
+        shoppingcart.ShowImageinCart = true;
+        const QString broken = m_elsewhere.filePath(QStringLiteral("broken.jpg"));
+        addPictureProduct(QStringLiteral("Good"), m_elsewhere.filePath(QStringLiteral("good.jpg")));
+        addPictureProduct(QStringLiteral("Broken"), broken);
+        addProduct(QStringLiteral("Words"), QStringLiteral("5"), QStringLiteral("a product without a picture"));
+        for (Product& product : prefs.products)
+            product.shortDescription = product.name + QStringLiteral(" described");
+        testNotifier().clear();
+        ASSERT_EQ(build(), BuildOutcome::Finished) << testNotifier().messages.join('|').toStdString();
+        const QStringList brokenFiles = { "images/Broken.jpg", "pages/p002.html", "thumbnails/Broken.jpg" };
+        for (const QString& file : brokenFiles)
+            ASSERT_TRUE(QFileInfo::exists(out(file))) << file.toStdString();
+
+        mode.set();
+        writeFile(broken, "no longer a picture");
+        testNotifier().clear();
+        EXPECT_EQ(build(), BuildOutcome::Failed);
+        const QString index = read(QStringLiteral("index.html"));
+        // Every page and thumbnail the index names, also inside its cart items' encoded descriptions, is there; the
+        // unreadable product's are named nowhere.
+        static const QRegularExpression named(
+            QStringLiteral("(?:src|href)(?:=|%3D)(?:\"|%22|\\\\%22)((?:pages|thumbnails)/[^\"%\\\\]+)"));
+        const QString decoded = QUrl::fromPercentEncoding(index.toUtf8());
+        int links = 0;
+        for (auto m = named.globalMatch(decoded); m.hasNext(); ++links) {
+            const QString target = m.next().captured(1);
+            EXPECT_TRUE(QFileInfo::exists(out(target))) << target.toStdString();
+            EXPECT_FALSE(target.contains(QLatin1String("Broken")) || target == QLatin1String("pages/p002.html"))
+                << target.toStdString();
+        }
+        EXPECT_GE(links, 3) << "the good product's page and thumbnail, the text product's page";
+        EXPECT_TRUE(decoded.contains(QStringLiteral("Broken"))) << "the product stays on the index";
+        for (const QString& file : brokenFiles)
+            EXPECT_TRUE(QFileInfo::exists(out(file))) << file.toStdString() << " of the earlier build is gone";
+        if (std::string(mode.name) == "text files only") {
+            // Such a build writes no picture: the index shows the thumbnails the site holds.
+            EXPECT_TRUE(decoded.contains(QStringLiteral("thumbnails/Good.jpg")));
+            continue;
+        }
+        ASSERT_EQ(testNotifier().messages.size(), 2) << testNotifier().messages.join('|').toStdString();
+        EXPECT_TRUE(
+            testNotifier().messages.at(0).startsWith(QStringLiteral("Some pictures of the site could not be made")));
+        EXPECT_EQ(testNotifier().messages.at(1),
+            QStringLiteral("The site in \"%1\" is incomplete: 3 of its files are still those of an earlier build (%2). "
+                           "Please build it again once the problem is mended.")
+                .arg(m_dir.path(), brokenFiles.join(QStringLiteral(", "))));
+    }
+    shoppingcart.CreateHTMLOnly = false;
+    shoppingcart.FrameImage = false;
+}
+
 // A picture written on a disk that fills up part way through it said "Unknown error": the one message of the build
 // names the picture and the system's reason, copied and scaled pictures alike.
 TEST_F(SiteFolderTest, APictureCutShortByAFullDiskNamesItsFileAndTheReason)
