@@ -21,6 +21,7 @@
 #include "platform/Progress.h"
 #include "platform/WriteWatch.h"
 #include "project/ProjectCommands.h"
+#include "project/SiteFiles.h"
 #include "sitekit/BuildContext.h"
 #include "sitekit/CartFormNames.h"
 #include "sitekit/CartScriptValues.h"
@@ -42,9 +43,13 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -80,9 +85,9 @@ public:
     int count() const { return m_count; }
 
     // Shows the write that failed, once, after the words of the writer that met it ("Error on Creation" when none
-    // spoke), followed by siteLeft (what the site holds now, when the build wrote part of it); nothing when none
-    // failed.
-    void showWriteFailure(const QString& siteLeft)
+    // spoke): the file named with what it is (named(path)) and why, followed by siteLeft (what the site holds now,
+    // when the build wrote part of it); nothing when none failed.
+    void showWriteFailure(const std::function<QString(const QString& path)>& named, const QString& siteLeft)
     {
         const auto failure = m_watch.firstFailure();
         if (!failure || m_failureShown)
@@ -96,7 +101,7 @@ public:
         while (!lines && (text.endsWith(QLatin1Char('.')) || text.endsWith(QLatin1Char(' '))))
             text.chop(1);
         text += lines ? QStringLiteral("\n\n") : QStringLiteral(": ");
-        text += QStringLiteral("\"%1\" %2.").arg(failure->path, failure->reason);
+        text += named(failure->path) + QLatin1Char(' ') + failure->reason + QLatin1Char('.');
         if (!siteLeft.isEmpty())
             text += QLatin1Char(' ') + siteLeft;
         m_next->message(text);
@@ -121,43 +126,99 @@ QString someOf(const QStringList& paths)
 }
 
 // What a build that did not finish whole left in the site: which of its files are still those of an earlier build
-// (earlier) and which of its product files are missing (missing), then `ending`, what the user can do.
+// (earlier) and which are missing (missing), then `ending`, what the user can do.
 QString incompleteSite(
     const QString& folder, const QStringList& earlier, const QStringList& missing, const QString& ending)
 {
+    const QLocale english(QLocale::English);
     QStringList parts;
     if (!earlier.isEmpty()) {
         parts << (earlier.size() == 1 ? QStringLiteral("1 of its files is still that of an earlier build (%1)")
                                       : QStringLiteral("%1 of its files are still those of an earlier build (%2)")
-                                            .arg(QLocale(QLocale::English).toString(earlier.size())))
+                                            .arg(english.toString(earlier.size())))
                      .arg(someOf(earlier));
     }
     if (!missing.isEmpty()) {
-        parts << (missing.size() == 1 ? QStringLiteral("1 of its pages and pictures is missing (%1)")
-                                      : QStringLiteral("%1 of its pages and pictures are missing (%2)")
-                                            .arg(QLocale(QLocale::English).toString(missing.size())))
+        parts << (missing.size() == 1
+                ? QStringLiteral("1 of its files is missing (%1)")
+                : QStringLiteral("%1 of its files are missing (%2)").arg(english.toString(missing.size())))
                      .arg(someOf(missing));
     }
     if (parts.isEmpty())
-        parts << QStringLiteral("some of its files are missing or still those of an earlier build");
+        parts << QStringLiteral("some of its files are not written yet");
     return QStringLiteral("The site in \"%1\" is incomplete: %2. %3")
         .arg(folder, parts.join(QStringLiteral(", and ")), ending);
 }
 
-// The product files below the output folder that the run's products have: each one's page, and the image and
-// thumbnail of each one with a picture.
-QSet<QString> productFilesOf(const SiteRun& run)
+// The product files below the output folder that the run's products have, each with the name of its product: each
+// one's page, and the image and thumbnail of each one with a picture.
+QHash<QString, QString> productFilesOf(const SiteRun& run)
 {
-    QSet<QString> files;
+    QHash<QString, QString> files;
     for (int i = 0; i < run.products.size(); ++i) {
-        files.insert(QStringLiteral("pages/") + productPageName(run, i));
+        const QString& name = run.products.at(i).name;
+        files.insert(QStringLiteral("pages/") + productPageName(run, i), name);
         if (!fw::trim(run.products.at(i).imagePath).isEmpty()) {
             const QString image = productImageName(run, i);
-            files.insert(QStringLiteral("images/") + image);
-            files.insert(QStringLiteral("thumbnails/") + image);
+            files.insert(QStringLiteral("images/") + image, name);
+            files.insert(QStringLiteral("thumbnails/") + image, name);
         }
     }
     return files;
+}
+
+// The file or folder at path named for a message, with what it is: "the page "…/pages/p001.html" of the product
+// "Mug"", "the style sheet "…/KVRDefault.css"".
+QString namedForMessage(const OutputFolder& site, const QString& path, const QHash<QString, QString>& products)
+{
+    const auto named = [&path](QLatin1String what, const QString& tail = QString()) {
+        return what + QStringLiteral(" \"") + path + QLatin1Char('"') + tail;
+    };
+    const QString prefix = site.pathOf(QString()) + QLatin1Char('/');
+    if (path == site.path())
+        return named(QLatin1String("the output folder"));
+    if (!path.startsWith(prefix))
+        return named(QLatin1String("the file"));
+    const QString relative = path.mid(prefix.size());
+    const qsizetype slash = relative.indexOf(QLatin1Char('/'));
+    const QString folder = slash < 0 ? QString() : relative.left(slash);
+    const QString name = relative.mid(slash + 1);
+    if (const auto product = products.constFind(relative); product != products.cend()) {
+        const QLatin1String kind(folder == QLatin1String("pages") ? "the page"
+                : folder == QLatin1String("images")               ? "the picture"
+                                                                  : "the thumbnail");
+        return named(kind, QStringLiteral(" of the product \"") + *product + QLatin1Char('"'));
+    }
+    struct Kind {
+        const char* folder;
+        const char* what;
+    };
+    static const Kind inFolders[] = { { "pages", "the product page" }, { "images", "the picture" },
+        { "thumbnails", "the thumbnail" }, { "includes", "the include file" }, { "scripts", "the script" },
+        { "orderdata", "the order records' file" } };
+    for (const Kind& kind : inFolders) {
+        if (folder == QLatin1String(kind.folder))
+            return named(QLatin1String(kind.what));
+        if (relative == QLatin1String(kind.folder))
+            return named(QLatin1String("the folder"));
+    }
+    if (!folder.isEmpty())
+        return named(QLatin1String("the folder"));
+    if (name == QLatin1String("wcreated.jpg"))
+        return named(QLatin1String("the logo"));
+    if (name == QLatin1String(kSiteFileListName))
+        return named(QLatin1String("the list of the site's files"));
+    if (name == QLatin1String("shoplet.xml"))
+        return named(QLatin1String("the project's copy"));
+    if (name == QLatin1String("KVRDefault.css"))
+        return named(QLatin1String("the style sheet"));
+    if (name.startsWith(project().prefs.FileIndexName) && name.endsWith(project().prefs.filesuffix))
+        return named(QLatin1String("the index page"));
+    if (name.endsWith(QLatin1String(".php")) || name.endsWith(QLatin1String(".asp")))
+        return named(QLatin1String("the order script"));
+    if (name.endsWith(QLatin1String(".html")) || name.endsWith(project().prefs.filesuffix))
+        return named(QLatin1String("the page"));
+    return named(QLatin1String(site.entries(relative) ? "the folder" : "the file"));
 }
 
 // The progress window as the build sees it: a write that failed counts as a Cancel, so that the build, its picture
@@ -443,8 +504,14 @@ bool BuildRun::writeIndexPage(int pageIndex)
         QStringLiteral("Creating main index html file for Roll ") + m_run.NewRollName);
     const QString name = project().prefs.FileIndexName + (pageIndex > 0 ? QString::number(pageIndex) : QString())
         + project().prefs.filesuffix;
-    if (!writeWebFile(QString(), name, { page.before, frame.content, page.after }))
-        notifier().message(QStringLiteral("Error on Creation: the page \"%1\" could not be written").arg(name));
+    if (!writeWebFile(QString(), name, { page.before, frame.content, page.after })) {
+        // A write that failed is named with its reason at the end of the build; a name that is no file name is
+        // named here.
+        const WriteWatch* watch = WriteWatch::current();
+        notifier().message(watch && watch->failed()
+                ? QStringLiteral("Error on Creation")
+                : QStringLiteral("Error on Creation: the page \"%1\" could not be written").arg(name));
+    }
     return true;
 }
 
@@ -556,7 +623,8 @@ BuildOutcome CreateRoll(SiteRun& run, Progress& progress)
     // a build killed before left in the folders written goes too. (A list that cannot be written is a write failure
     // like any other.)
     const QStringList written = watch.written();
-    const QSet<QString> owned = productFilesOf(run);
+    const QHash<QString, QString> products = productFilesOf(run);
+    const QSet<QString> owned(products.keyBegin(), products.keyEnd());
     QStringList earlier; // the files of the site that are still those of an earlier build
     if (!written.isEmpty()) {
         const bool whole = outcome == BuildOutcome::Finished && !watch.failed();
@@ -572,11 +640,23 @@ BuildOutcome CreateRoll(SiteRun& run, Progress& progress)
                     + QString::fromStdString(std::generic_category().message(errno)));
     }
     const QString folder = output->path();
-    if (watch.failed()) {
-        messages.showWriteFailure(written.isEmpty()
-                ? QString()
-                : incompleteSite(folder, earlier, absentFiles(*output, owned, written),
-                    QStringLiteral("Please build it again once the problem is mended.")));
+    if (const auto failure = watch.firstFailure()) {
+        // The file that failed is still the earlier build's or missing, whatever else it is.
+        QStringList missing = absentFiles(*output, owned, written);
+        const QString prefix = output->pathOf(QString()) + QLatin1Char('/');
+        if (const QString relative = failure->path.startsWith(prefix) ? failure->path.mid(prefix.size()) : QString();
+            !relative.isEmpty() && !earlier.contains(relative) && !missing.contains(relative)) {
+            struct stat st { };
+            const bool kept
+                = ::fstatat(output->descriptor(), QFile::encodeName(relative).constData(), &st, AT_SYMLINK_NOFOLLOW)
+                    == 0
+                && S_ISREG(st.st_mode);
+            (kept ? earlier : missing).prepend(relative);
+        }
+        messages.showWriteFailure([&](const QString& path) { return namedForMessage(*output, path, products); },
+            written.isEmpty() ? QString()
+                              : incompleteSite(folder, earlier, missing,
+                                  QStringLiteral("Please build it again once the problem is mended.")));
         // The build stopped at the failure, not at the user's Cancel.
         run.CancelEverything = progress.cancelRequested();
         return BuildOutcome::Failed;

@@ -349,15 +349,14 @@ TEST_F(BuildDriverTest, APageThatCannotBeWrittenFailsTheBuild)
     testNotifier().setNextAnswer(Notifier::Answer::Yes); // an earlier build's site, and no list of its files
     EXPECT_EQ(build(), BuildOutcome::Failed);
     // One message: the failure is the build's own, not one of the Create action's steps; after the writer's own words
-    // it names the file and the system's reason, and says the site is incomplete.
+    // it names the file with what it is and the system's reason, and says the site is incomplete, without it.
     ASSERT_EQ(testNotifier().messages.size(), 1);
-    EXPECT_TRUE(testNotifier().messages.at(0).startsWith(
-        QStringLiteral("Error on Creation: the page \"index.html\" could not be written: \"%1\" could not be written: "
-                       "Is a directory.")
-            .arg(out(QStringLiteral("index.html")))))
-        << testNotifier().messages.at(0).toStdString();
-    EXPECT_TRUE(
-        testNotifier().messages.at(0).contains(QStringLiteral("The site in \"%1\" is incomplete").arg(m_dir.path())));
+    EXPECT_EQ(testNotifier().messages.at(0),
+        QStringLiteral(
+            "Error on Creation: the index page \"%1\" could not be written: Is a directory. The site in \"%2\" "
+            "is incomplete: 1 of its files is missing (index.html). Please build it again once the problem "
+            "is mended.")
+            .arg(out(QStringLiteral("index.html")), m_dir.path()));
 
     // An index name that would leave the output folder is refused the same way.
     QDir(out(QStringLiteral("index.html"))).removeRecursively();
@@ -1057,7 +1056,8 @@ TEST_F(BuildDriverTest, AFailedWriteNamesItsFileAndTheSystemsReason)
     EXPECT_EQ(CreateRoll(run, progress), BuildOutcome::Failed);
     ASSERT_FALSE(testNotifier().messages.isEmpty());
     EXPECT_TRUE(testNotifier().messages.at(0).startsWith(
-        QStringLiteral("Error in PHPemail: \"%1\" is a link to another place.").arg(out(QStringLiteral("orderdata")))))
+        QStringLiteral("Error in PHPemail: the folder \"%1\" is a link to another place.")
+            .arg(out(QStringLiteral("orderdata")))))
         << testNotifier().messages.join('|').toStdString();
     EXPECT_TRUE(
         testNotifier().messages.at(0).contains(QStringLiteral("The site in \"%1\" is incomplete").arg(m_dir.path())));

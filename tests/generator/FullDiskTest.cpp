@@ -268,16 +268,22 @@ TEST_F(FullDiskTest, ARebuildOnADiskThatFillsLeavesEachFileOldOrNewAndSaysWhichA
                 EXPECT_TRUE(fresh.contains(path) && now.bytes == fresh.value(path).bytes) << "neither old nor new";
             }
         }
-        // The failure left files of the earlier site, the failing one among them; the list is one of the two lists.
+        // The failure left files of the earlier site, the failing one among them; the list is one of the two lists, and
+        // still the earlier one when it could not be written.
         EXPECT_EQ(old.contains(QLatin1String(step.file)), !whole);
         EXPECT_TRUE(readSiteFileList(site).has_value());
+        if (whole) {
+            const QString list = QLatin1String(kSiteFileListName);
+            EXPECT_EQ(after.value(list).inode, earlier.value(list).inode);
+            old << list;
+        }
 
         // One message: the file, the system's reason, and how many of the site's files and which are still old.
         ASSERT_EQ(testNotifier().messages.size(), 1) << testNotifier().messages.join('|').toStdString();
         const QString said = testNotifier().messages.at(0);
         // The first write to fail: the step's, or one that a picture thread made meanwhile.
-        static const QRegularExpression failed(
-            QStringLiteral("(?:: |\n\n)\"([^\"]+)\" could not be written: ([^.]+)\\. "));
+        static const QRegularExpression failed(QStringLiteral(
+            "(?:: |\n\n)the [^\"]+ \"([^\"]+)\"(?: of the product \"[^\"]+\")? could not be written: ([^.]+)\\. "));
         const QRegularExpressionMatch first = failed.match(said);
         ASSERT_TRUE(first.hasMatch()) << said.toStdString();
         EXPECT_TRUE(first.captured(1).startsWith(site + QLatin1Char('/'))) << said.toStdString();

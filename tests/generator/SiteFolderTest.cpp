@@ -200,7 +200,7 @@ TEST_F(SiteFolderTest, ABuildOfAnyKindLeavesTheProductPicturesAsTheyAre)
     // The writer's own words, then the file and why.
     ASSERT_EQ(testNotifier().messages.size(), 1);
     EXPECT_TRUE(testNotifier().messages.at(0).startsWith(
-        QStringLiteral("Unable to make created logo: \"%1\" is one of the project's own files (a product's "
+        QStringLiteral("Unable to make created logo: the logo \"%1\" is one of the project's own files (a product's "
                        "picture, its template or logo), which a build never replaces.")
             .arg(out(QStringLiteral("wcreated.jpg")))))
         << testNotifier().messages.at(0).toStdString();
@@ -223,7 +223,7 @@ TEST_F(SiteFolderTest, AFolderThatCannotBeWrittenGivesOneMessage)
     EXPECT_EQ(outcome, BuildOutcome::Failed);
     ASSERT_EQ(testNotifier().messages.size(), 1) << testNotifier().messages.join('|').toStdString();
     EXPECT_TRUE(testNotifier().messages.at(0).startsWith(
-        QStringLiteral("error in createCSSSheet in main1: \"%1\" could not be written: File too large.")
+        QStringLiteral("error in createCSSSheet in main1: the style sheet \"%1\" could not be written: File too large.")
             .arg(out(QStringLiteral("KVRDefault.css")))))
         << testNotifier().messages.at(0).toStdString();
     EXPECT_FALSE(testRun().CancelEverything) << "the build stopped at the failure, not at a Cancel";
@@ -240,10 +240,13 @@ TEST_F(SiteFolderTest, AFolderThatCannotBeWrittenGivesOneMessage)
     testNotifier().clear();
     EXPECT_EQ(build(), BuildOutcome::Failed);
     ASSERT_EQ(testNotifier().messages.size(), 1) << testNotifier().messages.join('|').toStdString();
-    static const QRegularExpression picture(QStringLiteral(
-        "^Some pictures of the site could not be made:\n\n(.+\n)+\n\".*/(images|thumbnails)/photo \\d+\\.jpg\" "
-        "could not be written: Is a directory\\. The site in \"%1\" is incomplete: .+$")
-                                                .arg(QRegularExpression::escape(m_dir.path())));
+    static const QRegularExpression picture(
+        QStringLiteral("^Some pictures of the site could not be made:\n\n(.+\n)+\nthe (picture|thumbnail) "
+                       "\".*/(images|thumbnails)/photo "
+                       "(\\d+)\\.jpg\" of the product \"photo \\4\\.jpg\" could not be written: Is a directory\\. The "
+                       "site in \"%1\" is "
+                       "incomplete: .+$")
+            .arg(QRegularExpression::escape(m_dir.path())));
     EXPECT_TRUE(picture.match(testNotifier().messages.at(0)).hasMatch()) << testNotifier().messages.at(0).toStdString();
 }
 
@@ -860,9 +863,9 @@ TEST_F(SiteFolderTest, APictureCutShortByAFullDiskNamesItsFileAndTheReason)
         withRoomToWrite(300 * 1024, [&] { outcome = build(); });
         EXPECT_EQ(outcome, BuildOutcome::Failed);
         ASSERT_EQ(testNotifier().messages.size(), 1) << testNotifier().messages.join('|').toStdString();
-        EXPECT_TRUE(
-            testNotifier().messages.at(0).contains(QStringLiteral("\"%1\" could not be written: %2. The site in")
-                                                       .arg(out(QStringLiteral("images/big.jpg")), tooLarge)))
+        EXPECT_TRUE(testNotifier().messages.at(0).contains(
+            QStringLiteral("the picture \"%1\" of the product \"big.jpg\" could not be written: %2. The site in")
+                .arg(out(QStringLiteral("images/big.jpg")), tooLarge)))
             << testNotifier().messages.at(0).toStdString();
     }
 }
