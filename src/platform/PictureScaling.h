@@ -97,6 +97,8 @@ struct PictureFile {
     QSize stored; // the pixels as the file stores them
     PictureTurn orientation; // what its orientation tag asks for: the EXIF tag of a JPEG, TIFF or PNG (eXIf)
     int components { 0 }; // colour components of a JPEG's frame (4: CMYK or YCCK); 0 for other kinds
+    QByteArray cicp; // a PNG's cICP chunk before its picture data (colour primaries, transfer, matrix, full range),
+                     // which names its colours ahead of any profile; empty for none
     QString damage; // for the user: what is wrong with a file refused before decoding; empty for any other
     struct Range {
         qint64 at;
