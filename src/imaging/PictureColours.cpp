@@ -648,6 +648,11 @@ QImage decodeInOutputColours(const PictureFile& source, const QSize& atLeast)
 
 QImage readPictureInSrgb(const QString& path)
 {
-    const PictureFile file = PictureFile::probe(path);
-    return inSrgbWithoutProfile(file.orientation.applied(decodeInOutputColours(file)));
+    return readPictureInSrgb(PictureFile::probe(path));
+}
+
+QImage readPictureInSrgb(const PictureFile& file, const QSize& atLeast)
+{
+    return inSrgbWithoutProfile(
+        file.orientation.applied(decodeInOutputColours(file, file.orientation.applied(atLeast))));
 }

@@ -624,7 +624,11 @@ bool PictureFile::isCutOff() const
 
 QImage readPicture(const QString& path, const QSize& atLeast, const PictureTurn& then)
 {
-    const PictureFile file = PictureFile::probe(path);
+    return readPicture(PictureFile::probe(path), atLeast, then);
+}
+
+QImage readPicture(const PictureFile& file, const QSize& atLeast, const PictureTurn& then)
+{
     const PictureTurn turn = file.orientation.then(then);
     return turn.applied(file.decode(turn.applied(atLeast)));
 }

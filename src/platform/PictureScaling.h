@@ -129,6 +129,9 @@ QString pictureFailure(const QString& message, const PictureFile& file);
 /// applied, as browsers do) and then turned by `then`. With atLeast given (in the sides of the result), a JPEG is
 /// decoded at a reduced size no smaller than that; the caller scales the result to its final size.
 QImage readPicture(const QString& path, const QSize& atLeast = QSize(), const PictureTurn& then = PictureTurn());
+/// The same for a file whose header was read already: a window that shows a picture small reads its size from the
+/// header (file.upright()) and has it decoded no larger than it needs (atLeast).
+QImage readPicture(const PictureFile& file, const QSize& atLeast = QSize(), const PictureTurn& then = PictureTurn());
 
 /// The picture's colours in sRGB, with no colour space attached: for a file that carries no profile, which every
 /// viewer then shows as sRGB. A picture without a colour space is taken as sRGB already.

@@ -7,6 +7,7 @@
 
 #include "PngFiles.h"
 #include "WriterFixture.h"
+#include "support/LargePhoto.h"
 #include "support/OrientedPictures.h"
 #include "support/PictureCompare.h"
 #include "support/QtPrinters.h"
@@ -438,4 +439,25 @@ TEST_F(WriterTest, ASmallPictureThatClaimsGigabytesIsImportedAndBuiltInLittleMem
     EXPECT_EQ(build.output.count(QStringLiteral("is damaged: its tEXt chunk claims 1,778,384,933 bytes")), 4)
         << qPrintable(build.output);
     EXPECT_EQ(QImageReader(site + QStringLiteral("/images/photo.jpg")).size(), photo.size());
+}
+
+// Importing a folder that holds one photo of 50 megapixels peaked at 220 MB in the developer tool (416 MB on the main
+// window's road), where a build of it scaled takes under 40 MB: the import reads the photo's size from its header and
+// decodes it no larger than its preview. GNU time measures the tool's peak.
+TEST_F(WriterTest, AFolderOfOneLargePhotoIsImportedInLittleMemory)
+{
+    const QString devtool = QStringLiteral(KESTRIX_BINARY_DIR "/bin/kestrix-devtool");
+    ASSERT_TRUE(QFileInfo(devtool).isExecutable());
+    KX_REQUIRE_PEER(QFileInfo(QStringLiteral("/usr/bin/time")).isExecutable(), "GNU time (/usr/bin/time)");
+    const QString home = sources() + QStringLiteral("/home");
+    const QString folder = sources() + QStringLiteral("/camera");
+    ASSERT_TRUE(QDir().mkpath(home));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(writeLargePhoto(folder + QStringLiteral("/big.jpg")));
+    const Measured import = runMeasured(
+        devtool, { QStringLiteral("import"), folder, sources() + QStringLiteral("/imported.shoplet") }, home);
+    ASSERT_EQ(import.exitCode, 0) << qPrintable(import.output);
+    EXPECT_TRUE(import.output.contains(QStringLiteral("imported 1 products"))) << qPrintable(import.output);
+    // The photo decoded whole takes 200 MB.
+    EXPECT_LT(import.peakKilobytes, 80 * 1024) << qPrintable(import.output);
 }
