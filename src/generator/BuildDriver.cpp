@@ -212,7 +212,7 @@ QString namedForMessage(const OutputFolder& site, const QString& path, const QHa
         return named(QLatin1String("the project's copy"));
     if (name == QLatin1String("KVRDefault.css"))
         return named(QLatin1String("the style sheet"));
-    if (name.startsWith(project().prefs.FileIndexName) && name.endsWith(project().prefs.filesuffix))
+    if (name == project().prefs.FileIndexName + project().prefs.filesuffix)
         return named(QLatin1String("the index page"));
     if (name.endsWith(QLatin1String(".php")) || name.endsWith(QLatin1String(".asp")))
         return named(QLatin1String("the order script"));

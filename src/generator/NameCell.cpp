@@ -70,7 +70,7 @@ QString CreateName(SiteRun& run, int i, const QString& knownPageAddress, NameCel
         const bool showShort = *project().linked.descriptionAlignText && !fw::trim(sdesc).isEmpty();
         const QString shortText = showShort ? EncodingToHTMLpartial(sdesc) : QString();
         // Only a thumbnail the site holds is shown, only a page that was written is linked.
-        const bool hasImage = thumbnail && !fw::trim(product.imagePath).isEmpty();
+        const bool hasImage = thumbnail;
         if ((!page || !hasImage) && project().shoppingcart.FrameImage)
             return name + cr + shortText;
         if (!page)

@@ -715,7 +715,8 @@ void Main4::showCurrentProduct(bool focusDescription)
         // device is never opened (it would keep the window waiting for good), and the message says why.
         const QString notAFile = QFileInfo::exists(file) ? irregularFileReason(file) : QString();
         // In the screen's sRGB: shown as stored, an Adobe RGB or CMYK photo looks dull or in wrong colours. The size
-        // comes from the header and no more is decoded than the preview shows.
+        // comes from the header and no more is decoded than the preview shows (a preview of no size still tells whether
+        // the picture can be read).
         const PictureFile source = notAFile.isEmpty() ? PictureFile::probe(file) : PictureFile();
         const QSize size = main4rules::previewSize(source.upright(), thumbHeight);
         const QImage picture

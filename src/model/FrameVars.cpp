@@ -48,12 +48,12 @@ QString FrameVarsModule::whyNotFramed(const QSize& picture) const
     if (picture.isEmpty() || (framed.width() <= kMaxSide && framed.height() <= kMaxSide))
         return QString();
     const QLocale english(QLocale::English);
+    const qint64 grow = 2 * (qint64(borderOf(*this)) + matteOf(*this));
     return QStringLiteral("a frame border of %1 and a matte of %2 pixels on each side would make the framed picture %3 "
                           "x %4 pixels, more than the %5 pixels a side a framed picture may have. Please make the "
                           "frame's border or matte narrower in the watermark settings.")
         .arg(english.toString(borderOf(*this)), english.toString(matteOf(*this)),
-            english.toString(qint64(picture.width()) + 2 * (qint64(borderOf(*this)) + matteOf(*this))),
-            english.toString(qint64(picture.height()) + 2 * (qint64(borderOf(*this)) + matteOf(*this))),
+            english.toString(picture.width() + grow), english.toString(picture.height() + grow),
             english.toString(kMaxSide));
 }
 

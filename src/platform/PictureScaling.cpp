@@ -342,7 +342,7 @@ void checkPng(QFile& file, PictureFile& f)
         if (type == "IDAT") {
             data += std::clamp<qint64>(left, 0, length); // a cut-off picture is the decoder's to refuse
             pictureData = true;
-        } else if (type == "cICP" && length == 4 && !pictureData && f.cicp.isEmpty()) {
+        } else if (type == "cICP" && length == 4 && length <= left && !pictureData && f.cicp.isEmpty()) {
             f.cicp = bytesAt(file, at + 8, 4); // browsers read it only ahead of the picture data
         } else if (length > left || length > 0x7fffffff) {
             f.damage = damaged(f.path,

@@ -12,6 +12,7 @@
 #include "project/ShopletFile.h"
 #include "project/SiteFiles.h"
 #include "support/FileBytes.h"
+#include "support/FillingDisk.h"
 #include "support/NoRoomToWrite.h"
 #include "support/TestRun.h"
 
@@ -31,6 +32,7 @@
 #include <mutex>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -69,6 +71,35 @@ std::vector<BuildKind> buildKinds()
             } },
         { "text files only", [] { shoppingcart.CreateHTMLOnly = true; } },
     };
+}
+
+// Every file below folder with its bytes and the file it is (a file written anew is another one), by relative path.
+struct Found {
+    QByteArray bytes;
+    ino_t inode = 0;
+};
+
+QHash<QString, Found> filesBelow(const QString& folder)
+{
+    QHash<QString, Found> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat st { };
+        ::lstat(QFile::encodeName(path).constData(), &st);
+        files.insert(QDir(folder).relativeFilePath(path), Found { contents(path), st.st_ino });
+    }
+    return files;
+}
+
+// A picture of one colour with a mark that tells the builds apart.
+bool writeMarkedPicture(const QString& path, const QColor& colour)
+{
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(colour);
+    for (int x = 0; x < 32; ++x)
+        image.setPixelColor(x, x % 48, Qt::white);
+    return image.save(path, "JPEG");
 }
 
 } // namespace
@@ -241,13 +272,161 @@ TEST_F(SiteFolderTest, AFolderThatCannotBeWrittenGivesOneMessage)
     EXPECT_EQ(build(), BuildOutcome::Failed);
     ASSERT_EQ(testNotifier().messages.size(), 1) << testNotifier().messages.join('|').toStdString();
     static const QRegularExpression picture(
-        QStringLiteral("^Some pictures of the site could not be made:\n\n(.+\n)+\nthe (picture|thumbnail) "
-                       "\".*/(images|thumbnails)/photo "
-                       "(\\d+)\\.jpg\" of the product \"photo \\4\\.jpg\" could not be written: Is a directory\\. The "
-                       "site in \"%1\" is "
-                       "incomplete: .+$")
+        QStringLiteral("^Some pictures of the site could not be made:\n\n(.+\n)+\nthe (picture|thumbnail) \".*/(images|"
+                       "thumbnails)/photo (\\d+)\\.jpg\" of the product \"photo \\4\\.jpg\" could not be written: Is a "
+                       "directory\\. The site in \"%1\" is incomplete: .+$")
             .arg(QRegularExpression::escape(m_dir.path())));
     EXPECT_TRUE(picture.match(testNotifier().messages.at(0)).hasMatch()) << testNotifier().messages.at(0).toStdString();
+}
+
+// A rebuild over a whole site on a disk that fills part way: the image writer removed the earlier pictures after a
+// failed copy or write, and the site showed broken pictures until it was built again. One table over an earlier whole
+// site: the disk fills when a picture is copied, a picture is scaled, a thumbnail, a product page, the index page or
+// the checkout page is written, or the site's list of its files. The rebuild also drops a product and moves the orders
+// from the ASP script to the PHP one, so the earlier site has files the new one no longer needs. Every file of the
+// earlier site ends as its old copy or its new one, a file is gone only when the new site has no place for it and the
+// whole new site is written, and the build's message names the files that are still the earlier site's.
+TEST_F(SiteFolderTest, ARebuildOnADiskThatFillsLeavesEachFileOldOrNewAndSaysWhichAreOld)
+{
+    struct Step {
+        const char* name;
+        const char* file; // the file whose write meets the full disk
+        bool scaled;
+    };
+    const Step steps[] = {
+        { "a copied picture", "images/photo_002.jpg", false },
+        { "a scaled picture", "images/photo_002.jpg", true },
+        { "a thumbnail", "thumbnails/photo_002.jpg", false },
+        { "a product page", "pages/p002.html", false },
+        { "the index page", "index.html", false },
+        { "the checkout page", "checkout1.html", false },
+        { "the list of the site's files", kSiteFileListName, false },
+    };
+    ASSERT_TRUE(QDir().mkpath(m_elsewhere.filePath(QStringLiteral("photos"))));
+    const auto picture = [this](int i) {
+        return m_elsewhere.filePath(QStringLiteral("photos/photo_%1.jpg").arg(i, 3, 10, QLatin1Char('0')));
+    };
+    const QString reference = m_elsewhere.filePath(QStringLiteral("reference"));
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        FillingDisk disk(m_elsewhere.filePath(QStringLiteral("disk")));
+        const QString site = m_elsewhere.filePath(QStringLiteral("disk/site"));
+        ASSERT_TRUE(QDir().mkpath(site));
+        QDir(reference).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(reference));
+
+        // The earlier site: four photos, orders by the ASP script.
+        prefs.products.clear();
+        prefs.ImgHeight = step.scaled;
+        prefs.ImgHeightSize = QStringLiteral("30");
+        prefs.BevelNone = false;
+        prefs.BevelPHPEmail = false;
+        prefs.BevelASPEmail = true;
+        prefs.aspTo = prefs.phpto = QStringLiteral("shop@example.com");
+        prefs.aspFrom = prefs.phpfrom = QStringLiteral("shop@example.com");
+        prefs.aspSubject = prefs.phpsubject = QStringLiteral("Order");
+        for (int i = 10; i <= 13; ++i)
+            prefs.BI[i] = false; // no card fields: no note that card numbers go by plain mail
+        for (int i = 1; i <= 4; ++i) {
+            ASSERT_TRUE(writeMarkedPicture(picture(i), QColor(40 * i, 90, 200)));
+            addProduct(QStringLiteral("photo_%1.jpg").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("5"),
+                QStringLiteral("as first built"));
+            prefs.products.last().imagePath = picture(i);
+        }
+        prefs.outputFolder = site;
+        ASSERT_EQ(build(), BuildOutcome::Finished) << testNotifier().messages.join('|').toStdString();
+        const QHash<QString, Found> earlier = filesBelow(site);
+        ASSERT_TRUE(earlier.contains(QLatin1String(step.file)));
+        ASSERT_TRUE(earlier.contains(QStringLiteral("process.asp")));
+
+        // The rebuild: new pictures and descriptions, one product fewer, orders by the PHP script. Its site, made
+        // whole in a folder of its own, holds the new copy of each file.
+        prefs.products.removeLast();
+        for (int i = 1; i <= 3; ++i) {
+            ASSERT_TRUE(writeMarkedPicture(picture(i), QColor(200, 40 * i, 60)));
+            prefs.products[i - 1].description = QStringLiteral("as built again");
+        }
+        prefs.BevelASPEmail = false;
+        prefs.BevelPHPEmail = true;
+        prefs.outputFolder = reference;
+        testNotifier().clear();
+        ASSERT_EQ(build(), BuildOutcome::Finished) << testNotifier().messages.join('|').toStdString();
+        const QHash<QString, Found> fresh = filesBelow(reference);
+
+        prefs.outputFolder = site;
+        testNotifier().clear();
+        const QString failing = QDir(site).filePath(QLatin1String(step.file));
+        std::mutex lock;
+        int made = 0; // times the failing file was made: the list is written once, at the end
+        setFolderChangeHook([&](FolderChange change, const QString& path) {
+            const std::lock_guard<std::mutex> hold(lock);
+            if (change == FolderChange::NewFile && path == failing && ++made == 1)
+                disk.fill();
+        });
+        const BuildOutcome outcome = build();
+        setFolderChangeHook(nullptr);
+        disk.empty();
+        EXPECT_EQ(outcome, BuildOutcome::Failed);
+        EXPECT_EQ(made, 1) << "the step was reached once";
+        const QHash<QString, Found> after = filesBelow(site);
+
+        // Each earlier file is its old copy (the same file as before, untouched) or its new one, or gone when the new
+        // site has no such file and the build wrote the whole new site (which only the list follows): the earlier
+        // pages that still link to a file keep it.
+        const bool whole = qstrcmp(step.file, kSiteFileListName) == 0;
+        QStringList old;
+        for (auto it = earlier.cbegin(); it != earlier.cend(); ++it) {
+            const QString& path = it.key();
+            SCOPED_TRACE(path.toStdString());
+            if (path == QLatin1String(kSiteFileListName))
+                continue;
+            if (!after.contains(path)) {
+                EXPECT_TRUE(whole && !fresh.contains(path)) << "a file of the site is gone";
+                continue;
+            }
+            const Found& now = after.value(path);
+            if (now.inode == it->inode) {
+                EXPECT_EQ(now.bytes, it->bytes) << "changed in place";
+                old << path;
+            } else {
+                EXPECT_TRUE(fresh.contains(path) && now.bytes == fresh.value(path).bytes) << "neither old nor new";
+            }
+        }
+        // The failure left files of the earlier site, the failing one among them; the list is one of the two lists, and
+        // still the earlier one when it could not be written.
+        EXPECT_EQ(old.contains(QLatin1String(step.file)), !whole);
+        EXPECT_TRUE(readSiteFileList(site).has_value());
+        if (whole) {
+            const QString list = QLatin1String(kSiteFileListName);
+            EXPECT_EQ(after.value(list).inode, earlier.value(list).inode);
+            old << list;
+        }
+
+        // One message: the file, the system's reason, and how many of the site's files and which are still old.
+        ASSERT_EQ(testNotifier().messages.size(), 1) << testNotifier().messages.join('|').toStdString();
+        const QString said = testNotifier().messages.at(0);
+        // The first write to fail: the step's, or one that a picture thread made meanwhile.
+        static const QRegularExpression failed(QStringLiteral(
+            "(?:: |\n\n)the [^\"]+ \"([^\"]+)\"(?: of the product \"[^\"]+\")? could not be written: ([^.]+)\\. "));
+        const QRegularExpressionMatch first = failed.match(said);
+        ASSERT_TRUE(first.hasMatch()) << said.toStdString();
+        EXPECT_TRUE(first.captured(1).startsWith(site + QLatin1Char('/'))) << said.toStdString();
+        EXPECT_EQ(first.captured(2), disk.reason());
+        static const QRegularExpression stillOld(QStringLiteral(
+            "The site in \"[^\"]+\" is incomplete: (\\d+) of its files (?:is|are) still (?:that|those) of an earlier "
+            "build \\(([^)]+)\\)"));
+        const QRegularExpressionMatch m = stillOld.match(said);
+        if (old.isEmpty()) {
+            EXPECT_FALSE(m.hasMatch()) << said.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(m.hasMatch()) << said.toStdString();
+        EXPECT_EQ(m.captured(1).toInt(), old.size()) << said.toStdString();
+        QString named = m.captured(2);
+        named.remove(QRegularExpression(QStringLiteral(" and \\d+ more$")));
+        for (const QString& file : named.split(QStringLiteral(", ")))
+            EXPECT_TRUE(old.contains(file)) << file.toStdString() << " is named but was written anew";
+    }
 }
 
 // Pages left from an earlier, larger build kept old prices and cart forms. The build removes the product pages and
