@@ -39,7 +39,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSet>
 
 #include <algorithm>
 #include <array>
@@ -623,8 +622,14 @@ BuildOutcome CreateRoll(SiteRun& run, Progress& progress)
     // a build killed before left in the folders written goes too. (A list that cannot be written is a write failure
     // like any other.)
     const QStringList written = watch.written();
-    const QHash<QString, QString> products = productFilesOf(run);
-    const QSet<QString> owned(products.keyBegin(), products.keyEnd());
+    // Made when first needed: a rebuild that wrote every product's files anew never asks.
+    std::optional<QHash<QString, QString>> productFiles;
+    const auto products = [&]() -> const QHash<QString, QString>& {
+        if (!productFiles)
+            productFiles = productFilesOf(run);
+        return *productFiles;
+    };
+    const auto owned = [&](const QString& relative) { return products().contains(relative); };
     QStringList earlier; // the files of the site that are still those of an earlier build
     if (!written.isEmpty()) {
         const bool whole = outcome == BuildOutcome::Finished && !watch.failed();
@@ -642,7 +647,7 @@ BuildOutcome CreateRoll(SiteRun& run, Progress& progress)
     const QString folder = output->path();
     if (const auto failure = watch.firstFailure()) {
         // The file that failed is still the earlier build's or missing, whatever else it is.
-        QStringList missing = absentFiles(*output, owned, written);
+        QStringList missing = absentFiles(*output, products().keys(), written);
         const QString prefix = output->pathOf(QString()) + QLatin1Char('/');
         if (const QString relative = failure->path.startsWith(prefix) ? failure->path.mid(prefix.size()) : QString();
             !relative.isEmpty() && !earlier.contains(relative) && !missing.contains(relative)) {
@@ -653,7 +658,7 @@ BuildOutcome CreateRoll(SiteRun& run, Progress& progress)
                 && S_ISREG(st.st_mode);
             (kept ? earlier : missing).prepend(relative);
         }
-        messages.showWriteFailure([&](const QString& path) { return namedForMessage(*output, path, products); },
+        messages.showWriteFailure([&](const QString& path) { return namedForMessage(*output, path, products()); },
             written.isEmpty() ? QString()
                               : incompleteSite(folder, earlier, missing,
                                   QStringLiteral("Please build it again once the problem is mended.")));
@@ -666,7 +671,7 @@ BuildOutcome CreateRoll(SiteRun& run, Progress& progress)
                 ? QStringLiteral("Create was cancelled before it wrote a file: the site in \"%1\" is as it was.")
                       .arg(folder)
                 : QStringLiteral("Create was cancelled. ")
-                    + incompleteSite(folder, earlier, absentFiles(*output, owned, written),
+                    + incompleteSite(folder, earlier, absentFiles(*output, products().keys(), written),
                         QStringLiteral("Press Create again to build the whole site.")));
         return outcome;
     }
@@ -675,11 +680,11 @@ BuildOutcome CreateRoll(SiteRun& run, Progress& progress)
     if (outcome == BuildOutcome::Finished && messages.count() > 0) {
         QStringList stillEarlier;
         for (const QString& path : std::as_const(earlier)) {
-            if (owned.contains(path))
+            if (owned(path))
                 stillEarlier << path;
         }
         if (!stillEarlier.isEmpty()) {
-            notifier().message(incompleteSite(folder, stillEarlier, absentFiles(*output, owned, written),
+            notifier().message(incompleteSite(folder, stillEarlier, absentFiles(*output, products().keys(), written),
                 QStringLiteral("Please build it again once the problem is mended.")));
         }
         return BuildOutcome::Failed;

@@ -283,7 +283,7 @@ bool claimSiteFolder(const OutputFolder& site)
 }
 
 bool updateSiteFileList(const OutputFolder& site, const QStringList& written, bool finished, const FileSet& keep,
-    const QSet<QString>& owned, QStringList* earlier)
+    const std::function<bool(const QString& relative)>& owned, QStringList* earlier)
 {
     const std::optional<SiteFileList> before = readSiteFileList(site);
     SiteFileList list;
@@ -313,7 +313,7 @@ bool updateSiteFileList(const OutputFolder& site, const QStringList& written, bo
             if (!now)
                 continue;
             // A page or picture of an earlier build that no product has now: its old prices and cart forms go.
-            if (finished && inProductFolder(old.path) && !owned.contains(old.path) && now->size == old.size
+            if (finished && inProductFolder(old.path) && !(owned && owned(old.path)) && now->size == old.size
                 && now->modified == old.modified && (old.changed < 0 || now->changed == old.changed)
                 && !keptFile(site, old.path, keep) && removeFileGuarded(site, old.path))
                 continue;
@@ -338,7 +338,7 @@ void removeStaleFiles(const OutputFolder& site, const QStringList& stale, const 
     }
 }
 
-QStringList absentFiles(const OutputFolder& site, const QSet<QString>& files, const QStringList& written)
+QStringList absentFiles(const OutputFolder& site, const QStringList& files, const QStringList& written)
 {
     QSet<QString> made;
     const QString prefix = site.pathOf(QString()) + QLatin1Char('/');

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <optional>
 
 class OutputFolder;
@@ -73,7 +74,8 @@ public:
     // The paths noted stale, each once, in the order noted.
     QStringList stale() const;
     std::optional<Failure> firstFailure() const;
-    bool failed() const { return firstFailure().has_value(); }
+    // Cheap to ask for every file: no lock is taken.
+    bool failed() const { return m_failed.load(std::memory_order_acquire); }
 
 private:
     const FileSet m_untouchable; // fixed once made: read without the lock
@@ -84,6 +86,7 @@ private:
     QSet<QString> m_writtenSet;
     QStringList m_stale;
     std::optional<Failure> m_failure;
+    std::atomic_bool m_failed { false }; // m_failure is set
 };
 
 // Removes a file unless the watch in force keeps it (or the file that a link of that name leads to); a link is removed
