@@ -457,6 +457,11 @@ QString BuildRun::pageContent(int pageIndex, bool& cancelledInRows)
         html += CreateFormLine(m_run, int(i));
         ++m_run.CurrentOptionNum;
     }
+    // A Cancel or a failed write during the last row stops the build before the page, as during any other.
+    if (cancelled()) {
+        cancelledInRows = true;
+        return QString();
+    }
     for (const int entries : m_run.tempcount) {
         if (entries > 0) {
             html += totalsAndButtons(pageIndex);

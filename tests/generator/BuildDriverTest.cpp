@@ -358,8 +358,25 @@ TEST_F(BuildDriverTest, APageThatCannotBeWrittenFailsTheBuild)
             "is mended.")
             .arg(out(QStringLiteral("index.html")), m_dir.path()));
 
-    // An index name that would leave the output folder is refused the same way.
+    // The product's own page: the image writer's words ("An exception on the imgcreate method") said nothing of which
+    // file; it is named with its product, and the earlier index page the build did not reach is named as such.
     QDir(out(QStringLiteral("index.html"))).removeRecursively();
+    ASSERT_EQ(build(), BuildOutcome::Finished) << testNotifier().messages.join('|').toStdString();
+    ASSERT_TRUE(QFile::remove(out(QStringLiteral("pages/p001.html"))));
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("pages/p001.html")));
+    testNotifier().clear();
+    EXPECT_EQ(build(), BuildOutcome::Failed);
+    ASSERT_EQ(testNotifier().messages.size(), 1);
+    EXPECT_TRUE(testNotifier().messages.at(0).startsWith(
+        QStringLiteral("An exception on the imgcreate method: the page \"%1\" of the product \"Mug\" could not be "
+                       "written: Is a directory. The site in \"%2\" is incomplete: ")
+            .arg(out(QStringLiteral("pages/p001.html")), m_dir.path())))
+        << testNotifier().messages.at(0).toStdString();
+    EXPECT_TRUE(testNotifier().messages.at(0).contains(QStringLiteral("index.html")))
+        << testNotifier().messages.at(0).toStdString();
+    QDir(out(QStringLiteral("pages/p001.html"))).removeRecursively();
+
+    // An index name that would leave the output folder is refused the same way.
     testNotifier().clear();
     prefs.FileIndexName = QStringLiteral("../index");
     EXPECT_EQ(build(), BuildOutcome::Failed);

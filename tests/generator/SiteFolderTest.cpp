@@ -260,7 +260,9 @@ TEST_F(SiteFolderTest, AFolderThatCannotBeWrittenGivesOneMessage)
     EXPECT_FALSE(testRun().CancelEverything) << "the build stopped at the failure, not at a Cancel";
 
     // Pictures that cannot be written, on the picture work's threads: in the site of the first build, a folder takes
-    // the place of every picture in images and thumbnails (no rights let a file replace it, not even root's).
+    // the place of every picture in images and thumbnails (no rights let a file replace it, not even root's). The
+    // writer's words are the list of the pictures that failed, or, when the build stopped before a row could gather
+    // one, the build's own.
     for (const char* folder : { "images", "thumbnails" }) {
         for (int i = 0; i < 30; ++i) {
             const QString picture = out(QStringLiteral("%1/photo %2.jpg").arg(QLatin1String(folder)).arg(i));
@@ -272,9 +274,9 @@ TEST_F(SiteFolderTest, AFolderThatCannotBeWrittenGivesOneMessage)
     EXPECT_EQ(build(), BuildOutcome::Failed);
     ASSERT_EQ(testNotifier().messages.size(), 1) << testNotifier().messages.join('|').toStdString();
     static const QRegularExpression picture(
-        QStringLiteral("^Some pictures of the site could not be made:\n\n(.+\n)+\nthe (picture|thumbnail) \".*/(images|"
-                       "thumbnails)/photo (\\d+)\\.jpg\" of the product \"photo \\4\\.jpg\" could not be written: Is a "
-                       "directory\\. The site in \"%1\" is incomplete: .+$")
+        QStringLiteral("^(Some pictures of the site could not be made:\n\n(.+\n)+\n|Error on Creation: )the "
+                       "(picture|thumbnail) \".*/(images|thumbnails)/photo (\\d+)\\.jpg\" of the product \"photo "
+                       "\\5\\.jpg\" could not be written: Is a directory\\. The site in \"%1\" is incomplete: .+$")
             .arg(QRegularExpression::escape(m_dir.path())));
     EXPECT_TRUE(picture.match(testNotifier().messages.at(0)).hasMatch()) << testNotifier().messages.at(0).toStdString();
 }
