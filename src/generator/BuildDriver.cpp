@@ -650,23 +650,26 @@ BuildOutcome CreateRoll(SiteRun& run, Progress& progress)
                     + QString::fromStdString(std::generic_category().message(errno)));
     }
     const QString folder = output->path();
+    const QString buildAgain = QStringLiteral("Please build it again once the problem is mended.");
     if (const auto failure = watch.firstFailure()) {
-        // The file that failed is still the earlier build's or missing, whatever else it is.
-        QStringList missing = absentFiles(*output, products().keys(), written);
-        const QString prefix = output->pathOf(QString()) + QLatin1Char('/');
-        if (const QString relative = failure->path.startsWith(prefix) ? failure->path.mid(prefix.size()) : QString();
-            !relative.isEmpty() && !earlier.contains(relative) && !missing.contains(relative)) {
-            struct stat st { };
-            const bool kept
-                = ::fstatat(output->descriptor(), QFile::encodeName(relative).constData(), &st, AT_SYMLINK_NOFOLLOW)
-                    == 0
-                && S_ISREG(st.st_mode);
-            (kept ? earlier : missing).prepend(relative);
+        QString siteLeft;
+        if (!written.isEmpty()) {
+            // The file that failed is still the earlier build's or missing, whatever else it is.
+            QStringList missing = absentFiles(*output, products().keys(), written);
+            const QString prefix = output->pathOf(QString()) + QLatin1Char('/');
+            const QString relative = failure->path.startsWith(prefix) ? failure->path.mid(prefix.size()) : QString();
+            if (!relative.isEmpty() && !earlier.contains(relative) && !missing.contains(relative)) {
+                struct stat st { };
+                const bool kept
+                    = ::fstatat(output->descriptor(), QFile::encodeName(relative).constData(), &st, AT_SYMLINK_NOFOLLOW)
+                        == 0
+                    && S_ISREG(st.st_mode);
+                (kept ? earlier : missing).prepend(relative);
+            }
+            siteLeft = incompleteSite(folder, earlier, missing, buildAgain);
         }
-        messages.showWriteFailure([&](const QString& path) { return namedForMessage(*output, path, products()); },
-            written.isEmpty() ? QString()
-                              : incompleteSite(folder, earlier, missing,
-                                  QStringLiteral("Please build it again once the problem is mended.")));
+        messages.showWriteFailure(
+            [&](const QString& path) { return namedForMessage(*output, path, products()); }, siteLeft);
         // The build stopped at the failure, not at the user's Cancel.
         run.CancelEverything = progress.cancelRequested();
         return BuildOutcome::Failed;
@@ -689,8 +692,8 @@ BuildOutcome CreateRoll(SiteRun& run, Progress& progress)
                 stillEarlier << path;
         }
         if (!stillEarlier.isEmpty()) {
-            notifier().message(incompleteSite(folder, stillEarlier, absentFiles(*output, products().keys(), written),
-                QStringLiteral("Please build it again once the problem is mended.")));
+            notifier().message(
+                incompleteSite(folder, stillEarlier, absentFiles(*output, products().keys(), written), buildAgain));
         }
         return BuildOutcome::Failed;
     }
