@@ -21,6 +21,7 @@
 #include "platform/Progress.h"
 #include "platform/WriteWatch.h"
 #include "project/ProjectCommands.h"
+#include "project/SiteFiles.h"
 #include "sitekit/BuildContext.h"
 #include "sitekit/CartFormNames.h"
 #include "sitekit/CartScriptValues.h"
@@ -37,20 +38,25 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
 // The messages of one build, installed while it runs. Counts the failures shown, so the build can tell whether a
 // writer it called reported one. A file that cannot be written stops the build: the first message after such a
-// failure (the message of the writer that met it) is shown with the file and the system's reason after its own words,
-// and every later message of the build, a consequence of it, is left out (a build into a folder it could not write
-// showed a box for every file). A build that stops so after it wrote part of the site says the site is incomplete.
+// failure (the message of the writer that met it) waits for the build's end, and is shown then with the file, the
+// system's reason and what the site holds after its own words; every later message of the build, a consequence of it,
+// is left out (a build into a folder it could not write showed a box for every file).
 class BuildMessages : public Notifier {
 public:
     explicit BuildMessages(const WriteWatch& watch)
@@ -66,7 +72,8 @@ public:
     void message(const QString& text) override
     {
         if (m_watch.failed()) {
-            showWriteFailure(text);
+            if (m_failureWords.isEmpty())
+                m_failureWords = text;
             return;
         }
         ++m_count;
@@ -77,37 +84,141 @@ public:
     int count() const { return m_count; }
 
     // Shows the write that failed, once, after the words of the writer that met it ("Error on Creation" when none
-    // spoke); nothing when none failed.
-    void showWriteFailure(const QString& words = QStringLiteral("Error on Creation"))
+    // spoke): the file named with what it is (named(path)) and why, followed by siteLeft (what the site holds now,
+    // when the build wrote part of it); nothing when none failed.
+    void showWriteFailure(const std::function<QString(const QString& path)>& named, const QString& siteLeft)
     {
         const auto failure = m_watch.firstFailure();
         if (!failure || m_failureShown)
             return;
         m_failureShown = true;
         ++m_count;
+        const QString words = m_failureWords.isEmpty() ? QStringLiteral("Error on Creation") : m_failureWords;
         // A message of one line goes on with the failure; one of several lines (a list) gets it as a paragraph.
         const bool lines = words.contains(QLatin1Char('\n'));
         QString text = words;
         while (!lines && (text.endsWith(QLatin1Char('.')) || text.endsWith(QLatin1Char(' '))))
             text.chop(1);
         text += lines ? QStringLiteral("\n\n") : QStringLiteral(": ");
-        text += QStringLiteral("\"%1\" %2.").arg(failure->path, failure->reason);
-        if (!m_incompleteSite.isEmpty() && !m_watch.written().isEmpty())
-            text += QStringLiteral(" The site in \"%1\" is incomplete: some of its files are missing or still those "
-                                   "of an earlier build. Please build it again once the problem is mended.")
-                        .arg(m_incompleteSite);
+        text += named(failure->path) + QLatin1Char(' ') + failure->reason + QLatin1Char('.');
+        if (!siteLeft.isEmpty())
+            text += QLatin1Char(' ') + siteLeft;
         m_next->message(text);
     }
-    // The output folder the build writes into: a failure after it wrote a file there leaves its site incomplete.
-    void writesInto(const QString& folder) { m_incompleteSite = folder; }
 
 private:
     Notifier* m_next;
     const WriteWatch& m_watch;
     int m_count = 0;
     bool m_failureShown = false;
-    QString m_incompleteSite;
+    QString m_failureWords;
 };
+
+// The first few of paths, joined for a message, with the number of the others.
+QString someOf(const QStringList& paths)
+{
+    constexpr qsizetype kNamed = 10;
+    QString text = paths.mid(0, kNamed).join(QStringLiteral(", "));
+    if (paths.size() > kNamed)
+        text += QStringLiteral(" and %1 more").arg(paths.size() - kNamed);
+    return text;
+}
+
+// What a build that did not finish whole left in the site: which of its files are still those of an earlier build
+// (earlier) and which are missing (missing), then `ending`, what the user can do.
+QString incompleteSite(
+    const QString& folder, const QStringList& earlier, const QStringList& missing, const QString& ending)
+{
+    const QLocale english(QLocale::English);
+    QStringList parts;
+    if (!earlier.isEmpty()) {
+        parts << (earlier.size() == 1 ? QStringLiteral("1 of its files is still that of an earlier build (%1)")
+                                      : QStringLiteral("%1 of its files are still those of an earlier build (%2)")
+                                            .arg(english.toString(earlier.size())))
+                     .arg(someOf(earlier));
+    }
+    if (!missing.isEmpty()) {
+        parts << (missing.size() == 1
+                ? QStringLiteral("1 of its files is missing (%1)")
+                : QStringLiteral("%1 of its files are missing (%2)").arg(english.toString(missing.size())))
+                     .arg(someOf(missing));
+    }
+    if (parts.isEmpty())
+        parts << QStringLiteral("some of its files are not written yet");
+    return QStringLiteral("The site in \"%1\" is incomplete: %2. %3")
+        .arg(folder, parts.join(QStringLiteral(", and ")), ending);
+}
+
+// The product files below the output folder that the run's products have, each with the name of its product: each
+// one's page, and the image and thumbnail of each one with a picture.
+QHash<QString, QString> productFilesOf(const SiteRun& run)
+{
+    QHash<QString, QString> files;
+    for (int i = 0; i < run.products.size(); ++i) {
+        const QString& name = run.products.at(i).name;
+        files.insert(QStringLiteral("pages/") + productPageName(run, i), name);
+        if (!fw::trim(run.products.at(i).imagePath).isEmpty()) {
+            const QString image = productImageName(run, i);
+            files.insert(QStringLiteral("images/") + image, name);
+            files.insert(QStringLiteral("thumbnails/") + image, name);
+        }
+    }
+    return files;
+}
+
+// The file or folder at path named for a message, with what it is: "the page "…/pages/p001.html" of the product
+// "Mug"", "the style sheet "…/KVRDefault.css"".
+QString namedForMessage(const OutputFolder& site, const QString& path, const QHash<QString, QString>& products)
+{
+    const auto named = [&path](QLatin1String what, const QString& tail = QString()) {
+        return what + QStringLiteral(" \"") + path + QLatin1Char('"') + tail;
+    };
+    const QString prefix = site.pathOf(QString()) + QLatin1Char('/');
+    if (path == site.path())
+        return named(QLatin1String("the output folder"));
+    if (!path.startsWith(prefix))
+        return named(QLatin1String("the file"));
+    const QString relative = path.mid(prefix.size());
+    const qsizetype slash = relative.indexOf(QLatin1Char('/'));
+    const QString folder = slash < 0 ? QString() : relative.left(slash);
+    const QString name = relative.mid(slash + 1);
+    if (const auto product = products.constFind(relative); product != products.cend()) {
+        const QLatin1String kind(folder == QLatin1String("pages") ? "the page"
+                : folder == QLatin1String("images")               ? "the picture"
+                                                                  : "the thumbnail");
+        return named(kind, QStringLiteral(" of the product \"") + *product + QLatin1Char('"'));
+    }
+    struct Kind {
+        const char* folder;
+        const char* what;
+    };
+    static const Kind inFolders[] = { { "pages", "the product page" }, { "images", "the picture" },
+        { "thumbnails", "the thumbnail" }, { "includes", "the include file" }, { "scripts", "the script" },
+        { "orderdata", "the order records' file" } };
+    for (const Kind& kind : inFolders) {
+        if (folder == QLatin1String(kind.folder))
+            return named(QLatin1String(kind.what));
+        if (relative == QLatin1String(kind.folder))
+            return named(QLatin1String("the folder"));
+    }
+    if (!folder.isEmpty())
+        return named(QLatin1String("the folder"));
+    if (name == QLatin1String("wcreated.jpg"))
+        return named(QLatin1String("the logo"));
+    if (name == QLatin1String(kSiteFileListName))
+        return named(QLatin1String("the list of the site's files"));
+    if (name == QLatin1String("shoplet.xml"))
+        return named(QLatin1String("the project's copy"));
+    if (name == QLatin1String("KVRDefault.css"))
+        return named(QLatin1String("the style sheet"));
+    if (name == project().prefs.FileIndexName + project().prefs.filesuffix)
+        return named(QLatin1String("the index page"));
+    if (name.endsWith(QLatin1String(".php")) || name.endsWith(QLatin1String(".asp")))
+        return named(QLatin1String("the order script"));
+    if (name.endsWith(QLatin1String(".html")) || name.endsWith(project().prefs.filesuffix))
+        return named(QLatin1String("the page"));
+    return named(QLatin1String(site.entries(relative) ? "the folder" : "the file"));
+}
 
 // The progress window as the build sees it: a write that failed counts as a Cancel, so that the build, its picture
 // work on other threads included, stops at its next look.
@@ -346,6 +457,11 @@ QString BuildRun::pageContent(int pageIndex, bool& cancelledInRows)
         html += CreateFormLine(m_run, int(i));
         ++m_run.CurrentOptionNum;
     }
+    // A Cancel or a failed write during the last row stops the build before the page, as during any other.
+    if (cancelled()) {
+        cancelledInRows = true;
+        return QString();
+    }
     for (const int entries : m_run.tempcount) {
         if (entries > 0) {
             html += totalsAndButtons(pageIndex);
@@ -392,8 +508,14 @@ bool BuildRun::writeIndexPage(int pageIndex)
         QStringLiteral("Creating main index html file for Roll ") + m_run.NewRollName);
     const QString name = project().prefs.FileIndexName + (pageIndex > 0 ? QString::number(pageIndex) : QString())
         + project().prefs.filesuffix;
-    if (!writeWebFile(QString(), name, { page.before, frame.content, page.after }))
-        notifier().message(QStringLiteral("Error on Creation: the page \"%1\" could not be written").arg(name));
+    if (!writeWebFile(QString(), name, { page.before, frame.content, page.after })) {
+        // A write that failed is named with its reason at the end of the build; a name that is no file name is
+        // named here.
+        const WriteWatch* watch = WriteWatch::current();
+        notifier().message(watch && watch->failed()
+                ? QStringLiteral("Error on Creation")
+                : QStringLiteral("Error on Creation: the page \"%1\" could not be written").arg(name));
+    }
     return true;
 }
 
@@ -492,7 +614,6 @@ BuildOutcome CreateRoll(SiteRun& run, Progress& progress)
         return BuildOutcome::Failed;
     }
     const SiteOutputScope held(output);
-    messages.writesInto(output->path());
     try {
         BuildRun driver(run, stopping);
         outcome = driver.execute();
@@ -501,12 +622,25 @@ BuildOutcome CreateRoll(SiteRun& run, Progress& progress)
         outcome = BuildOutcome::Failed;
     }
     // The site's list of its own files names what this build wrote; a build that wrote the whole site also removes
-    // the product pages and pictures of earlier builds that it no longer writes. What a build killed before left in
-    // the folders written goes too. (A list that cannot be written is a write failure like any other.)
+    // the files of earlier builds that it no longer needs: product pages and pictures that no product has now, and the
+    // files its writers found stale. A file that a product still has stays when the build could not make it anew. What
+    // a build killed before left in the folders written goes too. (A list that cannot be written is a write failure
+    // like any other.)
     const QStringList written = watch.written();
+    // Made when first needed: a rebuild that wrote every product's files anew never asks.
+    std::optional<QHash<QString, QString>> productFiles;
+    const auto products = [&]() -> const QHash<QString, QString>& {
+        if (!productFiles)
+            productFiles = productFilesOf(run);
+        return *productFiles;
+    };
+    const auto owned = [&](const QString& relative) { return products().contains(relative); };
+    QStringList earlier; // the files of the site that are still those of an earlier build
     if (!written.isEmpty()) {
         const bool whole = outcome == BuildOutcome::Finished && !watch.failed();
-        updateSiteFileList(*output, written, whole, FileSet(projectOwnFiles()));
+        if (whole)
+            removeStaleFiles(*output, watch.stale(), written);
+        updateSiteFileList(*output, written, whole, FileSet(projectOwnFiles()), owned, &earlier);
         removeLeftovers(*output, written);
         // The build's files were put in place without a sync each: one sync of their file system now, so that a
         // build that says it finished has its site on the disk.
@@ -515,15 +649,54 @@ BuildOutcome CreateRoll(SiteRun& run, Progress& progress)
                 QStringLiteral("could not be written: ")
                     + QString::fromStdString(std::generic_category().message(errno)));
     }
-    if (watch.failed()) {
-        messages.showWriteFailure();
+    const QString folder = output->path();
+    const QString buildAgain = QStringLiteral("Please build it again once the problem is mended.");
+    if (const auto failure = watch.firstFailure()) {
+        QString siteLeft;
+        if (!written.isEmpty()) {
+            // The file that failed is still the earlier build's or missing, whatever else it is.
+            QStringList missing = absentFiles(*output, products().keys(), written);
+            const QString prefix = output->pathOf(QString()) + QLatin1Char('/');
+            const QString relative = failure->path.startsWith(prefix) ? failure->path.mid(prefix.size()) : QString();
+            if (!relative.isEmpty() && !earlier.contains(relative) && !missing.contains(relative)) {
+                struct stat st { };
+                const bool kept
+                    = ::fstatat(output->descriptor(), QFile::encodeName(relative).constData(), &st, AT_SYMLINK_NOFOLLOW)
+                        == 0
+                    && S_ISREG(st.st_mode);
+                (kept ? earlier : missing).prepend(relative);
+            }
+            siteLeft = incompleteSite(folder, earlier, missing, buildAgain);
+        }
+        messages.showWriteFailure(
+            [&](const QString& path) { return namedForMessage(*output, path, products()); }, siteLeft);
         // The build stopped at the failure, not at the user's Cancel.
         run.CancelEverything = progress.cancelRequested();
         return BuildOutcome::Failed;
     }
-    // A writer that failed has shown its message and let the build go on; the site is then incomplete.
-    if (outcome == BuildOutcome::Finished && messages.count() > 0)
+    if (outcome == BuildOutcome::Cancelled) {
+        notifier().message(written.isEmpty()
+                ? QStringLiteral("Create was cancelled before it wrote a file: the site in \"%1\" is as it was.")
+                      .arg(folder)
+                : QStringLiteral("Create was cancelled. ")
+                    + incompleteSite(folder, earlier, absentFiles(*output, products().keys(), written),
+                        QStringLiteral("Press Create again to build the whole site.")));
+        return outcome;
+    }
+    // A writer that failed has shown its message and let the build go on; the site is then incomplete, and the
+    // files it could not make anew are still those of the earlier build.
+    if (outcome == BuildOutcome::Finished && messages.count() > 0) {
+        QStringList stillEarlier;
+        for (const QString& path : std::as_const(earlier)) {
+            if (owned(path))
+                stillEarlier << path;
+        }
+        if (!stillEarlier.isEmpty()) {
+            notifier().message(
+                incompleteSite(folder, stillEarlier, absentFiles(*output, products().keys(), written), buildAgain));
+        }
         return BuildOutcome::Failed;
+    }
     return outcome;
 }
 

@@ -15,6 +15,12 @@ QString CreateFormLine(SiteRun& run, int i);
 // The first cell of product i's rows: its thumbnail or name linking its own page, whose picture, thumbnail and page
 // it writes first (imgCreate).
 QString CreateName(SiteRun& run, int i);
+// What the first cell's writer made of a product's files: its page written, a thumbnail of it that the site holds.
+struct NameCellFiles {
+    bool page = false;
+    bool thumbnail = false;
+};
 // The same, with the address of product i's page ("pages/" and its encoded name) when the caller has it already;
-// a null pageAddress works it out.
-QString CreateName(SiteRun& run, int i, const QString& pageAddress);
+// a null pageAddress works it out. The cell links only a page that was written and shows only a thumbnail that the
+// site holds: a product whose picture cannot be read shows its name alone. *files, when given, tells which.
+QString CreateName(SiteRun& run, int i, const QString& pageAddress, NameCellFiles* files = nullptr);

@@ -39,8 +39,10 @@ QString CreateName(SiteRun& run, int i)
     return CreateName(run, i, QString());
 }
 
-QString CreateName(SiteRun& run, int i, const QString& knownPageAddress)
+QString CreateName(SiteRun& run, int i, const QString& knownPageAddress, NameCellFiles* files)
 {
+    if (files)
+        *files = NameCellFiles();
     try {
         const AlignWrapper wrapper = alignWrapper(project().prefs.TmbAlnPop);
         if (i < 0 || i >= run.products.size())
@@ -57,20 +59,25 @@ QString CreateName(SiteRun& run, int i, const QString& knownPageAddress)
 
         // The product's picture, thumbnail and own page; the thumbnail's size is read just below.
         QString longDescription = EncodingToHTMLpartial(run.products.value(i).description);
-        imgCreate(run, i, longDescription);
+        bool thumbnail = false;
+        const bool page = imgCreate(run, i, longDescription, &thumbnail);
+        if (files)
+            *files = NameCellFiles { page, thumbnail };
 
         const Product& product = run.products.at(i);
         const QString& name = product.name;
         const QString& sdesc = product.shortDescription;
         const bool showShort = *project().linked.descriptionAlignText && !fw::trim(sdesc).isEmpty();
         const QString shortText = showShort ? EncodingToHTMLpartial(sdesc) : QString();
-        const bool hasImage = !fw::trim(product.imagePath).isEmpty();
-        if (!hasImage && project().shoppingcart.FrameImage)
+        // Only a thumbnail the site holds is shown, only a page that was written is linked.
+        const bool hasImage = thumbnail;
+        if ((!page || !hasImage) && project().shoppingcart.FrameImage)
             return name + cr + shortText;
+        if (!page)
+            return wrapper.open + name + cr + shortText + wrapper.close;
         const QString pageAddress = knownPageAddress.isNull()
             ? QStringLiteral("pages/") + Prefs::URLEncode(productPageName(run, i))
             : knownPageAddress;
-        // Only a product with a picture shows its thumbnail.
         const QString thumbAddress
             = hasImage ? QStringLiteral("thumbnails/") + Prefs::URLEncode(productImageName(run, i)) : QString();
         if (hasImage && project().shoppingcart.FrameImage)

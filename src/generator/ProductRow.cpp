@@ -33,6 +33,7 @@ struct RowContext {
     bool pullDown = false; // all entries in one pull-down
     QString stripe; // bgcolor attribute of the priced row, or ""
     int itemNumber = 0; // cart item number of the next entry
+    bool thumbnail = false; // the site holds the product's thumbnail, which its cart items may show
 };
 
 class RowWriter {
@@ -60,7 +61,7 @@ public:
     {
         const int global = r.i + int(m_run.productsWritten);
         const Product& p = product(r.i);
-        return m_run.SetSCDesc(p.name, option, p.shortDescription, p.imagePath, global);
+        return m_run.SetSCDesc(p.name, option, p.shortDescription, r.thumbnail ? p.imagePath : QString(), global);
     }
 
     QString suffix(int k) const { return CartForm::rowKey(m_run.CurrentOptionNum, k); }
@@ -219,11 +220,16 @@ QString CreateFormLine(SiteRun& run, int i)
 
         QString encoded = EncodingToHTMLpartial(writer.product(i).shortDescription);
         encoded.replace(QLatin1Char('\r'), QLatin1String("<br>"));
-        // The address of the product's own page, which the name cell links too.
+        // The address of the product's own page, which the name cell links too; the name cell writes the page, and
+        // the description links it only once it is written.
         QString pageAddress;
-        QString linked;
-        if (project().shoppingcart.showdescriptionaslink) {
+        if (project().shoppingcart.showdescriptionaslink)
             pageAddress = QStringLiteral("pages/") + Prefs::URLEncode(productPageName(run, i));
+        NameCellFiles files;
+        const QString nameCell = CreateName(run, i, pageAddress, &files);
+        r.thumbnail = files.thumbnail;
+        QString linked;
+        if (project().shoppingcart.showdescriptionaslink && files.page) {
             fw::append(linked, QLatin1String("<a href=\""), pageAddress, QLatin1String("\">"), cr, encoded,
                 QLatin1String("</a>"));
         } else {
@@ -233,7 +239,7 @@ QString CreateFormLine(SiteRun& run, int i)
         QString html;
         html.reserve(8192);
         if (r.n <= 0) {
-            fw::append(html, QLatin1String("<tr> "), cr, QLatin1String("<td> "), CreateName(run, i, pageAddress),
+            fw::append(html, QLatin1String("<tr> "), cr, QLatin1String("<td> "), nameCell,
                 QLatin1String("</td><td colspan=\""));
             fw::appendNumber(html, b);
             fw::append(
@@ -259,7 +265,7 @@ QString CreateFormLine(SiteRun& run, int i)
         } else {
             fw::append(html, QLatin1String("<td> "), cr);
         }
-        fw::append(html, CreateName(run, i, pageAddress), QLatin1String("</td>"), cr);
+        fw::append(html, nameCell, QLatin1String("</td>"), cr);
 
         for (int k = 0; k < n; ++k) {
             if (project().shoppingcart.ThemeStripe) {

@@ -282,7 +282,8 @@ bool claimSiteFolder(const OutputFolder& site)
     return writeSiteFileList(site, *list);
 }
 
-bool updateSiteFileList(const OutputFolder& site, const QStringList& written, bool finished, const FileSet& keep)
+bool updateSiteFileList(const OutputFolder& site, const QStringList& written, bool finished, const FileSet& keep,
+    const std::function<bool(const QString& relative)>& owned, QStringList* earlier)
 {
     const std::optional<SiteFileList> before = readSiteFileList(site);
     SiteFileList list;
@@ -312,15 +313,50 @@ bool updateSiteFileList(const OutputFolder& site, const QStringList& written, bo
             if (!now)
                 continue;
             // A page or picture of an earlier build that no product has now: its old prices and cart forms go.
-            if (finished && inProductFolder(old.path) && now->size == old.size && now->modified == old.modified
-                && (old.changed < 0 || now->changed == old.changed) && !keptFile(site, old.path, keep)
-                && removeFileGuarded(site, old.path))
+            if (finished && inProductFolder(old.path) && !(owned && owned(old.path)) && now->size == old.size
+                && now->modified == old.modified && (old.changed < 0 || now->changed == old.changed)
+                && !keptFile(site, old.path, keep) && removeFileGuarded(site, old.path))
                 continue;
             list.files << old;
             listed.insert(old.path);
+            if (earlier)
+                *earlier << old.path;
         }
     }
     return writeSiteFileList(site, list);
+}
+
+void removeStaleFiles(const OutputFolder& site, const QStringList& stale, const QStringList& written)
+{
+    if (stale.isEmpty())
+        return;
+    const QSet<QString> again(written.cbegin(), written.cend());
+    const QString prefix = site.pathOf(QString()) + QLatin1Char('/');
+    for (const QString& path : stale) {
+        if (!again.contains(path) && path.startsWith(prefix))
+            removeFileGuarded(site, path.mid(prefix.size()));
+    }
+}
+
+QStringList absentFiles(const OutputFolder& site, const QStringList& files, const QStringList& written)
+{
+    QSet<QString> made;
+    const QString prefix = site.pathOf(QString()) + QLatin1Char('/');
+    for (const QString& path : written) {
+        if (path.startsWith(prefix))
+            made.insert(path.mid(prefix.size()));
+    }
+    QStringList absent;
+    for (const QString& relative : files) {
+        if (made.contains(relative))
+            continue;
+        const qsizetype slash = relative.lastIndexOf(QLatin1Char('/'));
+        const int in = site.folder(slash < 0 ? QStringView() : QStringView(relative).left(slash));
+        if (!statAt(in, relative.mid(slash + 1), false))
+            absent << relative;
+    }
+    std::sort(absent.begin(), absent.end());
+    return absent;
 }
 
 void removeLeftovers(const OutputFolder& site, const QStringList& written)

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class FileSet;
@@ -38,11 +39,23 @@ QString sourceInSiteFolderMessage(const SourceInSiteFolder& found);
 bool claimSiteFolder(const OutputFolder& site);
 
 // After a build: the list of the site's own files made anew. written: the paths the build wrote (under the output
-// folder or not). When the build finished, the product pages, pictures and thumbnails that the list held from before,
-// that this build did not write and that nobody changed since are removed, except the files of keep. The list then
-// names the open project and holds what this build wrote and what is left of the earlier list. False when the
-// list could not be written (the write watch in force hears of it).
-bool updateSiteFileList(const OutputFolder& site, const QStringList& written, bool finished, const FileSet& keep);
+// folder or not). owned: true for the product files ("pages/p001.html", "images/Mug.jpg") that the build's products
+// have, whether the build could write them or not (asked only of files of the earlier list that it did not write). When
+// the build finished, the product pages, pictures and thumbnails that the list held from before, that no product has
+// any more, that this build did not write and that nobody changed since are removed, except the files of keep: a file a
+// product still has stays as it was when the build could not make it anew. The list then names the open project and
+// holds what this build wrote and what is left of the earlier list; *earlier, when given, gets the paths of what is
+// left of it (relative to the output folder), the files that are still those of an earlier build. False when the list
+// could not be written (the write watch in force hears of it).
+bool updateSiteFileList(const OutputFolder& site, const QStringList& written, bool finished, const FileSet& keep,
+    const std::function<bool(const QString& relative)>& owned = {}, QStringList* earlier = nullptr);
+
+// After a build that wrote the whole site: the files it noted stale (WriteWatch::noteStale) that it did not write
+// again are removed.
+void removeStaleFiles(const OutputFolder& site, const QStringList& stale, const QStringList& written);
+
+// Of files (below the output folder), those that are neither among the paths written nor there now, in path order.
+QStringList absentFiles(const OutputFolder& site, const QStringList& files, const QStringList& written);
 
 // After a build: in each folder it wrote into, the files that a build killed before could not rename or remove
 // (isLeftoverName, FileCopy.h) are removed. Nothing else is: not a file of the user's, whatever its name.

@@ -6,11 +6,13 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -520,6 +522,92 @@ QImage inOutputColours(QImage picture)
     return eightBit(std::move(picture));
 }
 
+// The colour space a PNG's cICP chunk names, as browsers read it (Chromium, which honours the chunk ahead of a profile,
+// gAMA or sRGB): the primaries and white point of ITU-T H.273 and its transfer as the browser takes it, the BT.709
+// family as a display's gamma of 2.4. Invalid for a chunk the browser passes over, for the other colour chunks then
+// to say: codes it does not know (each of the two), another matrix than RGB, a range other than full, and the HDR
+// transfers (PQ, HLG), which it maps to the screen in ways of its own.
+QColorSpace cicpColourSpace(const QByteArray& cicp)
+{
+    if (cicp.size() != 4 || cicp.at(2) != 0 || cicp.at(3) != 1)
+        return {};
+    struct Primaries {
+        int code;
+        cmsCIExyY white;
+        cmsCIExyYTRIPLE rgb;
+    };
+    constexpr cmsCIExyY d65 { 0.3127, 0.3290, 1.0 };
+    constexpr cmsCIExyY illuminantC { 0.310, 0.316, 1.0 };
+    static const Primaries primaries[] = {
+        { 1, d65, { { 0.640, 0.330, 1 }, { 0.300, 0.600, 1 }, { 0.150, 0.060, 1 } } }, // BT.709, sRGB
+        { 4, illuminantC, { { 0.67, 0.33, 1 }, { 0.21, 0.71, 1 }, { 0.14, 0.08, 1 } } }, // BT.470 M
+        { 5, d65, { { 0.64, 0.33, 1 }, { 0.29, 0.60, 1 }, { 0.15, 0.06, 1 } } }, // BT.470 B, G
+        { 6, d65, { { 0.630, 0.340, 1 }, { 0.310, 0.595, 1 }, { 0.155, 0.070, 1 } } }, // BT.601, SMPTE 170M
+        { 7, d65, { { 0.630, 0.340, 1 }, { 0.310, 0.595, 1 }, { 0.155, 0.070, 1 } } }, // SMPTE 240M
+        { 8, illuminantC, { { 0.681, 0.319, 1 }, { 0.243, 0.692, 1 }, { 0.145, 0.049, 1 } } }, // film
+        { 9, d65, { { 0.708, 0.292, 1 }, { 0.170, 0.797, 1 }, { 0.131, 0.046, 1 } } }, // BT.2020
+        { 10, { 1.0 / 3, 1.0 / 3, 1.0 }, { { 1, 0, 1 }, { 0, 1, 1 }, { 0, 0, 1 } } }, // SMPTE ST 428 (XYZ)
+        { 11, { 0.314, 0.351, 1.0 }, { { 0.680, 0.320, 1 }, { 0.265, 0.690, 1 }, { 0.150, 0.060, 1 } } }, // DCI-P3
+        { 12, d65, { { 0.680, 0.320, 1 }, { 0.265, 0.690, 1 }, { 0.150, 0.060, 1 } } }, // Display P3
+        { 22, d65, { { 0.630, 0.340, 1 }, { 0.295, 0.605, 1 }, { 0.155, 0.077, 1 } } }, // EBU 3213
+    };
+    const Primaries* chosen = nullptr;
+    for (const Primaries& p : primaries) {
+        if (p.code == uchar(cicp.at(0)))
+            chosen = &p;
+    }
+    // The transfer as a curve of Little CMS: its type and numbers (ICC parametric curves).
+    struct Transfer {
+        int type;
+        std::vector<cmsFloat64Number> numbers;
+    };
+    std::optional<Transfer> transfer;
+    switch (uchar(cicp.at(1))) {
+    case 1: // BT.709, BT.601, xvYCC and BT.2020 are shown with a display's gamma of 2.4
+    case 6:
+    case 11:
+    case 14:
+    case 15:
+        transfer = Transfer { 1, { 2.4, 1, 0 } };
+        break;
+    case 4:
+        transfer = Transfer { 1, { 2.2, 1, 0 } };
+        break;
+    case 5:
+        transfer = Transfer { 1, { 2.8, 1, 0 } };
+        break;
+    case 7: // SMPTE 240M, the camera's curve undone
+        transfer = Transfer { 4, { 1 / 0.45, 1 / 1.1115, 0.1115 / 1.1115, 0.25, 4 * 0.0228 } };
+        break;
+    case 8:
+        transfer = Transfer { 1, { 1.0, 1, 0 } };
+        break;
+    case 13: // sRGB
+        transfer = Transfer { 4, { 2.4, 1 / 1.055, 0.055 / 1.055, 1 / 12.92, 0.04045 } };
+        break;
+    case 17: // SMPTE ST 428: 52.37 / 48 of the code to the power of 2.6
+        transfer = Transfer { 1, { 2.6, std::pow(52.37 / 48, 1 / 2.6), 0 } };
+        break;
+    default:
+        break;
+    }
+    if (!chosen || !transfer)
+        return {};
+    cmsToneCurve* curve = cmsBuildParametricToneCurve(nullptr, transfer->type, transfer->numbers.data());
+    if (!curve)
+        return {};
+    cmsToneCurve* curves[3] = { curve, curve, curve };
+    const Profile profile(cmsCreateRGBProfile(&chosen->white, &chosen->rgb, curves));
+    cmsFreeToneCurve(curve);
+    cmsUInt32Number size = 0;
+    if (!profile || !cmsSaveProfileToMem(profile.get(), nullptr, &size) || size == 0)
+        return {};
+    QByteArray icc(qsizetype(size), Qt::Uninitialized);
+    if (!cmsSaveProfileToMem(profile.get(), icc.data(), &size))
+        return {};
+    return QColorSpace::fromIccProfile(icc);
+}
+
 } // namespace
 
 QImage decodeInOutputColours(const PictureFile& source, const QSize& atLeast)
@@ -550,11 +638,21 @@ QImage decodeInOutputColours(const PictureFile& source, const QSize& atLeast)
             break;
         }
     }
-    return inOutputColours(source.decode(atLeast));
+    QImage picture = source.decode(atLeast);
+    if (!picture.isNull() && !source.cicp.isEmpty()) {
+        if (const QColorSpace named = cicpColourSpace(source.cicp); named.isValid())
+            picture.setColorSpace(named);
+    }
+    return inOutputColours(std::move(picture));
 }
 
 QImage readPictureInSrgb(const QString& path)
 {
-    const PictureFile file = PictureFile::probe(path);
-    return inSrgbWithoutProfile(file.orientation.applied(decodeInOutputColours(file)));
+    return readPictureInSrgb(PictureFile::probe(path));
+}
+
+QImage readPictureInSrgb(const PictureFile& file, const QSize& atLeast)
+{
+    return inSrgbWithoutProfile(
+        file.orientation.applied(decodeInOutputColours(file, file.orientation.applied(atLeast))));
 }

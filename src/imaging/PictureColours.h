@@ -24,3 +24,6 @@ QImage decodeInOutputColours(const PictureFile& source, const QSize& atLeast = Q
 /// A picture file as it is meant to be seen (its orientation tag applied) with its colours in sRGB and no colour
 /// space attached: what the screen shows without a colour space. Null when the file is no picture.
 QImage readPictureInSrgb(const QString& path);
+/// The same for a file whose header was read already, decoded no smaller than atLeast (in the sides it is seen with)
+/// where its kind can be decoded at a reduced size: for a window that shows it small.
+QImage readPictureInSrgb(const PictureFile& file, const QSize& atLeast = QSize());

@@ -35,10 +35,12 @@ void CreatePictureFrameParts(SiteRun& run, int frameSet)
         const QString source
             = AppPaths::shippedDataPath(QStringLiteral("frames/f%1_%2").arg(frameSet).arg(QLatin1String(part)));
         const QString name = QStringLiteral("FR_") + QLatin1String(part);
-        // An older part, or a link of its name, is removed from the site's own folder, never from where it leads.
-        site.removeFile(QStringLiteral("images"), name);
+        // The copy replaces an older part, or a link of its name, as a whole, and one that cannot be copied leaves it
+        // as it was; a part the program no longer has goes once the site is written without it.
         if (QFileInfo(source).isFile())
             site.copyFile(source, QStringLiteral("images"), name);
+        else
+            site.removeStaleFile(QStringLiteral("images"), name);
         if (qstrcmp(part, "t.gif") == 0) {
             // Read back as the site holds it, through its own folder.
             constexpr qint64 kLargestPart = 4 * 1024 * 1024;

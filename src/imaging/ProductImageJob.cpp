@@ -11,7 +11,6 @@
 #include "platform/OutputFolder.h"
 #include "platform/PictureScaling.h"
 #include "platform/Progress.h"
-#include "platform/WriteWatch.h"
 #include "sitekit/ProjectSettings.h"
 
 #include <QBuffer>
@@ -104,15 +103,6 @@ bool copySiteFile(const ImageJob& job, const QString& source, const QString& pat
 {
     const QString relative = belowSite(job, path);
     return relative.isEmpty() ? copyFileReplacing(source, path) : copyFileReplacingBeneath(source, *job.site, relative);
-}
-
-void removeSiteFile(const ImageJob& job, const QString& path)
-{
-    const QString relative = belowSite(job, path);
-    if (relative.isEmpty())
-        removeFileGuarded(path);
-    else
-        removeFileGuarded(*job.site, relative);
 }
 
 // The picture just written, opened for its dates and comment without following a link of its name; -1 for none, and
@@ -210,23 +200,21 @@ void makeThumbnail(ImageJob& job, const QImage& from, const QSize& logical)
         if (written)
             r.thumbnail = thumb;
     }
+    r.thumbnailWritten = written;
     if (!written) {
+        // A thumbnail an earlier build wrote stays as it was: the site is never left without one it had.
         r.messages << QStringLiteral("Unable to create thumbnail for ") + nameOf(job.thumbFile);
-        removeSiteFile(job, job.thumbFile); // an older build's thumbnail must not pass for this one
         r.messages << QStringLiteral("Problems making image ") + job.productName;
     }
 }
 
-// The image in "images" written as a JPEG and stamped; when it cannot be written, no file of an earlier build is
-// left in its place and the user is told `failure`.
+// The image in "images" written as a JPEG and stamped; when it cannot be written, the user is told `failure`, and
+// an image an earlier build wrote there stays as it was.
 void writeProductImage(ImageJob& job, const QImage& image, const QString& failure)
 {
-    const bool written = !image.isNull() && writeJpeg(job, job.imageFile, image);
-    if (written)
+    if (!image.isNull() && writeJpeg(job, job.imageFile, image))
         stamp(job, job.imageFile, job.settings->water);
     else
-        removeSiteFile(job, job.imageFile);
-    if (!written)
         job.result.messages << failure;
 }
 
@@ -360,7 +348,6 @@ void scaledImage(ImageJob& job)
         }
         if (target.isEmpty()) {
             // A height setting of 0 or less makes no image; the thumbnail still comes from the picture.
-            removeSiteFile(job, job.imageFile);
             r.messages << failure;
             makeThumbnail(
                 job, s.watermarkFullsize ? m.unmarked : m.marked, s.watermarkFullsize ? m.turnedSize : m.markedSize);
@@ -383,7 +370,6 @@ void scaledImage(ImageJob& job)
         }
         stopPoint(job);
         if (target.isEmpty()) {
-            removeSiteFile(job, job.imageFile);
             r.messages << failure;
             picture = turn.applied(picture);
             makeThumbnail(job, picture, picture.size());
@@ -423,10 +409,8 @@ void fullSizeImage(ImageJob& job)
     // other kind of file is written as a real JPEG, since the image carries a ".jpg" name and browsers show no TIFF.
     const bool copy = job.rotation == QLatin1String("0") && !s.watermark && source.format == "jpeg";
     if (copy) {
-        if (!copySiteFile(job, job.sourcePath, job.imageFile)) {
-            removeSiteFile(job, job.imageFile);
-            r.messages << failure;
-        }
+        if (!copySiteFile(job, job.sourcePath, job.imageFile))
+            r.messages << failure; // an image an earlier build copied there stays as it was
         // The thumbnail needs only a small decode of the picture.
         const QSize upright = source.upright();
         const QSize atLeast = source.orientation.applied(thumbnailSize(upright, s.thumbHeight));

@@ -58,6 +58,7 @@ struct ImageJobResult {
     QSize full; // the picture the thumbnail was made from (fullWidth, fullHeight)
     QSize thumb; // the thumbnail (tmbwidth, tmbheight)
     QImage thumbnail; // for the progress window
+    bool thumbnailWritten { false }; // this build wrote the thumbnail
     bool scaledStep { false }; // a scaled image was made from the source (its progress texts apply)
     bool cutOff { false }; // the source JPEG ends early: what was published of it is partly grey
     QStringList messages; // for the user, in order

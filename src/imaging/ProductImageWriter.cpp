@@ -8,6 +8,7 @@
 #include "platform/Notifier.h"
 #include "platform/PathCodec.h"
 #include "platform/Progress.h"
+#include "platform/WriteWatch.h"
 #include "sitekit/ProjectSettings.h"
 #include "sitekit/SiteOutput.h"
 #include "sitekit/SiteRun.h"
@@ -131,8 +132,10 @@ bool finishProductImages(const SiteRun& run)
     return !run.pictures || run.pictures->waitForAll(run.progress());
 }
 
-bool imgCreate(SiteRun& run, int index, QString& description)
+bool imgCreate(SiteRun& run, int index, QString& description, bool* thumbnail)
 {
+    if (thumbnail)
+        *thumbnail = false;
     if (index < 0 || index >= run.products.size()) {
         notifier().message(QString::fromLatin1(kImgCreateError));
         return false;
@@ -188,10 +191,21 @@ bool imgCreate(SiteRun& run, int index, QString& description)
     }
     run.progressTop = top;
 
+    // After a write that failed, which stops the build, no page is written anew: the earlier one stays beside the
+    // pictures that are still the earlier build's.
+    if (const WriteWatch* watch = WriteWatch::current(); watch && watch->failed())
+        return false;
     const QString page = imgCreateHTMLpage(run, index, description);
     if (!siteOutput().writeText(QStringLiteral("pages"), productPageName(run, index), page,
-            project().prefs.indexcreator, project().prefs.indextype1))
+            project().prefs.indexcreator, project().prefs.indextype1)) {
         notifier().message(QString::fromLatin1(kImgCreateError));
+        return false;
+    }
+    // A build of text files only writes no thumbnail: the index shows the one the site holds from an earlier build.
+    if (thumbnail && r.outcome != Outcome::TextProduct) {
+        *thumbnail = r.thumbnailWritten
+            || (htmlOnly && siteOutput().isFile(QStringLiteral("thumbnails"), productImageName(run, index)));
+    }
     return true;
 }
 

@@ -49,7 +49,9 @@ bool finishProductImages(const SiteRun& run);
  * for HTML by the row writer, whose line ends become "<br>" in the caller's variable). Sets the run's tmbwidth,
  * tmbheight, fullWidth and fullHeight when the product has a picture. Messages go to the
  * notifier in order; during a build (startImageBuild) they are gathered, with the product's name, into the one message
- * of finishImageBuild. Returns false when the product got no page (its source is not a picture, or a Cancel stopped the
- * picture work while it waited for it).
+ * of finishImageBuild. Returns false when the product got no page (its source is not a picture, a Cancel stopped the
+ * picture work while it waited for it, the page could not be written, or a write that failed stopped the build).
+ * *thumbnail, when given, tells whether the site holds a thumbnail of the product for the index to show: one this build
+ * wrote, or in a build of text files only, which writes none, one an earlier build wrote.
  */
-bool imgCreate(SiteRun& run, int index, QString& description);
+bool imgCreate(SiteRun& run, int index, QString& description, bool* thumbnail = nullptr);

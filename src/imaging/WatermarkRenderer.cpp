@@ -7,6 +7,7 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QList>
+#include <QLocale>
 #include <QPainter>
 #include <QTransform>
 
@@ -710,13 +711,28 @@ RenderResult WaterMarkImg(
     result.anchor1 = QPoint(settings.PicX, settings.PicY);
     result.anchor2 = QPoint(settings.PicX2, settings.PicY2);
     result.markTopLeft = QPoint(settings.PicX3, settings.PicY3);
-    auto fail = [&result]() {
+    // The renderer's own words, with why when it is known.
+    auto fail = [&result](const QString& why = QString()) {
         result.image = QImage();
-        result.messages << QString::fromLatin1(kRenderError);
+        result.messages << QString::fromLatin1(kRenderError) + (why.isEmpty() ? QString() : QStringLiteral(": ") + why);
         return result;
+    };
+    const auto noMemory = [&logicalSize]() {
+        return QStringLiteral("there is not enough memory to mark a picture of %1 x %2 pixels")
+            .arg(QLocale(QLocale::English).toString(logicalSize.width()),
+                QLocale(QLocale::English).toString(logicalSize.height()));
+    };
+    // A frame that cannot be drawn says why after its own words; the mark fails with it.
+    const auto noFrame = [&]() {
+        const QString why = frame.whyNotFramed(logicalSize);
+        result.messages << QString::fromLatin1(kDrawFrameError)
+                + (why.isEmpty() ? QString() : QStringLiteral(": ") + why);
+        return fail(QStringLiteral("the picture could not be framed"));
     };
     if (picture.isNull() || logicalSize.isEmpty())
         return fail();
+    if (settings.ShowFrame && !frame.whyNotFramed(logicalSize).isEmpty())
+        return noFrame(); // before any pixel is worked on
 
     // Every measure is taken on the picture at full size; the canvas may be a reduced copy of it.
     const int w = logicalSize.width();
@@ -744,7 +760,7 @@ RenderResult WaterMarkImg(
         const QImage placed = averagedPicture(
             picture, onFrame.size(), (onFrame.left() - place.left()) / px, (onFrame.top() - place.top()) / py, px, py);
         if (placed.isNull())
-            return fail();
+            return fail(noMemory());
         coverage = placed.convertToFormat(QImage::Format_Alpha8);
         canvas.colour = placed.convertToFormat(QImage::Format_ARGB32).convertToFormat(QImage::Format_RGB32);
         canvas.sx = fx;
@@ -761,7 +777,7 @@ RenderResult WaterMarkImg(
         }
     }
     if (canvas.colour.isNull())
-        return fail();
+        return fail(noMemory());
 
     const TextLayout layout = WaterMarkTextLayout(settings, w, h, result.anchor1, result.anchor2);
     result.anchor1 = layout.anchor1;
@@ -848,7 +864,7 @@ RenderResult WaterMarkImg(
         // The canvas's own pixels become the result when they already have its format.
         out = std::move(canvas.colour).convertToFormat(QImage::Format_RGB32);
         if (out.isNull())
-            return fail();
+            return fail(noMemory());
         if (!layer.isNull()) {
             QPainter painter(&out);
             painter.fillRect(area, Qt::white);
@@ -857,7 +873,7 @@ RenderResult WaterMarkImg(
     } else if (!canvas.opacity.isNull()) {
         out = canvas.colour.convertToFormat(QImage::Format_ARGB32);
         if (out.isNull())
-            return fail();
+            return fail(noMemory());
         applyOpacity(out, canvas.opacity, canvas.dirty);
     } else {
         out = canvas.colour.hasAlphaChannel() ? canvas.colour.convertToFormat(QImage::Format_ARGB32) : canvas.colour;
@@ -873,10 +889,8 @@ RenderResult WaterMarkImg(
         }
         placed.setColorSpace(colourSpace);
         const QImage framed = frame.DrawFrame(placed, onFrame.topLeft(), logicalSize, framedSize);
-        if (framed.isNull()) {
-            result.messages << QString::fromLatin1(kDrawFrameError);
-            return fail();
-        }
+        if (framed.isNull())
+            return noFrame();
         out = framed;
     } else if (settings.ShowFrame) {
         // A reduced canvas is framed at the size asked for, by default the full-size framed picture reduced alike.
@@ -886,10 +900,8 @@ RenderResult WaterMarkImg(
                              std::max(1, int(std::lround(full.height() * canvas.sy))))
                                           : full;
         const QImage framed = frame.DrawFrame(out, logicalSize, framedSize);
-        if (framed.isNull()) {
-            result.messages << QString::fromLatin1(kDrawFrameError);
-            return fail();
-        }
+        if (framed.isNull())
+            return noFrame();
         out = framed;
     }
     out.setColorSpace(colourSpace);

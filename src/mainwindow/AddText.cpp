@@ -247,12 +247,14 @@ void AddText::ImageButton_Action()
 void AddText::Getinfo()
 {
     try {
-        const QImage picture = readPicture(PathCodec::toNative(paths1));
+        // The size comes from the header and no more is decoded than the preview shows.
+        const PictureFile source = PictureFile::probe(PathCodec::toNative(paths1));
+        const QSize size = addTextPreviewSize(source.upright());
+        const QImage picture = source.isPicture() && size.isValid() ? readPicture(source, size) : QImage();
         if (picture.isNull()) {
             notifier().message(QStringLiteral("unable to open picture"));
             return;
         }
-        const QSize size = addTextPreviewSize(picture.size());
         const QImage scaled = smoothScaled(picture, size);
         if (scaled.isNull())
             throw std::runtime_error("preview not made");

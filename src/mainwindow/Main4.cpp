@@ -768,8 +768,13 @@ void Main4::showCurrentProduct(bool focusDescription)
         // Upright as the camera took it; the product's own rotation is not shown in the preview. A named pipe or a
         // device is never opened (it would keep the window waiting for good), and the message says why.
         const QString notAFile = QFileInfo::exists(file) ? irregularFileReason(file) : QString();
-        // In the screen's sRGB: shown as stored, an Adobe RGB or CMYK photo looks dull or in wrong colours.
-        const QImage picture = notAFile.isEmpty() ? readPictureInSrgb(file) : QImage();
+        // In the screen's sRGB: shown as stored, an Adobe RGB or CMYK photo looks dull or in wrong colours. The size
+        // comes from the header and no more is decoded than the preview shows (a preview of no size still tells whether
+        // the picture can be read).
+        const PictureFile source = notAFile.isEmpty() ? PictureFile::probe(file) : PictureFile();
+        const QSize size = main4rules::previewSize(source.upright(), thumbHeight);
+        const QImage picture
+            = source.isPicture() ? readPictureInSrgb(source, size.isEmpty() ? QSize(1, 1) : size) : QImage();
         if (picture.isNull()) {
             notifier().message(notAFile.isEmpty()
                     ? QStringLiteral("Not an image file")
@@ -778,7 +783,6 @@ void Main4::showCurrentProduct(bool focusDescription)
             showAsText(file);
             return;
         }
-        const QSize size = main4rules::previewSize(picture.size(), thumbHeight);
         const QImage preview
             = size.isEmpty() ? QImage() : picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         showPreview(preview);

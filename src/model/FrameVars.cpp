@@ -3,11 +3,13 @@
 #include "platform/PictureScaling.h"
 
 #include <QColorSpace>
+#include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 FrameVarsModule FrameVars;
 
@@ -34,8 +36,25 @@ constexpr qint64 kMaxAveragedPiece = 4'000'000;
 
 QSize FrameVarsModule::framedSize(const QSize& size) const
 {
-    const int grow = 2 * (borderOf(*this) + matteOf(*this));
-    return QSize(size.width() + grow, size.height() + grow);
+    // Widths read from a project file can be as large as an int: the sides are added up without overflow.
+    const qint64 grow = 2 * (qint64(borderOf(*this)) + matteOf(*this));
+    const auto side = [grow](int s) { return int(std::min<qint64>(s + grow, std::numeric_limits<int>::max())); };
+    return QSize(side(size.width()), side(size.height()));
+}
+
+QString FrameVarsModule::whyNotFramed(const QSize& picture) const
+{
+    const QSize framed = framedSize(picture);
+    if (picture.isEmpty() || (framed.width() <= kMaxSide && framed.height() <= kMaxSide))
+        return QString();
+    const QLocale english(QLocale::English);
+    const qint64 grow = 2 * (qint64(borderOf(*this)) + matteOf(*this));
+    return QStringLiteral("a frame border of %1 and a matte of %2 pixels on each side would make the framed picture %3 "
+                          "x %4 pixels, more than the %5 pixels a side a framed picture may have. Please make the "
+                          "frame's border or matte narrower in the watermark settings.")
+        .arg(english.toString(borderOf(*this)), english.toString(matteOf(*this)),
+            english.toString(picture.width() + grow), english.toString(picture.height() + grow),
+            english.toString(kMaxSide));
 }
 
 QImage FrameVarsModule::emptyFrame(const QSize& logicalPicture, const QSize& out, bool fullSize) const

@@ -44,8 +44,13 @@ struct FrameVarsModule {
     /// the picture already brought onto the result's pixels, see-through where it covers a pixel in part.
     QImage DrawFrame(const QImage& placed, QPoint at, const QSize& logicalPicture, const QSize& out) const;
 
-    /// The size of a picture of that size once it is framed.
+    /// The size of a picture of that size once it is framed (no side beyond the largest int).
     QSize framedSize(const QSize& size) const;
+
+    /// Why no frame can be drawn around a picture of that size, in words for the user that follow the message of a
+    /// frame that failed: the framed picture would be larger than a framed picture may be, and what to do; empty when
+    /// its size is no reason.
+    QString whyNotFramed(const QSize& picture) const;
 
     /// A width x height picture assembled from the corners and edges of the frame image: corners copied, each edge
     /// stretched from one corner-sized sample along the whole side; the centre stays white. The height comes first.

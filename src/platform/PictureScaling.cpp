@@ -331,6 +331,7 @@ void checkPng(QFile& file, PictureFile& f)
     if (width > 0 && height > 0)
         f.stored = QSize(int(width), int(height));
     qint64 data = 0;
+    bool pictureData = false;
     for (qint64 at = 8; at + 8 <= size;) {
         const QByteArray head = bytesAt(file, at, 8);
         if (head.size() < 8)
@@ -340,6 +341,9 @@ void checkPng(QFile& file, PictureFile& f)
         const qint64 left = size - at - 12;
         if (type == "IDAT") {
             data += std::clamp<qint64>(left, 0, length); // a cut-off picture is the decoder's to refuse
+            pictureData = true;
+        } else if (type == "cICP" && length == 4 && length <= left && !pictureData && f.cicp.isEmpty()) {
+            f.cicp = bytesAt(file, at + 8, 4); // browsers read it only ahead of the picture data
         } else if (length > left || length > 0x7fffffff) {
             f.damage = damaged(f.path,
                 QStringLiteral("its %1 chunk claims %2 bytes, but the file holds %3 bytes")
@@ -620,7 +624,11 @@ bool PictureFile::isCutOff() const
 
 QImage readPicture(const QString& path, const QSize& atLeast, const PictureTurn& then)
 {
-    const PictureFile file = PictureFile::probe(path);
+    return readPicture(PictureFile::probe(path), atLeast, then);
+}
+
+QImage readPicture(const PictureFile& file, const QSize& atLeast, const PictureTurn& then)
+{
     const PictureTurn turn = file.orientation.then(then);
     return turn.applied(file.decode(turn.applied(atLeast)));
 }

@@ -97,6 +97,8 @@ struct PictureFile {
     QSize stored; // the pixels as the file stores them
     PictureTurn orientation; // what its orientation tag asks for: the EXIF tag of a JPEG, TIFF or PNG (eXIf)
     int components { 0 }; // colour components of a JPEG's frame (4: CMYK or YCCK); 0 for other kinds
+    QByteArray cicp; // a PNG's cICP chunk before its picture data (colour primaries, transfer, matrix, full range),
+                     // which names its colours ahead of any profile; empty for none
     QString damage; // for the user: what is wrong with a file refused before decoding; empty for any other
     struct Range {
         qint64 at;
@@ -127,6 +129,9 @@ QString pictureFailure(const QString& message, const PictureFile& file);
 /// applied, as browsers do) and then turned by `then`. With atLeast given (in the sides of the result), a JPEG is
 /// decoded at a reduced size no smaller than that; the caller scales the result to its final size.
 QImage readPicture(const QString& path, const QSize& atLeast = QSize(), const PictureTurn& then = PictureTurn());
+/// The same for a file whose header was read already: a window that shows a picture small reads its size from the
+/// header (file.upright()) and has it decoded no larger than it needs (atLeast).
+QImage readPicture(const PictureFile& file, const QSize& atLeast = QSize(), const PictureTurn& then = PictureTurn());
 
 /// The picture's colours in sRGB, with no colour space attached: for a file that carries no profile, which every
 /// viewer then shows as sRGB. A picture without a colour space is taken as sRGB already.

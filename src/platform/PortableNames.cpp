@@ -31,7 +31,8 @@ qsizetype deviceNameLength(const QString& name)
     while (stem > 0 && name.at(stem - 1) == QLatin1Char(' '))
         --stem;
     const QStringView s = QStringView(name).left(stem);
-    for (const char* device : { "CON", "PRN", "AUX", "NUL" }) {
+    // CONIN$ and CONOUT$ name the console's two ends, as CON names it whole.
+    for (const char* device : { "CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$" }) {
         if (s.compare(QLatin1String(device), Qt::CaseInsensitive) == 0)
             return stem;
     }
@@ -49,8 +50,13 @@ qsizetype deviceNameLength(const QString& name)
 // Whether name is portable as it is; with mended given, the portable name goes there too.
 bool portable(const QString& name, QString* mended)
 {
-    bool as = true;
-    QString result = name;
+    // A name is kept in one normal form: a file system that folds the forms (as the Mac's do) holds "café" typed
+    // with its accent as one character and as two as one name, a site's two files of those names as one file.
+    const QString composed = name.normalized(QString::NormalizationForm_C);
+    bool as = composed == name;
+    if (!as && !mended)
+        return false;
+    QString result = composed;
     for (qsizetype i = 0; i < result.size(); ++i) {
         const QChar c = result.at(i);
         if (c.isHighSurrogate() && i + 1 < result.size() && result.at(i + 1).isLowSurrogate()) {

@@ -80,6 +80,20 @@ void WriteWatch::noteFailure(const QString& path, const QString& reason)
     const QMutexLocker lock(&m_mutex);
     if (!m_failure)
         m_failure = Failure { path, reason };
+    m_failed.store(true, std::memory_order_release);
+}
+
+void WriteWatch::noteStale(const QString& path)
+{
+    const QMutexLocker lock(&m_mutex);
+    if (!m_stale.contains(path))
+        m_stale << path;
+}
+
+QStringList WriteWatch::stale() const
+{
+    const QMutexLocker lock(&m_mutex);
+    return m_stale;
 }
 
 QStringList WriteWatch::written() const

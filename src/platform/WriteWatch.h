@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <optional>
 
 class OutputFolder;
@@ -31,7 +32,8 @@ private:
  * What a site build asks of every file write while it runs, on whatever thread the write happens:
  * - files that it must never replace or remove, the products' own pictures, known as files (FileSet);
  * - the files it wrote, for the site's list of its own files;
- * - the first write that failed, with its reason, at which the build stops with one message.
+ * - the first write that failed, with its reason, at which the build stops with one message;
+ * - the files of the site it found it no longer needs, which go only once it has written the whole site.
  * The replacing writers of FileCopy.h and removeFileGuarded() consult the watch in force. Outside a build there is
  * none, and they write as asked.
  *
@@ -63,10 +65,17 @@ public:
     void noteWritten(const QString& path);
     void noteFailure(const QString& path, const QString& reason);
 
+    // A file of the site (its path as the writers name it) that the build no longer needs, to be removed once the build
+    // has written the whole site, unless it wrote the file again meanwhile.
+    void noteStale(const QString& path);
+
     // The paths written, as the writers were given them, each once, in the order first written.
     QStringList written() const;
+    // The paths noted stale, each once, in the order noted.
+    QStringList stale() const;
     std::optional<Failure> firstFailure() const;
-    bool failed() const { return firstFailure().has_value(); }
+    // Cheap to ask for every file: no lock is taken.
+    bool failed() const { return m_failed.load(std::memory_order_acquire); }
 
 private:
     const FileSet m_untouchable; // fixed once made: read without the lock
@@ -75,7 +84,9 @@ private:
     mutable QMutex m_mutex;
     QStringList m_written;
     QSet<QString> m_writtenSet;
+    QStringList m_stale;
     std::optional<Failure> m_failure;
+    std::atomic_bool m_failed { false }; // m_failure is set
 };
 
 // Removes a file unless the watch in force keeps it (or the file that a link of that name leads to); a link is removed

@@ -300,13 +300,15 @@ void Main1::GetInfo()
         }
         const int t = fw::valInt(prefs.ThumbField);
         const QString file = PathCodec::toNative(p);
-        const QImage picture = readPicture(file);
+        // The preview's size comes from the picture's header, and no more of the picture is decoded than it shows: a
+        // photo of 50 megapixels is never held whole for a preview of a hundred pixels.
+        const PictureFile source = PictureFile::probe(file);
+        const QSize size = main1PreviewSize(source.upright(), t);
+        const QImage picture = size.isValid() ? readPicture(source, size) : QImage();
         if (picture.isNull()) {
-            notifier().message(
-                pictureFailure(QStringLiteral("Not a Valid BackGround image file"), PictureFile::probe(file)));
+            notifier().message(pictureFailure(QStringLiteral("Not a Valid BackGround image file"), source));
             return;
         }
-        const QSize size = main1PreviewSize(picture.size(), t);
         const QImage scaled = smoothScaled(picture, size);
         if (scaled.isNull())
             throw std::runtime_error("preview not made");

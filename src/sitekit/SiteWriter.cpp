@@ -195,6 +195,18 @@ bool SiteWriter::removeFile(const QString& folder, const QString& name) const
     return removeFileGuarded(*site, relativeOf(folder, name));
 }
 
+bool SiteWriter::removeStaleFile(const QString& folder, const QString& name) const
+{
+    WriteWatch* watch = WriteWatch::current();
+    if (!watch)
+        return removeFile(folder, name);
+    const QString path = filePath(folder, name);
+    if (path.isEmpty())
+        return false;
+    watch->noteStale(path);
+    return true;
+}
+
 std::optional<QList<OutputFolder::Entry>> SiteWriter::entries(const QString& folder) const
 {
     const OutputFolder* site = isSafeFolder(folder) ? this->folder().get() : nullptr;

@@ -68,6 +68,10 @@ public:
     // Removes the file name of folder unless the build's write watch keeps it (removeFileGuarded); a link of that name
     // is removed itself. True when no file of that name is there afterwards.
     bool removeFile(const QString& folder, const QString& name) const;
+    // Removes a file the site no longer needs as removeFile does, once what takes its place is written: during a build,
+    // when the build has written the whole site (a build that stops leaves it as it was, and one that writes it again
+    // keeps it); outside a build, now. False when name is no file name of folder.
+    bool removeStaleFile(const QString& folder, const QString& name) const;
 
     // What the folder holds, as the output folder reaches it; none when it cannot be read.
     std::optional<QList<OutputFolder::Entry>> entries(const QString& folder) const;

@@ -131,7 +131,8 @@ QHash<QString, quint64> markedScripts(const SiteWriter& site)
 }
 
 // The order scripts of the chosen processor; marked scripts that this writing left as they were belong to another
-// processor (and may hold its credentials) and are removed. Files without the marker are never touched.
+// processor (and may hold its credentials) and are removed, once the site that no longer posts to them is written
+// whole. Files without the marker are never touched.
 void writeOrderScripts(SiteRun& run)
 {
     if (!siteOrderScriptsWanted())
@@ -161,7 +162,7 @@ void writeOrderScripts(SiteRun& run)
     const QHash<QString, quint64> after = markedScripts(site);
     for (auto it = after.cbegin(); it != after.cend(); ++it) {
         if (before.value(it.key(), 0) == it.value())
-            site.removeFile(QString(), it.key());
+            site.removeStaleFile(QString(), it.key());
     }
 }
 

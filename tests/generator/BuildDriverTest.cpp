@@ -306,6 +306,8 @@ TEST_F(BuildDriverTest, PlainCardMailNoteIsNoFailure)
     EXPECT_TRUE(filesWritten().contains(QStringLiteral("process.php")));
 }
 
+// A cancelled build said nothing, and the folder held an old index beside part of the new pages: it says that the
+// site is incomplete and which of its pages are missing.
 TEST_F(BuildDriverTest, CancelWritesNoIndexPage)
 {
     for (int i = 0; i < 5; ++i)
@@ -326,7 +328,16 @@ TEST_F(BuildDriverTest, CancelWritesNoIndexPage)
         EXPECT_FALSE(QFileInfo::exists(out(QStringLiteral("index.html"))));
         EXPECT_FALSE(QFileInfo::exists(out(QStringLiteral("search.html"))));
         EXPECT_EQ(prefs.products, before);
-        EXPECT_TRUE(testNotifier().messages.isEmpty());
+        ASSERT_EQ(testNotifier().messages.size(), 1);
+        const QString said = testNotifier().messages.takeFirst();
+        EXPECT_TRUE(said.startsWith(
+            QStringLiteral("Create was cancelled. The site in \"%1\" is incomplete: ").arg(m_dir.path())))
+            << said.toStdString();
+        EXPECT_TRUE(said.endsWith(QStringLiteral("Press Create again to build the whole site."))) << said.toStdString();
+        for (int i = 1; i <= 5; ++i) {
+            const QString page = QStringLiteral("pages/p00%1.html").arg(i);
+            EXPECT_EQ(said.contains(page), !QFileInfo::exists(out(page))) << page.toStdString();
+        }
     }
 }
 
@@ -338,18 +349,34 @@ TEST_F(BuildDriverTest, APageThatCannotBeWrittenFailsTheBuild)
     testNotifier().setNextAnswer(Notifier::Answer::Yes); // an earlier build's site, and no list of its files
     EXPECT_EQ(build(), BuildOutcome::Failed);
     // One message: the failure is the build's own, not one of the Create action's steps; after the writer's own words
-    // it names the file and the system's reason, and says the site is incomplete.
+    // it names the file with what it is and the system's reason, and says the site is incomplete, without it.
+    ASSERT_EQ(testNotifier().messages.size(), 1);
+    EXPECT_EQ(testNotifier().messages.at(0),
+        QStringLiteral(
+            "Error on Creation: the index page \"%1\" could not be written: Is a directory. The site in \"%2\" "
+            "is incomplete: 1 of its files is missing (index.html). Please build it again once the problem "
+            "is mended.")
+            .arg(out(QStringLiteral("index.html")), m_dir.path()));
+
+    // The product's own page: the image writer's words ("An exception on the imgcreate method") said nothing of which
+    // file; it is named with its product, and the earlier index page the build did not reach is named as such.
+    QDir(out(QStringLiteral("index.html"))).removeRecursively();
+    ASSERT_EQ(build(), BuildOutcome::Finished) << testNotifier().messages.join('|').toStdString();
+    ASSERT_TRUE(QFile::remove(out(QStringLiteral("pages/p001.html"))));
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("pages/p001.html")));
+    testNotifier().clear();
+    EXPECT_EQ(build(), BuildOutcome::Failed);
     ASSERT_EQ(testNotifier().messages.size(), 1);
     EXPECT_TRUE(testNotifier().messages.at(0).startsWith(
-        QStringLiteral("Error on Creation: the page \"index.html\" could not be written: \"%1\" could not be written: "
-                       "Is a directory.")
-            .arg(out(QStringLiteral("index.html")))))
+        QStringLiteral("An exception on the imgcreate method: the page \"%1\" of the product \"Mug\" could not be "
+                       "written: Is a directory. The site in \"%2\" is incomplete: ")
+            .arg(out(QStringLiteral("pages/p001.html")), m_dir.path())))
         << testNotifier().messages.at(0).toStdString();
-    EXPECT_TRUE(
-        testNotifier().messages.at(0).contains(QStringLiteral("The site in \"%1\" is incomplete").arg(m_dir.path())));
+    EXPECT_TRUE(testNotifier().messages.at(0).contains(QStringLiteral("index.html")))
+        << testNotifier().messages.at(0).toStdString();
+    QDir(out(QStringLiteral("pages/p001.html"))).removeRecursively();
 
     // An index name that would leave the output folder is refused the same way.
-    QDir(out(QStringLiteral("index.html"))).removeRecursively();
     testNotifier().clear();
     prefs.FileIndexName = QStringLiteral("../index");
     EXPECT_EQ(build(), BuildOutcome::Failed);
@@ -1046,7 +1073,8 @@ TEST_F(BuildDriverTest, AFailedWriteNamesItsFileAndTheSystemsReason)
     EXPECT_EQ(CreateRoll(run, progress), BuildOutcome::Failed);
     ASSERT_FALSE(testNotifier().messages.isEmpty());
     EXPECT_TRUE(testNotifier().messages.at(0).startsWith(
-        QStringLiteral("Error in PHPemail: \"%1\" is a link to another place.").arg(out(QStringLiteral("orderdata")))))
+        QStringLiteral("Error in PHPemail: the folder \"%1\" is a link to another place.")
+            .arg(out(QStringLiteral("orderdata")))))
         << testNotifier().messages.join('|').toStdString();
     EXPECT_TRUE(
         testNotifier().messages.at(0).contains(QStringLiteral("The site in \"%1\" is incomplete").arg(m_dir.path())));

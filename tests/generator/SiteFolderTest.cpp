@@ -12,6 +12,7 @@
 #include "project/ShopletFile.h"
 #include "project/SiteFiles.h"
 #include "support/FileBytes.h"
+#include "support/FillingDisk.h"
 #include "support/NoRoomToWrite.h"
 #include "support/TestRun.h"
 
@@ -31,6 +32,7 @@
 #include <mutex>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -69,6 +71,35 @@ std::vector<BuildKind> buildKinds()
             } },
         { "text files only", [] { shoppingcart.CreateHTMLOnly = true; } },
     };
+}
+
+// Every file below folder with its bytes and the file it is (a file written anew is another one), by relative path.
+struct Found {
+    QByteArray bytes;
+    ino_t inode = 0;
+};
+
+QHash<QString, Found> filesBelow(const QString& folder)
+{
+    QHash<QString, Found> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat st { };
+        ::lstat(QFile::encodeName(path).constData(), &st);
+        files.insert(QDir(folder).relativeFilePath(path), Found { contents(path), st.st_ino });
+    }
+    return files;
+}
+
+// A picture of one colour with a mark that tells the builds apart.
+bool writeMarkedPicture(const QString& path, const QColor& colour)
+{
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(colour);
+    for (int x = 0; x < 32; ++x)
+        image.setPixelColor(x, x % 48, Qt::white);
+    return image.save(path, "JPEG");
 }
 
 } // namespace
@@ -200,7 +231,7 @@ TEST_F(SiteFolderTest, ABuildOfAnyKindLeavesTheProductPicturesAsTheyAre)
     // The writer's own words, then the file and why.
     ASSERT_EQ(testNotifier().messages.size(), 1);
     EXPECT_TRUE(testNotifier().messages.at(0).startsWith(
-        QStringLiteral("Unable to make created logo: \"%1\" is one of the project's own files (a product's "
+        QStringLiteral("Unable to make created logo: the logo \"%1\" is one of the project's own files (a product's "
                        "picture, its template or logo), which a build never replaces.")
             .arg(out(QStringLiteral("wcreated.jpg")))))
         << testNotifier().messages.at(0).toStdString();
@@ -223,13 +254,15 @@ TEST_F(SiteFolderTest, AFolderThatCannotBeWrittenGivesOneMessage)
     EXPECT_EQ(outcome, BuildOutcome::Failed);
     ASSERT_EQ(testNotifier().messages.size(), 1) << testNotifier().messages.join('|').toStdString();
     EXPECT_TRUE(testNotifier().messages.at(0).startsWith(
-        QStringLiteral("error in createCSSSheet in main1: \"%1\" could not be written: File too large.")
+        QStringLiteral("error in createCSSSheet in main1: the style sheet \"%1\" could not be written: File too large.")
             .arg(out(QStringLiteral("KVRDefault.css")))))
         << testNotifier().messages.at(0).toStdString();
     EXPECT_FALSE(testRun().CancelEverything) << "the build stopped at the failure, not at a Cancel";
 
     // Pictures that cannot be written, on the picture work's threads: in the site of the first build, a folder takes
-    // the place of every picture in images and thumbnails (no rights let a file replace it, not even root's).
+    // the place of every picture in images and thumbnails (no rights let a file replace it, not even root's). The
+    // writer's words are the list of the pictures that failed, or, when the build stopped before a row could gather
+    // one, the build's own.
     for (const char* folder : { "images", "thumbnails" }) {
         for (int i = 0; i < 30; ++i) {
             const QString picture = out(QStringLiteral("%1/photo %2.jpg").arg(QLatin1String(folder)).arg(i));
@@ -240,11 +273,162 @@ TEST_F(SiteFolderTest, AFolderThatCannotBeWrittenGivesOneMessage)
     testNotifier().clear();
     EXPECT_EQ(build(), BuildOutcome::Failed);
     ASSERT_EQ(testNotifier().messages.size(), 1) << testNotifier().messages.join('|').toStdString();
-    static const QRegularExpression picture(QStringLiteral(
-        "^Some pictures of the site could not be made:\n\n(.+\n)+\n\".*/(images|thumbnails)/photo \\d+\\.jpg\" "
-        "could not be written: Is a directory\\. The site in \"%1\" is incomplete: .+$")
-                                                .arg(QRegularExpression::escape(m_dir.path())));
+    static const QRegularExpression picture(
+        QStringLiteral("^(Some pictures of the site could not be made:\n\n(.+\n)+\n|Error on Creation: )the "
+                       "(picture|thumbnail) \".*/(images|thumbnails)/photo (\\d+)\\.jpg\" of the product \"photo "
+                       "\\5\\.jpg\" could not be written: Is a directory\\. The site in \"%1\" is incomplete: .+$")
+            .arg(QRegularExpression::escape(m_dir.path())));
     EXPECT_TRUE(picture.match(testNotifier().messages.at(0)).hasMatch()) << testNotifier().messages.at(0).toStdString();
+}
+
+// A rebuild over a whole site on a disk that fills part way: the image writer removed the earlier pictures after a
+// failed copy or write, and the site showed broken pictures until it was built again. One table over an earlier whole
+// site: the disk fills when a picture is copied, a picture is scaled, a thumbnail, a product page, the index page or
+// the checkout page is written, or the site's list of its files. The rebuild also drops a product and moves the orders
+// from the ASP script to the PHP one, so the earlier site has files the new one no longer needs. Every file of the
+// earlier site ends as its old copy or its new one, a file is gone only when the new site has no place for it and the
+// whole new site is written, and the build's message names the files that are still the earlier site's.
+TEST_F(SiteFolderTest, ARebuildOnADiskThatFillsLeavesEachFileOldOrNewAndSaysWhichAreOld)
+{
+    struct Step {
+        const char* name;
+        const char* file; // the file whose write meets the full disk
+        bool scaled;
+    };
+    const Step steps[] = {
+        { "a copied picture", "images/photo_002.jpg", false },
+        { "a scaled picture", "images/photo_002.jpg", true },
+        { "a thumbnail", "thumbnails/photo_002.jpg", false },
+        { "a product page", "pages/p002.html", false },
+        { "the index page", "index.html", false },
+        { "the checkout page", "checkout1.html", false },
+        { "the list of the site's files", kSiteFileListName, false },
+    };
+    ASSERT_TRUE(QDir().mkpath(m_elsewhere.filePath(QStringLiteral("photos"))));
+    const auto picture = [this](int i) {
+        return m_elsewhere.filePath(QStringLiteral("photos/photo_%1.jpg").arg(i, 3, 10, QLatin1Char('0')));
+    };
+    const QString reference = m_elsewhere.filePath(QStringLiteral("reference"));
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        FillingDisk disk(m_elsewhere.filePath(QStringLiteral("disk")));
+        const QString site = m_elsewhere.filePath(QStringLiteral("disk/site"));
+        ASSERT_TRUE(QDir().mkpath(site));
+        QDir(reference).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(reference));
+
+        // The earlier site: four photos, orders by the ASP script.
+        prefs.products.clear();
+        prefs.ImgHeight = step.scaled;
+        prefs.ImgHeightSize = QStringLiteral("30");
+        prefs.BevelNone = false;
+        prefs.BevelPHPEmail = false;
+        prefs.BevelASPEmail = true;
+        prefs.aspTo = prefs.phpto = QStringLiteral("shop@example.com");
+        prefs.aspFrom = prefs.phpfrom = QStringLiteral("shop@example.com");
+        prefs.aspSubject = prefs.phpsubject = QStringLiteral("Order");
+        for (int i = 10; i <= 13; ++i)
+            prefs.BI[i] = false; // no card fields: no note that card numbers go by plain mail
+        for (int i = 1; i <= 4; ++i) {
+            ASSERT_TRUE(writeMarkedPicture(picture(i), QColor(40 * i, 90, 200)));
+            addProduct(QStringLiteral("photo_%1.jpg").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("5"),
+                QStringLiteral("as first built"));
+            prefs.products.last().imagePath = picture(i);
+        }
+        prefs.outputFolder = site;
+        ASSERT_EQ(build(), BuildOutcome::Finished) << testNotifier().messages.join('|').toStdString();
+        const QHash<QString, Found> earlier = filesBelow(site);
+        ASSERT_TRUE(earlier.contains(QLatin1String(step.file)));
+        ASSERT_TRUE(earlier.contains(QStringLiteral("process.asp")));
+
+        // The rebuild: new pictures and descriptions, one product fewer, orders by the PHP script. Its site, made
+        // whole in a folder of its own, holds the new copy of each file.
+        prefs.products.removeLast();
+        for (int i = 1; i <= 3; ++i) {
+            ASSERT_TRUE(writeMarkedPicture(picture(i), QColor(200, 40 * i, 60)));
+            prefs.products[i - 1].description = QStringLiteral("as built again");
+        }
+        prefs.BevelASPEmail = false;
+        prefs.BevelPHPEmail = true;
+        prefs.outputFolder = reference;
+        testNotifier().clear();
+        ASSERT_EQ(build(), BuildOutcome::Finished) << testNotifier().messages.join('|').toStdString();
+        const QHash<QString, Found> fresh = filesBelow(reference);
+
+        prefs.outputFolder = site;
+        testNotifier().clear();
+        const QString failing = QDir(site).filePath(QLatin1String(step.file));
+        std::mutex lock;
+        int made = 0; // times the failing file was made: the list is written once, at the end
+        setFolderChangeHook([&](FolderChange change, const QString& path) {
+            const std::lock_guard<std::mutex> hold(lock);
+            if (change == FolderChange::NewFile && path == failing && ++made == 1)
+                disk.fill();
+        });
+        const BuildOutcome outcome = build();
+        setFolderChangeHook(nullptr);
+        disk.empty();
+        EXPECT_EQ(outcome, BuildOutcome::Failed);
+        EXPECT_EQ(made, 1) << "the step was reached once";
+        const QHash<QString, Found> after = filesBelow(site);
+
+        // Each earlier file is its old copy (the same file as before, untouched) or its new one, or gone when the new
+        // site has no such file and the build wrote the whole new site (which only the list follows): the earlier
+        // pages that still link to a file keep it.
+        const bool whole = qstrcmp(step.file, kSiteFileListName) == 0;
+        QStringList old;
+        for (auto it = earlier.cbegin(); it != earlier.cend(); ++it) {
+            const QString& path = it.key();
+            SCOPED_TRACE(path.toStdString());
+            if (path == QLatin1String(kSiteFileListName))
+                continue;
+            if (!after.contains(path)) {
+                EXPECT_TRUE(whole && !fresh.contains(path)) << "a file of the site is gone";
+                continue;
+            }
+            const Found& now = after.value(path);
+            if (now.inode == it->inode) {
+                EXPECT_EQ(now.bytes, it->bytes) << "changed in place";
+                old << path;
+            } else {
+                EXPECT_TRUE(fresh.contains(path) && now.bytes == fresh.value(path).bytes) << "neither old nor new";
+            }
+        }
+        // The failure left files of the earlier site, the failing one among them; the list is one of the two lists, and
+        // still the earlier one when it could not be written.
+        EXPECT_EQ(old.contains(QLatin1String(step.file)), !whole);
+        EXPECT_TRUE(readSiteFileList(site).has_value());
+        if (whole) {
+            const QString list = QLatin1String(kSiteFileListName);
+            EXPECT_EQ(after.value(list).inode, earlier.value(list).inode);
+            old << list;
+        }
+
+        // One message: the file, the system's reason, and how many of the site's files and which are still old.
+        ASSERT_EQ(testNotifier().messages.size(), 1) << testNotifier().messages.join('|').toStdString();
+        const QString said = testNotifier().messages.at(0);
+        // The first write to fail: the step's, or one that a picture thread made meanwhile.
+        static const QRegularExpression failed(QStringLiteral(
+            "(?:: |\n\n)the [^\"]+ \"([^\"]+)\"(?: of the product \"[^\"]+\")? could not be written: ([^.]+)\\. "));
+        const QRegularExpressionMatch first = failed.match(said);
+        ASSERT_TRUE(first.hasMatch()) << said.toStdString();
+        EXPECT_TRUE(first.captured(1).startsWith(site + QLatin1Char('/'))) << said.toStdString();
+        EXPECT_EQ(first.captured(2), disk.reason());
+        static const QRegularExpression stillOld(QStringLiteral(
+            "The site in \"[^\"]+\" is incomplete: (\\d+) of its files (?:is|are) still (?:that|those) of an earlier "
+            "build \\(([^)]+)\\)"));
+        const QRegularExpressionMatch m = stillOld.match(said);
+        if (old.isEmpty()) {
+            EXPECT_FALSE(m.hasMatch()) << said.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(m.hasMatch()) << said.toStdString();
+        EXPECT_EQ(m.captured(1).toInt(), old.size()) << said.toStdString();
+        QString named = m.captured(2);
+        named.remove(QRegularExpression(QStringLiteral(" and \\d+ more$")));
+        for (const QString& file : named.split(QStringLiteral(", ")))
+            EXPECT_TRUE(old.contains(file)) << file.toStdString() << " is named but was written anew";
+    }
 }
 
 // Pages left from an earlier, larger build kept old prices and cart forms. The build removes the product pages and
@@ -755,6 +939,86 @@ TEST_F(SiteFolderTest, PicturesThatFailAreListedInOneMessage)
     }
 }
 
+// A product whose picture cannot be read gets no page and no thumbnail, yet the index linked its page and showed its
+// thumbnail. Over an earlier build in which the picture could be read, its page and thumbnail are still there: the
+// index links neither, in its name cell, its linked description or its cart item, and the build says they are still
+// the earlier build's.
+TEST_F(SiteFolderTest, TheIndexLinksOnlyThePagesAndThumbnailsTheBuildWrote)
+{
+    struct Mode {
+        const char* name;
+        std::function<void()> set;
+    };
+    const Mode modes[] = {
+        { "full size", [] {} },
+        { "scaled",
+            [] {
+                prefs.ImgHeight = true;
+                prefs.ImgHeightSize = QStringLiteral("20");
+            } },
+        { "framed", [] { shoppingcart.FrameImage = true; } },
+        { "text files only", [] { shoppingcart.CreateHTMLOnly = true; } },
+    };
+    for (const Mode& mode : modes) {
+        SCOPED_TRACE(mode.name);
+        QDir(m_dir.path()).removeRecursively();
+        QDir().mkpath(m_dir.path());
+        prefs.products.clear();
+        prefs.ImgHeight = false;
+        shoppingcart.FrameImage = false;
+        shoppingcart.CreateHTMLOnly = false;
+        shoppingcart.showdescriptionaslink = true;
+        shoppingcart.ShowImageinCart = true;
+        const QString broken = m_elsewhere.filePath(QStringLiteral("broken.jpg"));
+        addPictureProduct(QStringLiteral("Good"), m_elsewhere.filePath(QStringLiteral("good.jpg")));
+        addPictureProduct(QStringLiteral("Broken"), broken);
+        addProduct(QStringLiteral("Words"), QStringLiteral("5"), QStringLiteral("a product without a picture"));
+        for (Product& product : prefs.products)
+            product.shortDescription = product.name + QStringLiteral(" described");
+        testNotifier().clear();
+        ASSERT_EQ(build(), BuildOutcome::Finished) << testNotifier().messages.join('|').toStdString();
+        const QStringList brokenFiles = { "images/Broken.jpg", "pages/p002.html", "thumbnails/Broken.jpg" };
+        for (const QString& file : brokenFiles)
+            ASSERT_TRUE(QFileInfo::exists(out(file))) << file.toStdString();
+
+        mode.set();
+        writeFile(broken, "no longer a picture");
+        testNotifier().clear();
+        EXPECT_EQ(build(), BuildOutcome::Failed);
+        const QString index = read(QStringLiteral("index.html"));
+        // Every page and thumbnail the index names, also inside its cart items' encoded descriptions, is there; the
+        // unreadable product's are named nowhere.
+        static const QRegularExpression named(
+            QStringLiteral("(?:src|href)(?:=|%3D)(?:\"|%22|\\\\%22)((?:pages|thumbnails)/[^\"%\\\\]+)"));
+        const QString decoded = QUrl::fromPercentEncoding(index.toUtf8());
+        int links = 0;
+        for (auto m = named.globalMatch(decoded); m.hasNext(); ++links) {
+            const QString target = m.next().captured(1);
+            EXPECT_TRUE(QFileInfo::exists(out(target))) << target.toStdString();
+            EXPECT_FALSE(target.contains(QLatin1String("Broken")) || target == QLatin1String("pages/p002.html"))
+                << target.toStdString();
+        }
+        EXPECT_GE(links, 3) << "the good product's page and thumbnail, the text product's page";
+        EXPECT_TRUE(decoded.contains(QStringLiteral("Broken"))) << "the product stays on the index";
+        for (const QString& file : brokenFiles)
+            EXPECT_TRUE(QFileInfo::exists(out(file))) << file.toStdString() << " of the earlier build is gone";
+        if (std::string(mode.name) == "text files only") {
+            // Such a build writes no picture: the index shows the thumbnails the site holds.
+            EXPECT_TRUE(decoded.contains(QStringLiteral("thumbnails/Good.jpg")));
+            continue;
+        }
+        ASSERT_EQ(testNotifier().messages.size(), 2) << testNotifier().messages.join('|').toStdString();
+        EXPECT_TRUE(
+            testNotifier().messages.at(0).startsWith(QStringLiteral("Some pictures of the site could not be made")));
+        EXPECT_EQ(testNotifier().messages.at(1),
+            QStringLiteral("The site in \"%1\" is incomplete: 3 of its files are still those of an earlier build (%2). "
+                           "Please build it again once the problem is mended.")
+                .arg(m_dir.path(), brokenFiles.join(QStringLiteral(", "))));
+    }
+    shoppingcart.CreateHTMLOnly = false;
+    shoppingcart.FrameImage = false;
+}
+
 // A picture written on a disk that fills up part way through it said "Unknown error": the one message of the build
 // names the picture and the system's reason, copied and scaled pictures alike.
 TEST_F(SiteFolderTest, APictureCutShortByAFullDiskNamesItsFileAndTheReason)
@@ -780,9 +1044,9 @@ TEST_F(SiteFolderTest, APictureCutShortByAFullDiskNamesItsFileAndTheReason)
         withRoomToWrite(300 * 1024, [&] { outcome = build(); });
         EXPECT_EQ(outcome, BuildOutcome::Failed);
         ASSERT_EQ(testNotifier().messages.size(), 1) << testNotifier().messages.join('|').toStdString();
-        EXPECT_TRUE(
-            testNotifier().messages.at(0).contains(QStringLiteral("\"%1\" could not be written: %2. The site in")
-                                                       .arg(out(QStringLiteral("images/big.jpg")), tooLarge)))
+        EXPECT_TRUE(testNotifier().messages.at(0).contains(
+            QStringLiteral("the picture \"%1\" of the product \"big.jpg\" could not be written: %2. The site in")
+                .arg(out(QStringLiteral("images/big.jpg")), tooLarge)))
             << testNotifier().messages.at(0).toStdString();
     }
 }
@@ -804,7 +1068,8 @@ bool fatTakes(const QString& name)
             return false;
     }
     static const QRegularExpression device(
-        QStringLiteral("^(CON|PRN|AUX|NUL|COM[0-9]|LPT[0-9]) *(\\..*)?$"), QRegularExpression::CaseInsensitiveOption);
+        QStringLiteral("^(CON|PRN|AUX|NUL|CONIN\\$|CONOUT\\$|COM[0-9]|LPT[0-9]) *(\\..*)?$"),
+        QRegularExpression::CaseInsensitiveOption);
     return !device.match(name).hasMatch();
 }
 
@@ -839,8 +1104,11 @@ std::optional<QString> mountedFatVolume(const QString& image, const QString& at)
 // stay as they were. On a vfat volume where the test can mount one, the site is built there too.
 TEST_F(SiteFolderTest, EveryNameTheSiteWritesIsOneThatFatAndNtfsTake)
 {
+    // "café" twice: its accent typed as one character, then as a letter and an accent, which a file system that folds
+    // the two forms (as the Mac's do) holds as one name.
     const char* const names[] = { "Sunset: Beach?", "   ", "CON", "nul.png", "a|b<c>", "Quote \"me\"", "Back\\slash",
-        "Tab\there", "Ends with a dot.", "Mug", "mug", "MUG.jpg", ".hidden", "Café 日本", "Plain name" };
+        "Tab\there", "Ends with a dot.", "Mug", "mug", "MUG.jpg", ".hidden", "Café 日本", "Plain name", "CONIN$",
+        "conout$.png", "caf\xc3\xa9", "cafe\xcc\x81" };
     for (const char* name : names)
         addPictureProduct(QString::fromUtf8(name),
             m_elsewhere.filePath(QStringLiteral("pictures/%1.jpg").arg(prefs.products.size())));
@@ -868,7 +1136,7 @@ TEST_F(SiteFolderTest, EveryNameTheSiteWritesIsOneThatFatAndNtfsTake)
     ASSERT_EQ(outcome, BuildOutcome::Finished) << testNotifier().messages.join('|').toStdString();
     EXPECT_EQ(refused, QStringList());
 
-    QHash<QString, QSet<QString>> folded; // per folder, the names without letter case
+    QHash<QString, QSet<QString>> folded; // per folder, the names without letter case, in one normal form
     QDirIterator it(m_dir.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
         QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -876,8 +1144,10 @@ TEST_F(SiteFolderTest, EveryNameTheSiteWritesIsOneThatFatAndNtfsTake)
         SCOPED_TRACE(entry.filePath().toStdString());
         EXPECT_TRUE(fatTakes(entry.fileName()));
         QSet<QString>& inFolder = folded[entry.absolutePath()];
-        EXPECT_FALSE(inFolder.contains(entry.fileName().toLower())) << "two names differ in letter case alone";
-        inFolder.insert(entry.fileName().toLower());
+        EXPECT_EQ(entry.fileName(), entry.fileName().normalized(QString::NormalizationForm_C)) << "a name not in NFC";
+        const QString key = entry.fileName().normalized(QString::NormalizationForm_C).toLower();
+        EXPECT_FALSE(inFolder.contains(key)) << "two names differ in letter case or normal form alone";
+        inFolder.insert(key);
     }
     // Names that were already such names are kept; the others are mended, one name each.
     EXPECT_TRUE(QFileInfo::exists(out(QStringLiteral("images/Mug.jpg"))));
@@ -887,6 +1157,10 @@ TEST_F(SiteFolderTest, EveryNameTheSiteWritesIsOneThatFatAndNtfsTake)
     EXPECT_TRUE(QFileInfo::exists(out(QStringLiteral("images/Sunset_ Beach_.jpg"))));
     EXPECT_TRUE(QFileInfo::exists(out(QStringLiteral("pages/Sunset_ Beach_.jpg.html"))));
     EXPECT_TRUE(QFileInfo::exists(out(QStringLiteral("logo_ mine_.png"))));
+    EXPECT_TRUE(QFileInfo::exists(out(QStringLiteral("images/CONIN$_.jpg"))));
+    EXPECT_TRUE(QFileInfo::exists(out(QStringLiteral("images/conout$_.jpg"))));
+    EXPECT_TRUE(QFileInfo::exists(out(QString::fromUtf8("images/caf\xc3\xa9.jpg"))));
+    EXPECT_TRUE(QFileInfo::exists(out(QString::fromUtf8("images/caf\xc3\xa9_2.jpg"))));
     EXPECT_FALSE(QFileInfo::exists(out(QStringLiteral("images/.jpg"))));
     // Each picture and page the index page names is there under that name.
     static const QRegularExpression named(QStringLiteral("(?:src|href)=\"((?:images|thumbnails|pages)/[^\"]+)\""));

@@ -5,7 +5,9 @@
 #include "imaging/ProductImageWriter.h"
 #include "platform/PictureScaling.h"
 
+#include "PngFiles.h"
 #include "WriterFixture.h"
+#include "support/LargePhoto.h"
 #include "support/OrientedPictures.h"
 #include "support/PictureCompare.h"
 #include "support/QtPrinters.h"
@@ -64,33 +66,6 @@ public:
 private:
     Notifier* m_before;
 };
-
-// A PNG chunk: its length (or `claimed` in its place), type, data and check sum.
-QByteArray pngChunk(const QByteArray& type, const QByteArray& data, qint64 claimed = -1)
-{
-    uchar length[4];
-    uchar crc[4];
-    qToBigEndian<quint32>(quint32(claimed >= 0 ? claimed : data.size()), length);
-    qToBigEndian<quint32>(oriented::pngCrc(type + data), crc);
-    return QByteArray(reinterpret_cast<const char*>(length), 4) + type + data
-        + QByteArray(reinterpret_cast<const char*>(crc), 4);
-}
-
-// A PNG of w x h red pixels (its header may claim other sides), with chunks before and after its picture data.
-QByteArray smallPng(int w, int h, const QByteArray& before = {}, const QByteArray& after = {}, quint32 claimedW = 0,
-    quint32 claimedH = 0)
-{
-    QByteArray rows;
-    for (int y = 0; y < h; ++y)
-        rows += QByteArray(1, '\0') + QByteArray("\xff\x00\x00", 3).repeated(w);
-    uchar header[13] = {};
-    qToBigEndian<quint32>(quint32(claimedW ? claimedW : w), header);
-    qToBigEndian<quint32>(quint32(claimedH ? claimedH : h), header + 4);
-    header[8] = 8; // bits a sample
-    header[9] = 2; // RGB
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", QByteArray(reinterpret_cast<const char*>(header), 13))
-        + before + pngChunk("IDAT", qCompress(rows, 9).mid(4)) + after + pngChunk("IEND", {});
-}
 
 // A progressive JPEG whose frame claims w x h pixels, cut off right after the header of its first scan.
 QByteArray claimingJpeg(int w, int h)
@@ -464,4 +439,25 @@ TEST_F(WriterTest, ASmallPictureThatClaimsGigabytesIsImportedAndBuiltInLittleMem
     EXPECT_EQ(build.output.count(QStringLiteral("is damaged: its tEXt chunk claims 1,778,384,933 bytes")), 4)
         << qPrintable(build.output);
     EXPECT_EQ(QImageReader(site + QStringLiteral("/images/photo.jpg")).size(), photo.size());
+}
+
+// Importing a folder that holds one photo of 50 megapixels peaked at 220 MB in the developer tool (416 MB on the main
+// window's road), where a build of it scaled takes under 40 MB: the import reads the photo's size from its header and
+// decodes it no larger than its preview. GNU time measures the tool's peak.
+TEST_F(WriterTest, AFolderOfOneLargePhotoIsImportedInLittleMemory)
+{
+    const QString devtool = QStringLiteral(KESTRIX_BINARY_DIR "/bin/kestrix-devtool");
+    ASSERT_TRUE(QFileInfo(devtool).isExecutable());
+    KX_REQUIRE_PEER(QFileInfo(QStringLiteral("/usr/bin/time")).isExecutable(), "GNU time (/usr/bin/time)");
+    const QString home = sources() + QStringLiteral("/home");
+    const QString folder = sources() + QStringLiteral("/camera");
+    ASSERT_TRUE(QDir().mkpath(home));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(writeLargePhoto(folder + QStringLiteral("/big.jpg")));
+    const Measured import = runMeasured(
+        devtool, { QStringLiteral("import"), folder, sources() + QStringLiteral("/imported.shoplet") }, home);
+    ASSERT_EQ(import.exitCode, 0) << qPrintable(import.output);
+    EXPECT_TRUE(import.output.contains(QStringLiteral("imported 1 products"))) << qPrintable(import.output);
+    // The photo decoded whole takes 200 MB.
+    EXPECT_LT(import.peakKilobytes, 80 * 1024) << qPrintable(import.output);
 }

@@ -7,6 +7,7 @@
 #include "imaging/ProductImageWriter.h"
 #include "platform/PictureScaling.h"
 
+#include "PngFiles.h"
 #include "WriterFixture.h"
 #include "support/QtPrinters.h"
 #include "support/RequirePeer.h"
@@ -158,6 +159,19 @@ QByteArray profileModelOf(const QString& path)
     return icc.size() >= 20 ? icc.mid(16, 4) : QByteArray();
 }
 
+// Puts a chunk into a PNG file right after its header chunk.
+bool insertPngChunk(const QString& path, const char type[4], const QByteArray& data)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray png = f.readAll();
+    if (png.size() < 33 || png.mid(12, 4) != "IHDR")
+        return false;
+    png.insert(33, pngChunk(QByteArray(type, 4), data));
+    return f.seek(0) && f.write(png) == png.size();
+}
+
 QRgb centre(const QImage& picture)
 {
     return picture.pixel(picture.width() / 2, picture.height() / 2);
@@ -205,6 +219,7 @@ TEST_F(SourceColours, ImagesAndThumbnailsShowTheSourcesColoursInChromium)
         // seen as a CMYK JPEG of the same inks and profile. Empty: the file itself.
         const char* seenAs = "";
         bool ycck = false; // written here as YCCK with the inks of `ink` and the profile named in `make`
+        QByteArray cicp = {}; // a PNG's cICP chunk (primaries, transfer, matrix, range), put in after the header
     };
     const QString ink = QStringLiteral("xc:cmyk(10%,70%,65%,15%)");
     const QString profile = QStringLiteral("-profile");
@@ -239,6 +254,15 @@ TEST_F(SourceColours, ImagesAndThumbnailsShowTheSourcesColoursInChromium)
             { QStringLiteral("xc:rgb(194,62,51)"), QStringLiteral("-profile"), adobe, QStringLiteral("-depth"),
                 QStringLiteral("16") } },
         { "adobe rgb.jpg", { QStringLiteral("xc:rgb(194,62,51)"), QStringLiteral("-profile"), adobe } },
+        // A PNG whose colours only its cICP chunk names, which the browser honours ahead of a profile, gAMA or sRGB:
+        // Display P3 alone, over an Adobe RGB profile, and BT.2020 with the BT.709 transfer.
+        { "display p3 by cicp.png", { QStringLiteral("xc:rgb(194,62,51)") }, "", false,
+            QByteArray("\x0c\x0d\x00\x01", 4) },
+        { "display p3 by cicp over adobe rgb.png",
+            { QStringLiteral("xc:rgb(194,62,51)"), QStringLiteral("-profile"), adobe }, "", false,
+            QByteArray("\x0c\x0d\x00\x01", 4) },
+        { "bt2020 by cicp.png", { QStringLiteral("xc:rgb(60,200,120)") }, "", false,
+            QByteArray("\x09\x01\x00\x01", 4) },
     };
     struct Mode {
         const char* label;
@@ -275,9 +299,12 @@ TEST_F(SourceColours, ImagesAndThumbnailsShowTheSourcesColoursInChromium)
         } else {
             ASSERT_EQ(QProcess::execute(convert,
                           QStringList { QStringLiteral("-size"), QStringLiteral("240x160") } + kind.make
-                              << (deepRgb ? QStringLiteral("png48:") + source : source)),
+                              << (deepRgb && kind.cicp.isEmpty() ? QStringLiteral("png48:") + source : source)),
                 0)
                 << kind.name;
+        }
+        if (!kind.cicp.isEmpty()) {
+            ASSERT_TRUE(insertPngChunk(source, "cICP", kind.cicp)) << kind.name;
         }
         for (const Mode& mode : modes) {
             siteRun = SiteRun::forOneWriter();
@@ -336,6 +363,48 @@ TEST_F(SourceColours, ImagesAndThumbnailsShowTheSourcesColoursInChromium)
         EXPECT_TRUE(model.isEmpty() || model == "RGB " || QFile(w.image).size() == QFile(w.source).size())
             << "image carries a profile of " << model.constData();
         EXPECT_TRUE(profileModelOf(w.thumb).isEmpty());
+    }
+}
+
+// A PNG's cICP chunk is read as Chromium reads it: ahead of gAMA, sRGB or a profile, where the browser knows both of
+// its codes and the pixels are full-range RGB; passed over otherwise, and after the picture data. The colours are those
+// headless Chromium 156 showed for each file, pixels of (200, 100, 50).
+TEST(PictureColours, ACicpChunkIsReadAsTheBrowserReadsIt)
+{
+    const QByteArray linear = pngChunk("gAMA", QByteArray("\x00\x01\x86\xa0", 4)); // gamma 1.0
+    const auto cicp = [](const char codes[4]) { return pngChunk("cICP", QByteArray(codes, 4)); };
+    const struct {
+        const char* name;
+        QByteArray before; // the chunks before the picture data
+        QByteArray after;
+        QRgb shown;
+    } cases[] = {
+        { "none", {}, {}, qRgb(200, 100, 50) },
+        { "sRGB", cicp("\x01\x0d\x00\x01"), {}, qRgb(200, 100, 50) },
+        { "Display P3", cicp("\x0c\x0d\x00\x01"), {}, qRgb(215, 93, 31) },
+        { "Display P3 over gAMA", linear + cicp("\x0c\x0d\x00\x01"), {}, qRgb(215, 93, 31) },
+        { "DCI-P3", cicp("\x0b\x0d\x00\x01"), {}, qRgb(211, 93, 32) },
+        { "BT.2020", cicp("\x09\x0d\x00\x01"), {}, qRgb(241, 76, 29) },
+        { "linear", cicp("\x01\x08\x00\x01"), {}, qRgb(229, 168, 122) },
+        { "BT.709 transfer", cicp("\x01\x01\x00\x01"), {}, qRgb(197, 91, 39) },
+        { "gamma 2.2", cicp("\x01\x04\x00\x01"), {}, qRgb(201, 100, 46) },
+        { "SMPTE 240M transfer", cicp("\x01\x07\x00\x01"), {}, qRgb(206, 115, 68) },
+        { "unknown primaries, gAMA read", linear + cicp("\x63\x0d\x00\x01"), {}, qRgb(229, 168, 122) },
+        { "unspecified transfer", cicp("\x0c\x02\x00\x01"), {}, qRgb(200, 100, 50) },
+        { "narrow range, gAMA read", linear + cicp("\x0c\x0d\x00\x00"), {}, qRgb(229, 168, 122) },
+        { "after the picture data", {}, cicp("\x0c\x0d\x00\x01"), qRgb(200, 100, 50) },
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QStringLiteral("c.png"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(smallPng(8, 8, c.before, c.after, 0, 0, qRgb(200, 100, 50)));
+        f.close();
+        const QRgb shown = readPictureInSrgb(path).pixel(4, 4);
+        EXPECT_TRUE(within(shown, c.shown, 1))
+            << qPrintable(colourText(shown)) << " for " << qPrintable(colourText(c.shown));
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <QColorSpace>
 #include <QElapsedTimer>
+#include <QLocale>
 #include <QPainter>
 #include <QtConcurrent>
 
@@ -285,6 +286,46 @@ TEST(WatermarkRender, MissingPictureIsAFailure)
     const RenderResult r = WaterMarkImg(QImage(), plain(), {});
     EXPECT_TRUE(r.image.isNull());
     EXPECT_EQ(r.messages, QStringList { QStringLiteral("Error in watermarkImg") });
+}
+
+// A frame of 1,000,000 pixels said only "error in drawbox" and "Error in watermarkImg": each says, after its own
+// words, why the picture cannot be framed and what to change, at full size and reduced alike; a width as large as an
+// int adds up without overflow.
+TEST(WatermarkRender, AFrameTooLargeToDrawSaysWhyAndWhatToChange)
+{
+    struct Case {
+        int border;
+        int matte;
+        const char* framed; // the framed picture of 200 x 150
+    };
+    const Case cases[] = {
+        { 1000000, 5, "2,000,210 x 2,000,160" },
+        { 40000, 0, "80,200 x 80,150" },
+        { 2147483647, 2147483647, "8,589,934,788 x 8,589,934,738" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.border);
+        WaterVarsModule s = plain();
+        s.ShowFrame = true;
+        FrameVarsModule f;
+        f.Frame_border_width = c.border;
+        f.Matte_width = c.matte;
+        const QStringList said = { QStringLiteral("error in drawbox: a frame border of %1 and a matte of %2 pixels on "
+                                                  "each side would make the framed picture %3 pixels, more than the "
+                                                  "65,535 pixels a side a framed picture may have. Please make the "
+                                                  "frame's border or matte narrower in the watermark settings.")
+                                       .arg(QLocale(QLocale::English).toString(c.border),
+                                           QLocale(QLocale::English).toString(c.matte), QLatin1String(c.framed)),
+            QStringLiteral("Error in watermarkImg: the picture could not be framed") };
+        const RenderResult full = WaterMarkImg(filled(200, 150, Qt::white), s, f);
+        EXPECT_TRUE(full.image.isNull());
+        EXPECT_EQ(full.messages, said);
+        // A picture reduced to a quarter, framed at a small size.
+        const RenderResult reduced = WaterMarkImg(filled(50, 38, Qt::white), s, f, QSize(200, 150), QSize(60, 45));
+        EXPECT_TRUE(reduced.image.isNull());
+        EXPECT_EQ(reduced.messages, said);
+        EXPECT_GE(f.framedSize(QSize(200, 150)).width(), 200) << "no side wraps around";
+    }
 }
 
 TEST(WatermarkRender, FrameIsAddedInBothModesAndTheMatteDoesNotShowThroughTheWatermark)

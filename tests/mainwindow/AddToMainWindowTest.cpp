@@ -5,6 +5,8 @@
 
 #include "ProductWindowsSupport.h"
 #include "mainwindow/AddText.h"
+#include "project/Main1.h"
+#include "support/LargePhoto.h"
 
 #include <QPushButton>
 #include <QRadioButton>
@@ -144,6 +146,39 @@ TEST_F(AddToMainWindowTest, NothingIsAddedWhileABuildRuns)
     add.TextRadio->setChecked(true);
     add.ICButton->click();
     EXPECT_EQ(column(prefs.products, &Product::name), (QStringList { "Lamp", "Vase" }));
+}
+
+// Importing a folder that holds one photo of 50 megapixels peaked at 416 MB, where a build of it scaled takes 36 MB:
+// the import, the hidden product window and the two windows that preview the photo each decoded it whole for a
+// preview of a hundred pixels. Each reads the picture's size from its header and decodes no more than it shows; here
+// no picture the readers decode may take more than 32 MB, where the photo decoded whole takes 200 MB.
+TEST_F(AddToMainWindowTest, AFolderOfOneLargePhotoIsPreviewedFromASmallDecode)
+{
+    const QDir folder(path(QStringLiteral("camera")));
+    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+    const QString photo = folder.filePath(QStringLiteral("big.jpg"));
+    ASSERT_TRUE(writeLargePhoto(photo));
+    const PictureMemoryLimit limit(32);
+
+    // The folder import, through the add-products window, to the main window's preview.
+    choosers.folders.enqueue(folder.path());
+    AddText& add = openAddWindow();
+    QTest::mouseClick(add.FolderRadio, Qt::LeftButton);
+    QTest::mouseClick(add.FolderButton, Qt::LeftButton);
+    EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
+    ASSERT_EQ(prefs.products.size(), 1);
+    // 8660 x 5774 at the thumbnail height of 100.
+    EXPECT_EQ(w->PCanvas->backdrop().size(), QSize(149, 100));
+    EXPECT_EQ(main1().PCanvas.backdrop.size(), QSize(149, 100));
+    EXPECT_EQ(main1().HeightText, QStringLiteral("100 pixels"));
+
+    // One image picked in the add-products window: its preview of 130 pixels high.
+    AddText& again = openAddWindow();
+    choosers.files.enqueue(photo);
+    QTest::mouseClick(again.ImageRadio, Qt::LeftButton);
+    QTest::mouseClick(again.ImageButton, Qt::LeftButton);
+    EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
+    EXPECT_EQ(again.PCanvas->size(), QSize(194, 130));
 }
 
 } // namespace

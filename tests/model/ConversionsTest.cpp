@@ -188,6 +188,43 @@ TEST(Conversions, PortableNamesStayUniqueAndLeaveTheNamesThatWerePortable)
     EXPECT_EQ(folded.size(), unique.size()) << "no two names differ in letter case alone";
 }
 
+// "café" typed with its accent as one character (NFC) and as a letter and an accent (NFD) are two names here, one on
+// a file system that folds the forms: both become the composed name, the second made unique. The console's two device
+// names are devices like CON.
+TEST(Conversions, NamesAreComposedBeforeTheyAreMadeUniqueAndTheConsoleIsADevice)
+{
+    const QString composed = QStringLiteral("caf\u00e9");
+    const QString decomposed = QStringLiteral("cafe\u0301");
+    const struct {
+        QString name;
+        QString portable;
+    } cases[] = {
+        { composed, composed },
+        { decomposed, composed },
+        { QStringLiteral("Ame\u0301lie.jpg"), QStringLiteral("Am\u00e9lie.jpg") },
+        { QStringLiteral("CONIN$"), QStringLiteral("CONIN$_") },
+        { QStringLiteral("conout$.jpg"), QStringLiteral("conout$_.jpg") },
+        { QStringLiteral("CONOUT$ .png"), QStringLiteral("CONOUT$_ .png") },
+        { QStringLiteral("CONIN$X.jpg"), QStringLiteral("CONIN$X.jpg") },
+        { QStringLiteral("Price $5"), QStringLiteral("Price $5") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        EXPECT_EQ(portableFileName(c.name), c.portable);
+        EXPECT_EQ(isPortableFileName(c.name), c.name == c.portable);
+        EXPECT_TRUE(isPortableFileName(portableFileName(c.name)));
+    }
+    // Whichever of the two comes first, the composed name keeps its own file and the other is numbered.
+    for (const QStringList& names : { QStringList { composed, decomposed }, QStringList { decomposed, composed } }) {
+        const QStringList unique = { uniqueOutputImageName(names, 0), uniqueOutputImageName(names, 1) };
+        const int first = names.at(0) == composed ? 0 : 1;
+        EXPECT_EQ(unique.at(first), composed + QStringLiteral(".jpg"));
+        EXPECT_EQ(unique.at(1 - first), composed + QStringLiteral("_2.jpg"));
+    }
+    EXPECT_EQ(uniqueOutputImageName({ QStringLiteral("CONIN$"), QStringLiteral("CONIN$_") }, 0),
+        QStringLiteral("CONIN$__2.jpg"));
+}
+
 // A file name holds at most 255 bytes: a long product name (a hundred Chinese characters are 300 bytes) gets
 // shortened names for its image, thumbnail and page, all within it and still unique, its extension kept.
 TEST(Conversions, LongProductNamesGetNamesThatFitAFileAndStayUnique)
