@@ -655,7 +655,7 @@ TEST_F(ProjectFileTest, DamagedFilesNeverCostTheProject)
         ui.openFiles.enqueue(file);
         EXPECT_EQ(PrefsLoadAllXML(), c.loads);
         if (c.message && !c.loads) {
-            // The Part's words, then why (AFileThatIsNoProjectSaysWhatItIsAndWhy).
+            // The load message's own words, then what the file is and why (AFileThatIsNoProjectSaysWhatItIsAndWhy).
             ASSERT_EQ(testNotifier().messages.size(), 1);
             EXPECT_TRUE(testNotifier().messages.first().startsWith(QString::fromUtf8(c.message) + "\n\nThe file"))
                 << testNotifier().messages.first().toStdString();
