@@ -2797,7 +2797,8 @@ function kx_check_order(array $items, array $rules, array $priced, array &$out):
 
     $out = ['total' => $total, 'shipping' => $total > 0 ? $shipping : 0, 'tax' => $tax, 'fee' => $fee,
         'discount' => $discount, 'goods' => $goods, 'typed' => $typed, 'lines' => $lines, 'method' => $methodName,
-        'coupon' => $discount > 0 ? $couponCode : '', 'ships' => $ships, 'asked' => $rules['asked'] ?? null];
+        'coupon' => $discount > 0 ? $couponCode : '', 'ships' => $ships, 'asked' => $rules['asked'] ?? null,
+        'couponNote' => $couponNote];
     // Each amount the page posted, a missing one as nothing, must be the server's to the cent.
     // The checkout page calls the shipping total "shiptotal", the cart page "stotal".
     $shipField = isset($_POST['shiptotal']) || !isset($_POST['stotal']) ? 'shiptotal' : 'stotal';
@@ -3129,7 +3130,18 @@ function kx_check_posted_order(array $items, array &$out, ?string $build = null)
     $rules = $priced['rules'];
     $rules['adhoc'] = kx_adhoc_items();
     $refusal = kx_check_order($items, $rules, $priced['items'], $out);
-    return $refusal === KX_WRONG_AMOUNTS ? kx_mismatch_refusal($priced, $build, $out) : $refusal;
+    if ($refusal === KX_WRONG_AMOUNTS) {
+        return kx_mismatch_refusal($priced, $build, $out);
+    }
+    // An order whose amounts take off a coupon the store no longer accepts, or one that expired, is refused with what
+    // became of the coupon; it leaves its line in the log as any other refusal for amounts does. The merchant who
+    // withdrew the coupon has nothing to reset, so it is not counted among the refusals the merchant is told of.
+    $note = (string)($out['couponNote'] ?? '');
+    if ($note !== '' && strpos($refusal, $note) === 0) {
+        kx_log("an order was refused because its amounts do not match the store's prices: $note ("
+            . kx_mismatch_amounts($out) . ')');
+    }
+    return $refusal;
 }
 
 // ---- The store's current prices, for the cart and checkout pages
