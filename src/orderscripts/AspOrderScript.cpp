@@ -6,6 +6,7 @@
 #include "orderscripts/OrderScriptText.h"
 #include "orderscripts/PlainCardMail.h"
 #include "platform/Notifier.h"
+#include "sitekit/CartFormNames.h"
 #include "sitekit/CartScriptValues.h"
 #include "sitekit/Escape.h"
 #include "sitekit/PageTemplate.h"
@@ -155,14 +156,35 @@ namespace {
         return line << " & Chr(13) & Chr(10)";
     }
 
-    T::Code scriptBlock()
+    // The store's one text of each item the build sells, by the item's number, as statements that put each into the
+    // script's table, the first at column indent. An item the build names none for is left to the posted text.
+    T::Code itemNames(const SiteRun& run, int indent)
+    {
+        const T::Code lineEnd = T::whitespace(App.KCr + QString(indent, QLatin1Char(' ')));
+        T::Script names(T::Script::Syntax::VBScript);
+        bool first = true;
+        for (auto it = run.pricedItems.cbegin(); it != run.pricedItems.cend(); ++it) {
+            if (it->name.isEmpty())
+                continue;
+            if (!first)
+                names << lineEnd;
+            first = false;
+            names << "kxItemNames(" << T::vbsLiteral(it.key()) << ") = " << T::vbsLiteral(it->name);
+        }
+        return names;
+    }
+
+    T::Code scriptBlock(const SiteRun& run)
     {
         const auto at = [](const char* name) { return OrderText::column(kScript, name); };
         return aspBlock(kScript, 0,
-            { T::code("COMMENTS",
-                  project().prefs.CommentsBox
-                      ? aspBlock(QStringLiteral("orderscripts/asp-comments.asp"), at("COMMENTS"), {})
-                      : T::Code()),
+            { T::vbs("CART_PICTURE", QLatin1String(CartForm::kCartPicturePattern)),
+                T::vbs("MARKUP_TAG", QLatin1String(CartForm::kMarkupTagPattern)),
+                T::code("ITEM_NAMES", itemNames(run, at("ITEM_NAMES"))),
+                T::code("COMMENTS",
+                    project().prefs.CommentsBox
+                        ? aspBlock(QStringLiteral("orderscripts/asp-comments.asp"), at("COMMENTS"), {})
+                        : T::Code()),
                 T::code("ITEM_ORDERED", itemOrdered()), T::code("TOTALS", addTotals()),
                 T::code("SHIPPING", shippingSection(at("SHIPPING"))), T::code("BILLING", billingSection(at("BILLING"))),
                 T::code("SEND",
@@ -190,7 +212,8 @@ namespace {
 
 // "process.asp" mails the order through the server's mail object: a copy to the customer (one checked address, within
 // the size and the hourly counts per address and per store that process.php keeps) and the merchant's copy, whose
-// card number shows its last four digits; once the merchant's copy went, it erases every chunk of the cart cookie.
+// card number shows its last four digits; once the merchant's copy went, it erases every chunk of the cart cookie. Each
+// item is named by the store's one text of it (the name the build wrote for its number), as the PHP scripts name it.
 // Only a POST whose origin is the store's own server, of a size a checkout posts, is mailed; any other request mails
 // nothing, keeps the cart and shows why. Settings are written as VBScript strings; the thank-you page refreshes after
 // the three seconds its text names.
@@ -202,7 +225,7 @@ void CreateASPemail(const SiteRun& run)
     frame.serverCode = QStringLiteral("<%@ CodePage=65001 %>") + cr + ScriptFile::aspMarkerLine()
         + project().shoppingcart.PreprocessingText;
     frame.title = project().prefs.titlefield;
-    frame.bodyTag = scriptBlock() + cr + cr + run.context().bodyTag;
+    frame.bodyTag = scriptBlock(run) + cr + cr + run.context().bodyTag;
     frame.content = thanks();
     if (!ScriptFile::write(QStringLiteral("process.asp"), PageTemplate::assemble(run, frame).toUtf8(), true)) {
         notifier().message(QStringLiteral("Error in ASPemail"));

@@ -139,12 +139,11 @@ describe('a checkout key planted by another host of the domain', () => {
     // A sibling's page posts a whole order of the shopper's cart straight to the order script, with the key it planted
     // for the parent domain, which the browser sends along. It is never the store's own post, whatever key it
     // carries: nothing is taken or mailed, and the shopper's cart stays; its post to the clear-cart script erases
-    // nothing either. The same post from the store's own page is an order the store takes. Over http the sibling
-    // names its origin (under a no-referrer policy, "Origin: null", a browser tells its post from the store's own
-    // page's by nothing over http); over https behind a TLS front that does not tell PHP, where the scripts read the
-    // planted plain cookie too, it also posts under a no-referrer policy, and the browser says the post came from
-    // another origin of the site.
-    for (const [scheme, hidings, planted] of [['http', [false], '0f1e2d3c4b5a69788796a5b4c3d2e1f0'],
+    // nothing either. The same post from the store's own page is an order the store takes. The sibling names its
+    // origin, or posts under a no-referrer policy: over http the browser then sends "Origin: null" and nothing else
+    // that tells where the post comes from; over https behind a TLS front that does not tell PHP, where the scripts
+    // read the planted plain cookie too, the browser says the post came from another origin of the site.
+    for (const [scheme, hidings, planted] of [['http', [false, true], '0f1e2d3c4b5a69788796a5b4c3d2e1f0'],
         ['https', [false, true], '1f2e3d4c5b6a79889706b5c4d3e2f1a0']]) {
         test(`over ${scheme} a sibling's post with the planted key is refused and the cart kept`, async () => {
             const port = scheme === 'http' ? s.php.port : s.tls.port;
@@ -162,9 +161,16 @@ describe('a checkout key planted by another host of the domain', () => {
             const mailsBefore = merchantMails().length;
             const cartKept = async () => (await ctx().cookies(shop)).some((c) => c.name === 'NewKtv2');
 
-            // Opens a page at `from` that posts `fields` to `target` as a form of its own; the text of the answer.
+            // Opens a page at `from` that posts `fields` to `target` as a form of its own; the text of the answer and
+            // the headers the browser sent with the post.
+            let sent = {};
             async function postFrom(from, target, fields, noReferrer = false) {
                 const page = await open(from);
+                page.on('request', async (r) => {
+                    if (r.method() === 'POST' && r.url() === target) {
+                        sent = await r.allHeaders();
+                    }
+                });
                 await postAsForm(page, target, fields, { noReferrer });
                 const text = await page.innerText('body');
                 await page.close();
@@ -174,12 +180,24 @@ describe('a checkout key planted by another host of the domain', () => {
             for (const noReferrer of hidings) {
                 const how = noReferrer ? 'under a no-referrer policy' : 'naming its origin';
                 const answer = await postFrom(`${sibling}index.html`, `${shop}process.php`, order, noReferrer);
+                if (noReferrer) {
+                    assert.equal(sent.origin, 'null', `${how}: the browser names no origin`);
+                    assert.equal(sent.referer, undefined, `${how}: nor a referrer`);
+                }
                 assert.match(answer, /No order was received/, how);
                 assert.equal(merchantMails().length, mailsBefore, `${how}: nothing mailed`);
                 assert.ok(await cartKept(), `${how}: the cart kept`);
+                await postFrom(`${sibling}index.html`, `${shop}clearcart.php`, [['kx_attempt', planted]], noReferrer);
+                assert.ok(await cartKept(), `${how}: the clear-cart script erases nothing for a sibling`);
             }
-            await postFrom(`${sibling}index.html`, `${shop}clearcart.php`, [['kx_attempt', planted]]);
-            assert.ok(await cartKept(), 'the clear-cart script erases nothing for a sibling');
+            if (scheme === 'http') {
+                // Over plain http nothing tells the store's own page under a no-referrer policy from the sibling's.
+                const answer = await postFrom(`${shop}index.html`, `${shop}process.php`, order, true);
+                assert.equal(sent.origin, 'null');
+                assert.match(answer, /No order was received/);
+                assert.equal(merchantMails().length, mailsBefore);
+                assert.ok(await cartKept());
+            }
 
             assert.match(await postFrom(`${shop}index.html`, `${shop}process.php`, order), thanks);
             assert.equal(merchantMails().length, mailsBefore + 1);

@@ -1,5 +1,8 @@
+#include "ItemNames.h"
 #include "OrderFixture.h"
 
+#include "sitekit/CartFormNames.h"
+#include "sitekit/Escape.h"
 #include "sitekit/ProgramTemplate.h"
 #include "support/TestRun.h"
 
@@ -332,4 +335,110 @@ TEST_F(AspOrderScript, TheOriginPatternTakesSchemeHostAndPortOnly)
         ASSERT_EQ(found.size(), 1);
         EXPECT_TRUE(found.first().inside.contains(QStringLiteral("Function KxFromOwnPages()")));
     }
+}
+
+// The mail names each item by the store's one text of it, as the PHP order scripts do: the name the build wrote for
+// the item's number (the name the merchant typed, without its markup), never the description the post brings; an item
+// the build names none for (one the store began to sell after it) by the posted description read as the cart pages
+// read it. Its price is written as the order mail writes one: whole units, a point and two decimals.
+TEST_F(AspOrderScript, TheMailNamesEachItemByTheStoresOneText)
+{
+    itemNamesOrder(testRun(), 10, {}, QString());
+    testRun().pricedItems.insert(QStringLiteral("99"), { QStringLiteral("1"), QStringLiteral("0"), QString() });
+    const Parsed page = written();
+    ASSERT_EQ(page.complaints, QStringList());
+
+    const QString table = QStringLiteral("If Not IsObject(kxItemNames) Then");
+    int slot = 0;
+    for (const ItemName& name : kItemNames) {
+        SCOPED_TRACE(name.typed);
+        const QList<PageLine> lines = linesWith(page,
+            QStringLiteral("kxItemNames(\"%1\") = ").arg(10 + slot++)
+                + Escape::vbsString(QString::fromUtf8(name.text)));
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_TRUE(lines.first().inside.contains(table))
+            << lines.first().inside.join(QStringLiteral(" / ")).toStdString();
+    }
+    EXPECT_TRUE(linesWith(page, QStringLiteral("kxItemNames(\"99\")")).isEmpty()) << "an item without a name";
+
+    // The item's line of the mail: no posted field but through the functions that make the one text.
+    const QList<PageLine> item = linesWith(page, QStringLiteral(" @ cost "));
+    ASSERT_EQ(item.size(), 1);
+    EXPECT_EQ(item.first().text,
+        QStringLiteral("my_body = my_body & KxOneLine(request.form(\"n[\" & CStr(i) & \"]\")) & \" \" & "
+                       "KxItemName(request.form(\"n[\" & CStr(i) & \"]\"), request.form(\"d[\" & CStr(i) & \"]\")) & "
+                       "\" @ cost \" & KxMoney(request.form(\"c[\" & CStr(i) & \"]\"))"));
+    EXPECT_TRUE(item.first().inside.contains(kGuard));
+
+    // The patterns the script's functions use, as VBScript's regular expressions read them (for these patterns as
+    // QRegularExpression does), in the function each stands in.
+    const auto patterns = [&](const QString& function) {
+        QStringList found;
+        for (const PageLine& line : linesWith(page, QStringLiteral("re.Pattern = \""))) {
+            if (!line.inside.contains(function))
+                continue;
+            QString pattern = line.text.section(QLatin1Char('"'), 1);
+            pattern.chop(1);
+            found << pattern.replace(QLatin1String("\"\""), QLatin1String("\""));
+        }
+        return found;
+    };
+    const QStringList oneLine = patterns(QStringLiteral("Function KxOneLine(text)"));
+    const QStringList plain = patterns(QStringLiteral("Function KxPlainName(text)"));
+    const QStringList money = patterns(QStringLiteral("Function KxMoney(text)"));
+    ASSERT_EQ(oneLine.size(), 1);
+    ASSERT_EQ(plain.size(), 3);
+    ASSERT_EQ(money.size(), 1);
+    const auto kxOneLine
+        = [&](QString text) { return text.replace(QRegularExpression(oneLine[0]), QStringLiteral(" ")).trimmed(); };
+    const auto kxPlainName = [&](QString text) {
+        // (the picture is removed where it stands in front, once; the tags and blanks everywhere)
+        text.remove(QRegularExpression(plain[0], QRegularExpression::CaseInsensitiveOption));
+        text.replace(QRegularExpression(plain[1]), QStringLiteral(" "));
+        return text.replace(QRegularExpression(plain[2]), QStringLiteral(" ")).trimmed();
+    };
+    for (const ItemName& name : kItemNames) {
+        SCOPED_TRACE(name.typed);
+        const QString posted
+            = QStringLiteral("<img src=\"thumbnails/p.jpg\" alt=\"p\"><br>") + QString::fromUtf8(name.typed);
+        EXPECT_EQ(kxPlainName(posted), QString::fromUtf8(name.text));
+        EXPECT_EQ(kxPlainName(posted), CartForm::cartItemName(posted));
+    }
+    EXPECT_EQ(kxPlainName(QStringLiteral("  Two\r\nlines\tand\x01 a bell ")), QStringLiteral("Two lines and a bell"));
+
+    struct Price {
+        const char* posted;
+        const char* written;
+    };
+    const Price prices[] = {
+        { "10", "10.00" },
+        { "10.5", "10.50" },
+        { "10.25", "10.25" },
+        { "010.5", "10.50" },
+        { "0", "0.00" },
+        { "0.5", "0.50" },
+        { "10.", "10.00" },
+        { " 7 ", "7.00" },
+        { "10.999", "10.999" },
+        { "-1", "-1" },
+        { "1e3", "1e3" },
+        { "", "" },
+        { "12\r\n.50", "12 .50" },
+    };
+    const QRegularExpression amount(money[0]);
+    ASSERT_TRUE(amount.isValid()) << money[0].toStdString();
+    for (const Price& p : prices) {
+        SCOPED_TRACE(p.posted);
+        const QRegularExpressionMatch m = amount.match(QLatin1String(p.posted));
+        const QString written = m.hasMatch()
+            ? m.captured(1) + QLatin1Char('.') + (m.captured(3) + QStringLiteral("00")).left(2)
+            : kxOneLine(QLatin1String(p.posted));
+        EXPECT_EQ(written, QLatin1String(p.written));
+    }
+    // (the functions put the matches together as the lambdas above do)
+    EXPECT_EQ(linesWith(page,
+                  QStringLiteral("KxMoney = found(0).SubMatches(0) & \".\" & Left(found(0).SubMatches(2) & \"00\", 2)"))
+                  .size(),
+        1);
+    EXPECT_EQ(linesWith(page, QStringLiteral("KxItemName = KxPlainName(posted)")).size(), 1);
 }

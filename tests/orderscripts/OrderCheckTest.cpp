@@ -113,6 +113,22 @@ protected:
             typed.join(QLatin1Char(',')), QString::fromUtf8(errors).split(QLatin1Char('\n'), Qt::SkipEmptyParts) };
     }
 
+    // Every refusal of an order for its amounts, a coupon the store no longer takes among them, leaves one line in the
+    // error log that names the amounts, and the coupon's fate where a coupon was the cause; an order taken leaves none.
+    static void expectLoggedAsAmounts(const Result& r)
+    {
+        const QStringList logged
+            = r.log.filter(QStringLiteral("an order was refused because its amounts do not match the store's prices"));
+        ASSERT_EQ(logged.size(), r.refusal.isEmpty() ? 0 : 1) << r.log.join('\n').toStdString();
+        if (logged.isEmpty())
+            return;
+        EXPECT_TRUE(logged.first().contains(QStringLiteral("against the store's"))) << logged.first().toStdString();
+        const QString note = r.refusal.section(QStringLiteral(" Please return"), 0, 0);
+        if (note.contains(QStringLiteral("coupon"))) {
+            EXPECT_TRUE(logged.first().contains(note)) << logged.first().toStdString();
+        }
+    }
+
     // Sets up a coupon list as the coupon window keeps it, and the site's coupon lookup as a build writes it (kept in
     // the lookup, or on the server where the store names a list file there).
     void coupons(const QString& list, const QString& serverList = QString())
@@ -376,6 +392,7 @@ TEST_F(OrderCheck, CouponsAreTheStoresOwn)
         const Result r = check(c.posted);
         EXPECT_EQ(r.refusal, c.refusal);
         EXPECT_EQ(r.total, c.total);
+        expectLoggedAsAmounts(r);
     }
 }
 
@@ -430,6 +447,7 @@ TEST_F(OrderCheck, TheLargerReductionOfOneListIsTaken)
         const Result r = check(c.posted, false);
         EXPECT_EQ(r.refusal, c.refusal);
         EXPECT_EQ(r.total, c.total);
+        expectLoggedAsAmounts(r);
     }
 }
 

@@ -307,9 +307,10 @@ TEST_F(OrderData, FourPostsOfOneAttemptAreOneCharge)
 }
 
 // Which posts the script looks into: a POST with its attempt's key whose origin is the store, or whose key is the one
-// the cart's key cookie holds (a browser under a no-referrer policy posts "Origin: null"), unless it comes from a page
-// of another host (which may have planted the cookie for the whole domain). Any other post changes nothing: no record,
-// no cookie, no call, no mail.
+// the cart's key cookie holds, unless it comes from a page of another host (which may have planted the cookie for the
+// whole domain). A post under a no-referrer policy says "Origin: null": over plain http it says nothing more, whichever
+// host's page sent it, and is refused with a line in the log; where the browser says it left a page of this origin it
+// goes by its key. Any other post changes nothing: no record, no cookie, no call, no mail.
 TEST_F(OrderData, OnlyTheStoresOwnPostsAreLookedInto)
 {
     openCardStore();
@@ -322,14 +323,16 @@ TEST_F(OrderData, OnlyTheStoresOwnPostsAreLookedInto)
         QList<std::pair<QByteArray, QByteArray>> headers;
         Cookie cookie;
         bool accepted;
+        bool loggedHidden = false; // the log names the hidden origin
     };
     const Case cases[] = {
         { "its own origin", { { "Origin", "own" } }, Cookie::None, true },
         { "its own page as referrer", { { "Referer", "own/checkout.html" } }, Cookie::None, true },
-        { "Origin null, its key in the cookie", { { "Origin", "null" } }, Cookie::Same, true },
+        { "Origin null over plain http, its key in the cookie", { { "Origin", "null" } }, Cookie::Same, false, true },
+        { "Origin null in other letters, its key in the cookie", { { "Origin", "Null" } }, Cookie::Same, false, true },
         { "no origin at all, its key in the cookie", {}, Cookie::Same, true },
-        { "Origin null, another key in the cookie", { { "Origin", "null" } }, Cookie::Other, false },
-        { "Origin null, no cookie", { { "Origin", "null" } }, Cookie::None, false },
+        { "Origin null, another key in the cookie", { { "Origin", "null" } }, Cookie::Other, false, true },
+        { "Origin null, no cookie", { { "Origin", "null" } }, Cookie::None, false, true },
         { "no origin at all, no cookie", {}, Cookie::None, false },
         { "another site", { { "Origin", "https://evil.example" } }, Cookie::None, false },
         { "another site, another key in the cookie", { { "Origin", "https://evil.example" } }, Cookie::Other, false },
@@ -345,6 +348,10 @@ TEST_F(OrderData, OnlyTheStoresOwnPostsAreLookedInto)
             { { "Origin", "null" }, { "Sec-Fetch-Site", "cross-site" } }, Cookie::Same, false },
         { "the store's page naming no origin, its key in the cookie",
             { { "Origin", "null" }, { "Sec-Fetch-Site", "same-origin" } }, Cookie::Same, true },
+        { "the shopper's own request naming no origin, its key in the cookie",
+            { { "Origin", "null" }, { "Sec-Fetch-Site", "none" } }, Cookie::Same, true },
+        { "the store's page naming no origin, another key in the cookie",
+            { { "Origin", "null" }, { "Sec-Fetch-Site", "same-origin" } }, Cookie::Other, false },
         { "the store's page over https behind a front that does not say so", { { "Origin", overHttps } }, Cookie::None,
             false },
         { "the same, its key in the cookie", { { "Origin", overHttps } }, Cookie::Same, true },
@@ -363,6 +370,8 @@ TEST_F(OrderData, OnlyTheStoresOwnPostsAreLookedInto)
             QStringLiteral("BEmail"), QStringLiteral("shopper%1@example.org").arg(&c - cases));
         const PhpServer::Reply r = postWith(fields, headers);
         const QString page = pageText(r.body);
+        EXPECT_EQ(log().contains(QStringLiteral("a post that names no origin (\"Origin: null\") was refused")),
+            c.loggedHidden);
         if (c.accepted) {
             ++charges;
             EXPECT_TRUE(page.contains(kThanks)) << page.toStdString();

@@ -339,14 +339,27 @@ function kx_from_own_pages(): bool
         && ($theirs['port'] ?? $defaultPort($theirs['scheme'])) === ($own['port'] ?? $defaultPort($scheme));
 }
 
-// True when the request comes from a page of another host, whatever key it carries: its Origin header (else its
+// Whether the request's Origin header hides where it comes from ("Origin: null"), as a browser posts a form of a page
+// with a no-referrer policy, of a sandboxed frame or after a redirect from another origin.
+function kx_origin_hidden(): bool
+{
+    return isset($_SERVER['HTTP_ORIGIN']) && strtolower(trim((string)$_SERVER['HTTP_ORIGIN'])) === 'null';
+}
+
+// True when the request may come from a page of another host, whatever key it carries: its Origin header (else its
 // Referer) names a host other than this server's, or the browser says the request left a page of another origin
-// (Sec-Fetch-Site). Another host of the domain can plant a key cookie for the whole domain, which then comes along with
-// its post; a page of the store itself is never another origin. "Origin: null" and no header at all name no host.
+// (Sec-Fetch-Site), or the post hides where it comes from ("Origin: null") and the browser does not say that it left a
+// page of this origin. Another host of the domain can plant a key cookie for the whole domain, which then comes along
+// with its post; over plain http a browser sends no Sec-Fetch-Site to a host other than the loopback one, and of a post
+// from a page with a no-referrer policy it says nothing but "Origin: null", whichever host's page sent it. A request
+// without Origin and Referer at all (a browser too old to send Origin, told to send no Referer) names no host.
 function kx_from_other_host(): bool
 {
     $site = strtolower((string)($_SERVER['HTTP_SEC_FETCH_SITE'] ?? ''));
     if ($site === 'same-site' || $site === 'cross-site') {
+        return true;
+    }
+    if (kx_origin_hidden() && $site !== 'same-origin' && $site !== 'none') {
         return true;
     }
     $from = isset($_SERVER['HTTP_ORIGIN']) ? (string)$_SERVER['HTTP_ORIGIN'] : (string)($_SERVER['HTTP_REFERER'] ?? '');
@@ -425,8 +438,11 @@ function kx_posted_key(): string
  * a checkout attempt's key, comes from no page of another host (kx_from_other_host), and either names this server as
  * its origin (kx_from_own_pages), or posts the very key that the cart's key cookie holds (a page of another site can
  * neither read that cookie nor have the browser send it with its post), or is the express checkout's payment, which
- * has checked its own post against the session and says so by defining KX_EXPRESS_ORDER. So a page whose browser
- * names no usable origin (a no-referrer policy posts "Origin: null") still reaches the store.
+ * has checked its own post against the session and says so by defining KX_EXPRESS_ORDER. A post that hides its
+ * origin ("Origin: null", as from a page with a no-referrer policy) is taken on its key only where the browser says it
+ * left a page of this origin (Sec-Fetch-Site, sent over https and to the loopback host): over plain http another host
+ * of the domain could post it so with a key it planted. Such a refusal leaves a line in the error log, which tells the
+ * merchant whose own pages send no referrer what to change.
  */
 function kx_own_post(string $cart): bool
 {
@@ -434,7 +450,16 @@ function kx_own_post(string $cart): bool
         return false;
     }
     $key = kx_posted_key();
-    if ($key === '' || kx_from_other_host()) {
+    if ($key === '') {
+        return false;
+    }
+    if (kx_from_other_host()) {
+        if (kx_origin_hidden() && !isset($_SERVER['HTTP_SEC_FETCH_SITE'])) {
+            kx_log('a post that names no origin ("Origin: null") was refused: over plain http a page of another host '
+                . 'of the domain can post so with a checkout key it planted. Where the store\'s own pages send no '
+                . 'referrer (a referrer policy in a page template, or a Referrer-Policy header of the web server), '
+                . 'remove that policy or serve the store over https');
+        }
         return false;
     }
     if (defined('KX_EXPRESS_ORDER') || kx_from_own_pages()) {
@@ -2772,7 +2797,8 @@ function kx_check_order(array $items, array $rules, array $priced, array &$out):
 
     $out = ['total' => $total, 'shipping' => $total > 0 ? $shipping : 0, 'tax' => $tax, 'fee' => $fee,
         'discount' => $discount, 'goods' => $goods, 'typed' => $typed, 'lines' => $lines, 'method' => $methodName,
-        'coupon' => $discount > 0 ? $couponCode : '', 'ships' => $ships, 'asked' => $rules['asked'] ?? null];
+        'coupon' => $discount > 0 ? $couponCode : '', 'ships' => $ships, 'asked' => $rules['asked'] ?? null,
+        'couponNote' => $couponNote];
     // Each amount the page posted, a missing one as nothing, must be the server's to the cent.
     // The checkout page calls the shipping total "shiptotal", the cart page "stotal".
     $shipField = isset($_POST['shiptotal']) || !isset($_POST['stotal']) ? 'shiptotal' : 'stotal';
@@ -3104,7 +3130,18 @@ function kx_check_posted_order(array $items, array &$out, ?string $build = null)
     $rules = $priced['rules'];
     $rules['adhoc'] = kx_adhoc_items();
     $refusal = kx_check_order($items, $rules, $priced['items'], $out);
-    return $refusal === KX_WRONG_AMOUNTS ? kx_mismatch_refusal($priced, $build, $out) : $refusal;
+    if ($refusal === KX_WRONG_AMOUNTS) {
+        return kx_mismatch_refusal($priced, $build, $out);
+    }
+    // An order whose amounts take off a coupon the store no longer accepts, or one that expired, is refused with what
+    // became of the coupon; it leaves its line in the log as any other refusal for amounts does. The merchant who
+    // withdrew the coupon has nothing to reset, so it is not counted among the refusals the merchant is told of.
+    $note = (string)($out['couponNote'] ?? '');
+    if ($note !== '' && strpos($refusal, $note) === 0) {
+        kx_log("an order was refused because its amounts do not match the store's prices: $note ("
+            . kx_mismatch_amounts($out) . ')');
+    }
+    return $refusal;
 }
 
 // ---- The store's current prices, for the cart and checkout pages

@@ -6,7 +6,7 @@
 Dim Mailer
 Dim my_subject , my_body
 Dim i , j , n 
-Dim kxChunk, kxRefusal
+Dim kxChunk, kxRefusal, kxItemNames
 
 ' The largest request a checkout posts, and the largest copy the shopper gets, in bytes; how many copies one address
 ' may get within the hour, and how many the store sends in all within the hour (every order here is taken without a
@@ -85,6 +85,60 @@ Function KxFromOwnPages()
   If LCase(Request.ServerVariables("HTTPS")) = "on" Then scheme = "https"
   own = KxOriginOf(scheme & "://" & Request.ServerVariables("HTTP_HOST") & "/")
   KxFromOwnPages = own <> "" And KxOriginOf(from) = own
+End Function
+
+' Text on one line: each run of control characters a blank, no blank at either end.
+Function KxOneLine(text)
+  Dim re
+  Set re = New RegExp
+  re.Pattern = "[\x00-\x1f\x7f]+"
+  re.Global = True
+  KxOneLine = Trim(re.Replace(text, " "))
+End Function
+
+' A posted description as the shopper reads it on the cart pages: without the cart's picture in front, each tag of
+' markup read as a blank, each run of blanks and control characters one blank, none at either end.
+Function KxPlainName(text)
+  Dim re, plain
+  Set re = New RegExp
+  re.Pattern = "@vbs:CART_PICTURE@"
+  re.IgnoreCase = True
+  plain = re.Replace(text, "")
+  re.Pattern = "@vbs:MARKUP_TAG@"
+  re.IgnoreCase = False
+  re.Global = True
+  plain = re.Replace(plain, " ")
+  re.Pattern = "[\x00-\x20\x7f]+"
+  KxPlainName = Trim(re.Replace(plain, " "))
+End Function
+
+' The one text of an item that leaves the store: the store's name of the item numbered number, as the build wrote it
+' (the name the merchant typed, without markup), or where the store names none (an item it began to sell after the
+' build), the posted description as the cart pages show it. The store's names are made once a request.
+Function KxItemName(number, posted)
+  If Not IsObject(kxItemNames) Then
+    Set kxItemNames = Server.CreateObject("Scripting.Dictionary")
+    '@code:ITEM_NAMES@
+  End If
+  If kxItemNames.Exists(CStr(number)) Then
+    KxItemName = kxItemNames(CStr(number))
+  Else
+    KxItemName = KxPlainName(posted)
+  End If
+End Function
+
+' A price as the order mail writes it: the whole units without leading zeros, a point and two decimals ("10" is
+' "10.00", "010.5" is "10.50"); a text that is no plain amount stays as posted, on one line.
+Function KxMoney(text)
+  Dim re, found
+  Set re = New RegExp
+  re.Pattern = "^\s*0*(\d{1,12}?)(\.(\d{0,2}))?\s*$"
+  Set found = re.Execute(text)
+  If found.Count = 1 Then
+    KxMoney = found(0).SubMatches(0) & "." & Left(found(0).SubMatches(2) & "00", 2)
+  Else
+    KxMoney = KxOneLine(text)
+  End If
 End Function
 
 ' The bytes of text in UTF-8, the page's code page.
@@ -177,7 +231,7 @@ If kxRefusal = "" Then
   j = Int(n) - 1
   for i = 0 to j
     if (request.form("n[" & CStr(i) & "]") <> "") then 
-      my_body =my_body & request.form("n[" & CStr(i) & "]") & " " & request.form("d[" & CStr(i) & "]") & " @ cost " & request.form("c[" & CStr(i) & "]")
+      my_body = my_body & KxOneLine(request.form("n[" & CStr(i) & "]")) & " " & KxItemName(request.form("n[" & CStr(i) & "]"), request.form("d[" & CStr(i) & "]")) & " @ cost " & KxMoney(request.form("c[" & CStr(i) & "]"))
       '@code:ITEM_ORDERED@
     end if
   next

@@ -21,7 +21,7 @@ function review_not_started()
 
 $startsCheckout = !isset($_GET['token']);
 // The cart page's post carries the cart's checkout key: from the store's own origin, or matching the key the cart
-// keeps (a page whose browser names no usable origin).
+// keeps where the browser names no origin of another host (see kx_own_post).
 if ($startsCheckout ? !kx_own_post('@php:CART_COOKIE@') : ($_SERVER['REQUEST_METHOD'] ?? '') !== 'GET') {
     review_not_started();
 }
