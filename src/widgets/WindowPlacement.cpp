@@ -137,6 +137,11 @@ QScrollArea* scrollTheControls(QWidget& window, const QSize& least)
     scroll->setFocusPolicy(Qt::NoFocus); // no Tab stop of its own
     scroll->setWidgetResizable(true);
     scroll->setWidget(content);
+    // Whatever gives a control the focus (Tab, a click, a refused Save showing its field) scrolls it into view.
+    QObject::connect(qApp, &QApplication::focusChanged, scroll, [scroll](QWidget*, QWidget* now) {
+        if (now && scroll->widget()->isAncestorOf(now))
+            scroll->ensureWidgetVisible(now, 0, 0);
+    });
     auto* fill = new QVBoxLayout(&window);
     fill->setContentsMargins(0, 0, 0, 0);
     fill->addWidget(scroll);

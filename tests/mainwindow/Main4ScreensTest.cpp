@@ -3,10 +3,12 @@
 #include "mainwindow/Main4TestSupport.h"
 
 #include "WindowCatalog.h"
+#include "mainwindow/PreviewWindow.h"
 #include "platform/AppPaths.h"
 #include "widgets/WindowPlacement.h"
 
 #include <QCursor>
+#include <QImage>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -283,5 +285,129 @@ TEST_F(Main4Screens, EveryWindowFitsTheScreenItOpensOn)
             QApplication::processEvents();
         }
     }
+    AppPaths::setShippedDataDir(QString());
+}
+
+namespace {
+
+// The part of a widget on the screen that every widget around it shows.
+QRect clippedOnScreen(const QWidget* widget)
+{
+    QRect shown(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    for (const QWidget* p = widget->parentWidget(); p; p = p->isWindow() ? nullptr : p->parentWidget())
+        shown &= QRect(p->mapToGlobal(QPoint(0, 0)), p->size());
+    return shown;
+}
+
+// The widgets of a window that Tab stops at, in the order it goes, by name.
+QStringList tabStops(QWidget& window)
+{
+    QStringList names;
+    for (QWidget* w = window.nextInFocusChain(); w && w != &window; w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(&window))
+            names << w->objectName();
+    }
+    return names;
+}
+
+} // namespace
+
+// A window whose controls scroll on a small screen keeps the order Tab goes through them, and each control Tab
+// stops at is scrolled onto the screen; a shown window that takes a fixed size larger than the screen (the preview
+// showing a larger picture) is fitted again, its picture reached by scrolling.
+TEST_F(Main4Screens, TabReachesEveryControlOfAWindowThatScrolls)
+{
+    AppPaths::setShippedDataDir(QStringLiteral(KESTRIX_SOURCE_DIR "/data"));
+    const struct {
+        const char* window;
+        const char* screen;
+    } cases[] = {
+        { "Main", "netbook" }, // 800x600 on 1024x600 less a panel
+        { "authWin", "netbook" }, // 597x630
+        { "CouponWin", "tiny" },
+        { "AdHocWin", "tiny" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.window) + " on " + c.screen);
+        const windowcatalog::Entry* entry = windowcatalog::find(QString::fromLatin1(c.window));
+        ASSERT_NE(entry, nullptr);
+        // The order on the large screen, where the controls show as built.
+        QScreen* large = screenNamed("large");
+        w->setGeometry(QRect(large->availableGeometry().topLeft() + QPoint(20, 40), QSize(900, 540)));
+        QApplication::processEvents();
+        ASSERT_NO_FATAL_FAILURE(restart());
+        QCursor::setPos(w->frameGeometry().center());
+        QWidget* window = entry->open();
+        ASSERT_NE(window, nullptr);
+        QApplication::processEvents();
+        const QStringList built = tabStops(*window);
+        windowcatalog::close(*entry, window);
+        QApplication::processEvents();
+
+        QScreen* screen = screenNamed(c.screen);
+        w->setGeometry(QRect(screen->availableGeometry().topLeft() + QPoint(10, 10), QSize(600, 400)));
+        QApplication::processEvents();
+        ASSERT_NO_FATAL_FAILURE(restart());
+        QCursor::setPos(w->frameGeometry().center());
+        window = entry->open();
+        ASSERT_NE(window, nullptr);
+        QApplication::processEvents();
+        const QRect area = screen->availableGeometry();
+        ASSERT_TRUE(area.contains(window->frameGeometry())) << text(window->frameGeometry());
+        ASSERT_NE(window->findChild<QScrollArea*>(QStringLiteral("WindowFitScroll")), nullptr);
+        EXPECT_EQ(tabStops(*window), built);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QWidget* first = nullptr;
+        for (QWidget* x = window->nextInFocusChain(); x && x != window && !first; x = x->nextInFocusChain()) {
+            if ((x->focusPolicy() & Qt::TabFocus) && x->isEnabled() && x->isVisible())
+                first = x;
+        }
+        ASSERT_NE(first, nullptr);
+        first->setFocus(Qt::TabFocusReason);
+        for (int step = 0; step < 400; ++step) {
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr);
+            SCOPED_TRACE(focus->objectName().toStdString() + " " + focus->metaObject()->className());
+            const QRect shown = clippedOnScreen(focus);
+            EXPECT_FALSE(shown.isEmpty()) << "the focus out of view";
+            EXPECT_TRUE(area.contains(shown)) << text(shown);
+            QTest::keyClick(focus, Qt::Key_Tab);
+            if (QApplication::focusWidget() == first)
+                break;
+        }
+        windowcatalog::close(*entry, window);
+        QApplication::processEvents();
+    }
+
+    SCOPED_TRACE("the preview, shown, taking a picture larger than the screen");
+    QScreen* tiny = screenNamed("tiny");
+    w->setGeometry(QRect(tiny->availableGeometry().topLeft() + QPoint(10, 10), QSize(600, 400)));
+    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(restart());
+    QCursor::setPos(w->frameGeometry().center());
+    const windowcatalog::Entry* preview = windowcatalog::find(QStringLiteral("PreviewWindow"));
+    ASSERT_NE(preview, nullptr);
+    QWidget* window = preview->open();
+    ASSERT_NE(window, nullptr);
+    window->move(tiny->availableGeometry().topLeft() + QPoint(20, 20));
+    QApplication::processEvents();
+    QImage picture(900, 700, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    previewWindow().showPicture(picture);
+    QApplication::processEvents();
+    const QRect area = tiny->availableGeometry();
+    EXPECT_TRUE(area.contains(window->frameGeometry())) << text(window->frameGeometry());
+    auto* canvas = window->findChild<QLabel*>(QStringLiteral("Canvas1"));
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->size(), QSize(900, 700));
+    auto* scroll = window->findChild<QScrollArea*>(QStringLiteral("WindowFitScroll"));
+    ASSERT_NE(scroll, nullptr);
+    const QPoint far = canvas->mapTo(scroll->widget(), QPoint(899, 699));
+    scroll->ensureVisible(far.x(), far.y(), 0, 0);
+    const QRect corner(canvas->mapToGlobal(QPoint(899, 699)), QSize(1, 1));
+    EXPECT_TRUE(area.contains(corner)) << "the picture's far corner is reached by scrolling";
+    windowcatalog::close(*preview, window);
+    QApplication::processEvents();
     AppPaths::setShippedDataDir(QString());
 }
