@@ -10,6 +10,7 @@
 #include "settingsui/WindowParts.h"
 #include "widgets/ControlTable.h"
 #include "widgets/FileChoosers.h"
+#include "widgets/WindowPlacement.h"
 #include "widgets/WindowSeams.h"
 
 #include <QComboBox>
@@ -196,6 +197,7 @@ ButtonsWin::ButtonsWin()
     rows.push_back({ Kind::PushButton, "SaveButton1", -1, "", 616, 336, 69, 20, "Save", Font::System, 0,
         ctl::DefaultButton, ctl::TopLeft, nullptr });
     const ctl::Controls controls = ctl::buildControls(this, rows.data(), int(rows.size()));
+    keepControlsWhole(*this);
     ThemePop = controls.get<QComboBox>(QStringLiteral("ThemePop"));
     PushButton1 = controls.get<QPushButton>(QStringLiteral("PushButton1"));
     for (int i = 0; i < 12; ++i) {

@@ -1,6 +1,7 @@
 #include "settingsui/DiscountWin.h"
 
 #include "model/ShoppingCart.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -133,6 +134,7 @@ DiscountWin::DiscountWin(QWidget* parent)
     resize(540, 597);
 
     const ctl::Controls controls = ctl::buildControls(this, kControls, int(std::size(kControls)));
+    keepControlsWhole(*this);
     installForm(controls).bind(kBindings);
 
     DiscountBox = controls.get<QCheckBox>(QStringLiteral("DiscountBox"));

@@ -2,6 +2,7 @@
 
 #include "widgets/ColourSwatch.h"
 #include "widgets/EditSelectAllField.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -233,6 +234,7 @@ ControlAnchors::ControlAnchors(QWidget* content, const QSize& builtSize)
     , m_least(builtSize)
 {
     content->installEventFilter(this);
+    setLeastSizeOfControls(*content, m_least); // below it the controls keep their places
 }
 
 void ControlAnchors::anchor(QWidget* control, unsigned anchors)
@@ -249,6 +251,7 @@ void ControlAnchors::anchor(QWidget* control, unsigned anchors, unsigned shrinkA
 void ControlAnchors::allowShrinking(const QSize& least)
 {
     m_least = least.boundedTo(m_builtSize);
+    setLeastSizeOfControls(*m_content, m_least);
 }
 
 void ControlAnchors::keepSizeOf(QWidget* control)

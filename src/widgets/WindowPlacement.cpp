@@ -3,10 +3,23 @@
 #include "platform/ScreenFit.h"
 
 #include <QApplication>
+#include <QColorDialog>
+#include <QCursor>
+#include <QDialog>
 #include <QEvent>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QLayout>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QProgressDialog>
 #include <QScreen>
-#include <QWindow>
+#include <QScrollArea>
+#include <QStyle>
+#include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
 
 #include <array>
 #include <cstdlib>
@@ -51,23 +64,171 @@ QMargins frameOf(const QWidget& window)
     return frame;
 }
 
+constexpr const char* kControlsLeast = "leastSizeOfControls";
+
+// The window's least size, with what its controls need where they cannot follow the window down.
+QSize leastSizeOf(const QWidget& window)
+{
+    return window.minimumSize()
+        .expandedTo(window.minimumSizeHint())
+        .expandedTo(window.property(kControlsLeast).toSize());
+}
+
+// The scroll area that holds a window's own controls once the window has had to become smaller than they are.
+QScrollArea* controlsScroll(const QWidget& window)
+{
+    return window.findChild<QScrollArea*>(QStringLiteral("WindowFitScroll"), Qt::FindDirectChildrenOnly);
+}
+
+int scrollBarWidth(const QScrollArea& scroll)
+{
+    return scroll.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &scroll);
+}
+
+// The largest size of a window whose controls scroll: a scroll bar's width more each way than it could be before,
+// for the scroll bar beside controls shown whole across (or down).
+QSize grownForScrollBars(const QSize& largest, const QScrollArea& scroll)
+{
+    const int bar = scrollBarWidth(scroll);
+    return QSize(std::min(largest.width(), QWIDGETSIZE_MAX - bar) + bar,
+        std::min(largest.height(), QWIDGETSIZE_MAX - bar) + bar);
+}
+
+// The widgets of a window that take the focus, in the order Tab goes through them.
+QList<QWidget*> focusChain(QWidget& window)
+{
+    QList<QWidget*> chain;
+    for (QWidget* w = window.nextInFocusChain(); w && w != &window && chain.size() < 10000; w = w->nextInFocusChain())
+        chain << w;
+    return chain;
+}
+
+// Puts a window's controls into a scroll area that fills the window, so that the window can become smaller than
+// its controls' least size `least` and each control is still reached by scrolling (Tab scrolls to the control it
+// goes to). Where the controls have room they are shown as before; the window grows no larger than it could.
+QScrollArea* scrollTheControls(QWidget& window, const QSize& least)
+{
+    const QList<QWidget*> order = focusChain(window);
+    const QSize largest = window.maximumSize();
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("WindowFitContent"));
+    if (QLayout* layout = window.layout())
+        content->setLayout(layout); // the window's layout now lays out the content
+    const QObjectList children = window.children(); // a copy: each control leaves the list as it moves
+    for (QObject* child : children) {
+        auto* control = qobject_cast<QWidget*>(child);
+        if (!control || control->isWindow())
+            continue;
+        const QRect at = control->geometry();
+        const bool hidden = control->isHidden();
+        control->setParent(content);
+        control->setGeometry(at);
+        if (!hidden)
+            control->show();
+    }
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+    content->setMinimumSize(least);
+    content->resize(least);
+    window.setProperty(kControlsLeast, QVariant()); // the content's least size now
+    auto* scroll = new QScrollArea(&window);
+    scroll->setObjectName(QStringLiteral("WindowFitScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus); // no Tab stop of its own
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
+    // Whatever gives a control the focus (Tab, a click, a refused Save showing its field) scrolls it into view.
+    QObject::connect(qApp, &QApplication::focusChanged, scroll, [scroll](QWidget*, QWidget* now) {
+        if (now && scroll->widget()->isAncestorOf(now))
+            scroll->ensureWidgetVisible(now, 0, 0);
+    });
+    auto* fill = new QVBoxLayout(&window);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(scroll);
+    window.setMinimumSize(0, 0);
+    window.setMaximumSize(grownForScrollBars(largest, *scroll));
+    return scroll;
+}
+
+// The size a window whose controls scroll wants on an area of `room`: its controls whole, and a scroll bar's room
+// more across where they scroll down (and down where they scroll across).
+QSize scrolledSize(const QWidget& window, const QScrollArea& scroll, const QSize& room)
+{
+    const QSize controls = scroll.widget()->minimumSize();
+    const int bar = scrollBarWidth(scroll);
+    QSize want = window.size().expandedTo(controls);
+    if (want.height() > room.height())
+        want.rwidth() = std::max(want.width(), controls.width() + bar);
+    if (want.width() > room.width())
+        want.rheight() = std::max(want.height(), controls.height() + bar);
+    return want.boundedTo(window.maximumSize());
+}
+
+// Whether the window's controls are the program's to scroll: not those of a main window (its content scrolls of its
+// own) nor of the framework's standard dialogs, which fit their texts and views to the screen themselves.
+bool laysOutItsOwnControls(const QWidget& window)
+{
+    return !qobject_cast<const QMainWindow*>(&window) && !qobject_cast<const QMessageBox*>(&window)
+        && !qobject_cast<const QFileDialog*>(&window) && !qobject_cast<const QColorDialog*>(&window)
+        && !qobject_cast<const QFontDialog*>(&window) && !qobject_cast<const QInputDialog*>(&window)
+        && !qobject_cast<const QProgressDialog*>(&window);
+}
+
+// The screen a dialog that nothing has placed opens on: as the dialog places itself once it is shown, its parent
+// window's, else (with more than one screen) the one under the pointer, else its own.
+QScreen* dialogScreen(const QDialog& dialog)
+{
+    if (const QWidget* parent = dialog.parentWidget())
+        return parent->window()->screen();
+    if (const QWindow* handle = dialog.windowHandle(); handle && handle->transientParent())
+        return handle->transientParent()->screen();
+    if (QGuiApplication::screens().size() > 1) {
+        if (QScreen* under = QGuiApplication::screenAt(QCursor::pos()))
+            return under;
+    }
+    return dialog.screen();
+}
+
 void fitOnScreen(QWidget& window)
 {
     const QMargins frame = frameOf(window);
     QRect framed(window.pos(), window.size().grownBy(frame)); // a window's place is its frame's
-    const QScreen* screen = screenNearest(framed);
+    // A window the program has not placed is the window manager's to place, or (a dialog) its own: only its size is
+    // looked at.
+    const bool placed = window.testAttribute(Qt::WA_Moved);
+    const auto* dialog = qobject_cast<const QDialog*>(&window);
+    const QScreen* screen = !placed && dialog ? dialogScreen(*dialog) : screenNearest(framed);
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
-    // A window the program has not placed is the window manager's to place; only its size is looked at.
-    const bool placed = window.testAttribute(Qt::WA_Moved);
+    const QSize room = area.size().shrunkBy(frame);
+    const bool resizable = window.minimumSize() != window.maximumSize();
+    const QSize least = (resizable ? leastSizeOf(window) : window.size());
+    QScrollArea* scroll = controlsScroll(window);
+    if (scroll && !resizable) {
+        // The window's own code gave it a fixed size again (a preview showing another picture): that is now the
+        // size of its controls.
+        scroll->widget()->setMinimumSize(least);
+        window.setMinimumSize(0, 0);
+        window.setMaximumSize(grownForScrollBars(least, *scroll));
+    } else if (!scroll && laysOutItsOwnControls(window)
+        && (least.width() > room.width() || least.height() > room.height())) {
+        // Controls that cannot shrink with the window, larger than the screen: they scroll inside it.
+        scroll = scrollTheControls(window, least);
+    }
+    if (scroll) {
+        const QSize want = scrolledSize(window, *scroll, room);
+        if (want != window.size()) {
+            window.resize(want);
+            framed.setSize(want.grownBy(frame));
+        }
+    }
     if (!placed && framed.width() <= area.width() && framed.height() <= area.height())
         return;
     if (!placed)
         framed.moveTopLeft(area.topLeft());
-    const bool resizable = window.minimumSize() != window.maximumSize();
-    const QSize least = (resizable ? window.minimumSize().expandedTo(window.minimumSizeHint()) : window.size());
-    const QRect fitted = fittedInto(framed, area, least.grownBy(frame));
+    const QSize smallest = window.minimumSize() != window.maximumSize() ? leastSizeOf(window) : window.size();
+    const QRect fitted = fittedInto(framed, area, smallest.grownBy(frame));
     if (fitted.size() != framed.size())
         window.resize(fitted.size().shrunkBy(frame));
     if (fitted.topLeft() != window.pos())
@@ -81,10 +242,13 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+        // As a window is shown, and as a shown window's own code gives it another fixed size.
+        const bool shown = event->type() == QEvent::Show;
+        if ((shown || event->type() == QEvent::Resize) && watched->isWidgetType()) {
             auto* window = static_cast<QWidget*>(watched);
             if (window->isWindow() && !window->isMaximized() && !window->isFullScreen()
-                && (window->windowType() == Qt::Window || window->windowType() == Qt::Dialog))
+                && (window->windowType() == Qt::Window || window->windowType() == Qt::Dialog)
+                && (shown || (window->isVisible() && window->minimumSize() == window->maximumSize())))
                 fitOnScreen(*window);
         }
         return QObject::eventFilter(watched, event);
@@ -92,6 +256,28 @@ protected:
 };
 
 } // namespace
+
+void setLeastSizeOfControls(QWidget& window, const QSize& least)
+{
+    window.setProperty(kControlsLeast, least);
+}
+
+void keepControlsWhole(QWidget& window)
+{
+    QRect covered;
+    for (const QWidget* control : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!control->isWindow() && !control->isHidden())
+            covered |= control->geometry();
+    }
+    if (!covered.isEmpty())
+        setLeastSizeOfControls(window, QSize(covered.right() + 1, covered.bottom() + 1));
+}
+
+QSize sizeOfControls(const QWidget& window)
+{
+    const QScrollArea* scroll = controlsScroll(window);
+    return scroll ? scroll->widget()->minimumSize() : window.size();
+}
 
 void keepWindowsOnScreen()
 {

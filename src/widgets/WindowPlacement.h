@@ -1,6 +1,7 @@
 #pragma once
 
 class QRect;
+class QSize;
 class QScreen;
 class QWidget;
 
@@ -16,10 +17,21 @@ QWidget* programMainWindow();
 // other lie in a cascade with each title bar in sight.
 void placeOverMainWindow(QWidget& window);
 
-// Keeps every window of the program on the screen it opens on, from now on: as a window is shown, one larger than
-// the screen's free area is made smaller (a resizable one, down to its minimum size), and one that hangs off the
-// area is moved onto it, its title bar on the screen. A window that fits where it is placed stays there.
+// Keeps every window of the program on the screen it opens on, from now on: as a window is shown (or a shown one
+// takes another fixed size), one larger than the screen's free area is made smaller, and one that hangs off the area
+// is moved onto it, its title bar on the screen. A window whose controls cannot become that small (a window of a
+// fixed size, or one whose least size is larger than the area) gets them in a scroll area that fills the window, so
+// that the window fits and every control is reached by scrolling. A window that fits where it is placed stays there.
 void keepWindowsOnScreen();
+
+// The least size a window's controls take, where the window itself may be made smaller (they keep their places
+// then): the screen fitting never makes the window smaller than that, and scrolls them where the screen is smaller.
+// Controls anchored to the window's edges give theirs; a window of controls at fixed places says so with
+// keepControlsWhole, once they are built: theirs is what they cover.
+void setLeastSizeOfControls(QWidget& window, const QSize& least);
+void keepControlsWhole(QWidget& window);
+// The size of a window's controls: the window's own, or, where they scroll inside it, the size they keep there.
+QSize sizeOfControls(const QWidget& window);
 
 // The screen a window with this frame belongs on: the one it covers most, else (a place on a screen that is gone) the
 // one nearest to it; nullptr where there is no screen.

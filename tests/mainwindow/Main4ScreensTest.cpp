@@ -3,14 +3,18 @@
 #include "mainwindow/Main4TestSupport.h"
 
 #include "WindowCatalog.h"
+#include "mainwindow/PreviewWindow.h"
 #include "platform/AppPaths.h"
 #include "widgets/WindowPlacement.h"
 
+#include <QCursor>
+#include <QImage>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWindow>
 
+#include <iterator>
 #include <string>
 
 namespace {
@@ -60,7 +64,7 @@ protected:
 
 TEST_F(Main4Screens, TheScreensAreThere)
 {
-    for (const char* name : { "large", "laptop", "tiny" })
+    for (const char* name : { "large", "laptop", "netbook", "tiny" })
         EXPECT_NE(screenNamed(name), nullptr) << name;
 }
 
@@ -183,20 +187,38 @@ TEST_F(Main4Screens, EveryControlIsReachedOnASmallScreen)
     }
 }
 
-// Every window of the program, opened from the main window on each screen, lies on the screen it opens on: inside its
-// free area where the window can be that small, and always with its title bar on the screen. On the laptop's screen
-// (1280x720 less a panel) every window fits whole.
+// Every window of the program, opened from the main window on each screen and then shown again at kept frames (one
+// inside the screen, hanging off it either way, larger than it), lies inside the free area of the screen it opens
+// on, its title bar on the screen and every push button of it reached (by scrolling, where the window's controls
+// cannot become as small as the screen). On the large screen each window shows its controls as built, with no scroll
+// area of its own. (Windows of a fixed size taller than a 1024x600 screen used to hang off it, their Save buttons out
+// of reach.)
 TEST_F(Main4Screens, EveryWindowFitsTheScreenItOpensOn)
 {
     AppPaths::setShippedDataDir(QStringLiteral(KESTRIX_SOURCE_DIR "/data"));
-    for (const char* screenName : { "laptop", "tiny" }) {
+    const struct {
+        const char* what;
+        bool fromEnd; // the offset is from the area's bottom-right corner, else from its top-left one
+        QPoint offset;
+        QSize size; // empty: the window's own size
+    } kept[] = {
+        { "inside", false, QPoint(30, 20), QSize() },
+        { "hanging off the right and the bottom", true, QPoint(-150, -100), QSize() },
+        { "hanging off the left and the top", false, QPoint(-100, -80), QSize() },
+        { "larger than the screen", false, QPoint(0, 0), QSize(2400, 1400) },
+    };
+    for (const char* screenName : { "large", "laptop", "netbook", "tiny" }) {
         SCOPED_TRACE(screenName);
         QScreen* screen = screenNamed(screenName);
         ASSERT_NE(screen, nullptr);
-        w->setGeometry(QRect(screen->availableGeometry().topLeft() + QPoint(20, 40), QSize(900, 640)));
+        w->setGeometry(QRect(screen->availableGeometry().topLeft() + QPoint(20, 40), QSize(900, 540)));
         QApplication::processEvents();
         ASSERT_NO_FATAL_FAILURE(restart());
         ASSERT_EQ(w->screen(), screen);
+        // The pointer over the main window, where the user's last click was: a window placed by the pointer's screen
+        // opens on this one.
+        QCursor::setPos(w->frameGeometry().center());
+        const bool large = qstrcmp(screenName, "large") == 0;
         for (const windowcatalog::Entry& entry : windowcatalog::entries()) {
             if (qstrcmp(entry.name, "Main4") == 0)
                 continue;
@@ -204,29 +226,188 @@ TEST_F(Main4Screens, EveryWindowFitsTheScreenItOpensOn)
             QWidget* window = entry.open();
             ASSERT_NE(window, nullptr);
             QApplication::processEvents();
-            const QRect frame = window->frameGeometry();
-            const QScreen* on = screenNearest(frame);
-            ASSERT_NE(on, nullptr);
-            const QRect area = on->availableGeometry();
-            SCOPED_TRACE("at " + text(frame) + " on " + on->name().toStdString());
-            const QRect inner = window->geometry();
-            const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),
-                frame.right() - inner.right(), frame.bottom() - inner.bottom());
-            const QRect titleBar(frame.topLeft(), QSize(std::min(frame.width(), area.width()), margins.top() + 1));
-            EXPECT_TRUE(area.contains(titleBar)) << "the title bar is on the screen";
-            const bool resizable = window->minimumSize() != window->maximumSize();
-            const QSize least
-                = (resizable ? window->minimumSize().expandedTo(window->minimumSizeHint()) : window->size())
-                      .grownBy(margins);
-            if (least.width() <= area.width() && least.height() <= area.height()) {
+            // The screen it opens on: the main window's, or (a window placed in the middle of the screen) the first.
+            QScreen* home = screenNearest(window->frameGeometry());
+            ASSERT_NE(home, nullptr);
+            SCOPED_TRACE("opens on " + home->name().toStdString());
+            for (int k = -1; k < int(std::size(kept)); ++k) {
+                SCOPED_TRACE(k < 0 ? "as it opens" : kept[k].what);
+                QRect area = home->availableGeometry();
+                QRect asked;
+                const QScreen* belongs = home;
+                if (k >= 0) {
+                    window->hide();
+                    const QSize size = kept[k].size.isEmpty() ? window->size() : kept[k].size;
+                    asked = QRect((kept[k].fromEnd ? area.bottomRight() : area.topLeft()) + kept[k].offset, size);
+                    window->setGeometry(asked);
+                    asked.setSize(window->size()); // what the window's least and largest sizes let it take
+                    belongs = screenNearest(asked);
+                    area = belongs->availableGeometry();
+                    window->show();
+                    QApplication::processEvents();
+                }
+                const QRect frame = window->frameGeometry();
+                const QScreen* on = screenNearest(frame);
+                ASSERT_EQ(on, belongs) << "shown on " << (on ? on->name().toStdString() : "no screen");
+                SCOPED_TRACE("at " + text(frame) + " on " + text(area));
+                const QRect inner = window->geometry();
+                const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),
+                    frame.right() - inner.right(), frame.bottom() - inner.bottom());
                 EXPECT_TRUE(area.contains(frame)) << "inside the area";
-            }
-            if (qstrcmp(screenName, "laptop") == 0 && on == screen) {
-                EXPECT_TRUE(area.contains(frame)) << "every window fits the laptop's screen";
+                const QRect titleBar(frame.topLeft(), QSize(frame.width(), margins.top() + 1));
+                EXPECT_TRUE(area.contains(titleBar)) << "the title bar is on the screen";
+                if (k >= 0 && area.contains(asked.marginsAdded(margins))) {
+                    EXPECT_EQ(window->geometry(), asked) << "a frame that lay inside stays as it was";
+                }
+                QScrollArea* fitScroll
+                    = window->findChild<QScrollArea*>(QStringLiteral("WindowFitScroll"), Qt::FindDirectChildrenOnly);
+                if (large && home == screen) {
+                    EXPECT_EQ(fitScroll, nullptr) << "the large screen takes every window as it was built";
+                }
+                for (QPushButton* button : window->findChildren<QPushButton*>()) {
+                    if (!button->isVisibleTo(window))
+                        continue;
+                    SCOPED_TRACE(button->objectName().toStdString() + " \"" + button->text().toStdString() + "\"");
+                    // Each scroll area between the window and the button shows it, the outermost first.
+                    QList<QScrollArea*> scrolls;
+                    for (QWidget* p = button->parentWidget(); p && p != window; p = p->parentWidget()) {
+                        if (auto* scroll = qobject_cast<QScrollArea*>(p))
+                            scrolls.prepend(scroll);
+                    }
+                    for (QScrollArea* scroll : std::as_const(scrolls))
+                        scroll->ensureWidgetVisible(button, 0, 0);
+                    const QRect shown = shownOnScreen(button);
+                    EXPECT_EQ(shown.size(), button->size()) << "reached whole";
+                    EXPECT_TRUE(area.contains(shown)) << "on the screen at " << text(shown);
+                }
             }
             windowcatalog::close(entry, window);
             QApplication::processEvents();
         }
     }
+    AppPaths::setShippedDataDir(QString());
+}
+
+namespace {
+
+// The part of a widget on the screen that every widget around it shows.
+QRect clippedOnScreen(const QWidget* widget)
+{
+    QRect shown(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    for (const QWidget* p = widget->parentWidget(); p; p = p->isWindow() ? nullptr : p->parentWidget())
+        shown &= QRect(p->mapToGlobal(QPoint(0, 0)), p->size());
+    return shown;
+}
+
+// The widgets of a window that Tab stops at, in the order it goes, by name.
+QStringList tabStops(QWidget& window)
+{
+    QStringList names;
+    for (QWidget* w = window.nextInFocusChain(); w && w != &window; w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(&window))
+            names << w->objectName();
+    }
+    return names;
+}
+
+} // namespace
+
+// A window whose controls scroll on a small screen keeps the order Tab goes through them, and each control Tab
+// stops at is scrolled onto the screen; a shown window that takes a fixed size larger than the screen (the preview
+// showing a larger picture) is fitted again, its picture reached by scrolling.
+TEST_F(Main4Screens, TabReachesEveryControlOfAWindowThatScrolls)
+{
+    AppPaths::setShippedDataDir(QStringLiteral(KESTRIX_SOURCE_DIR "/data"));
+    const struct {
+        const char* window;
+        const char* screen;
+    } cases[] = {
+        { "Main", "netbook" }, // 800x600 on 1024x600 less a panel
+        { "authWin", "netbook" }, // 597x630
+        { "CouponWin", "tiny" },
+        { "AdHocWin", "tiny" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.window) + " on " + c.screen);
+        const windowcatalog::Entry* entry = windowcatalog::find(QString::fromLatin1(c.window));
+        ASSERT_NE(entry, nullptr);
+        // The order on the large screen, where the controls show as built.
+        QScreen* large = screenNamed("large");
+        w->setGeometry(QRect(large->availableGeometry().topLeft() + QPoint(20, 40), QSize(900, 540)));
+        QApplication::processEvents();
+        ASSERT_NO_FATAL_FAILURE(restart());
+        QCursor::setPos(w->frameGeometry().center());
+        QWidget* window = entry->open();
+        ASSERT_NE(window, nullptr);
+        QApplication::processEvents();
+        const QStringList built = tabStops(*window);
+        windowcatalog::close(*entry, window);
+        QApplication::processEvents();
+
+        QScreen* screen = screenNamed(c.screen);
+        w->setGeometry(QRect(screen->availableGeometry().topLeft() + QPoint(10, 10), QSize(600, 400)));
+        QApplication::processEvents();
+        ASSERT_NO_FATAL_FAILURE(restart());
+        QCursor::setPos(w->frameGeometry().center());
+        window = entry->open();
+        ASSERT_NE(window, nullptr);
+        QApplication::processEvents();
+        const QRect area = screen->availableGeometry();
+        ASSERT_TRUE(area.contains(window->frameGeometry())) << text(window->frameGeometry());
+        ASSERT_NE(window->findChild<QScrollArea*>(QStringLiteral("WindowFitScroll")), nullptr);
+        EXPECT_EQ(tabStops(*window), built);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QWidget* first = nullptr;
+        for (QWidget* x = window->nextInFocusChain(); x && x != window && !first; x = x->nextInFocusChain()) {
+            if ((x->focusPolicy() & Qt::TabFocus) && x->isEnabled() && x->isVisible())
+                first = x;
+        }
+        ASSERT_NE(first, nullptr);
+        first->setFocus(Qt::TabFocusReason);
+        for (int step = 0; step < 400; ++step) {
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr);
+            SCOPED_TRACE(focus->objectName().toStdString() + " " + focus->metaObject()->className());
+            const QRect shown = clippedOnScreen(focus);
+            EXPECT_FALSE(shown.isEmpty()) << "the focus out of view";
+            EXPECT_TRUE(area.contains(shown)) << text(shown);
+            QTest::keyClick(focus, Qt::Key_Tab);
+            if (QApplication::focusWidget() == first)
+                break;
+        }
+        windowcatalog::close(*entry, window);
+        QApplication::processEvents();
+    }
+
+    SCOPED_TRACE("the preview, shown, taking a picture larger than the screen");
+    QScreen* tiny = screenNamed("tiny");
+    w->setGeometry(QRect(tiny->availableGeometry().topLeft() + QPoint(10, 10), QSize(600, 400)));
+    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(restart());
+    QCursor::setPos(w->frameGeometry().center());
+    const windowcatalog::Entry* preview = windowcatalog::find(QStringLiteral("PreviewWindow"));
+    ASSERT_NE(preview, nullptr);
+    QWidget* window = preview->open();
+    ASSERT_NE(window, nullptr);
+    window->move(tiny->availableGeometry().topLeft() + QPoint(20, 20));
+    QApplication::processEvents();
+    QImage picture(900, 700, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    previewWindow().showPicture(picture);
+    QApplication::processEvents();
+    const QRect area = tiny->availableGeometry();
+    EXPECT_TRUE(area.contains(window->frameGeometry())) << text(window->frameGeometry());
+    auto* canvas = window->findChild<QLabel*>(QStringLiteral("Canvas1"));
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->size(), QSize(900, 700));
+    auto* scroll = window->findChild<QScrollArea*>(QStringLiteral("WindowFitScroll"));
+    ASSERT_NE(scroll, nullptr);
+    const QPoint far = canvas->mapTo(scroll->widget(), QPoint(899, 699));
+    scroll->ensureVisible(far.x(), far.y(), 0, 0);
+    const QRect corner(canvas->mapToGlobal(QPoint(899, 699)), QSize(1, 1));
+    EXPECT_TRUE(area.contains(corner)) << "the picture's far corner is reached by scrolling";
+    windowcatalog::close(*preview, window);
+    QApplication::processEvents();
     AppPaths::setShippedDataDir(QString());
 }

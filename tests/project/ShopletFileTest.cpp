@@ -1157,7 +1157,7 @@ TEST_F(ProjectFileTest, ADamagedSettingTakesItsFactoryValueNeverTheEarlierProjec
             [] { return prefs.titlefield; }, "\"Insert title\"" },
     };
     // The damage, at the element of the setting: its closing tag lost its ">" (with a blank after it), a ">" in its
-    // opening tag's name, a "<" in its closing tag's name.
+    // opening tag's name, a "<" in its closing tag's name, one of its tags cut out.
     struct Damage {
         const char* name;
         std::function<QString(const QString& tag)> from;
@@ -1170,6 +1170,10 @@ TEST_F(ProjectFileTest, ADamagedSettingTakesItsFactoryValueNeverTheEarlierProjec
             [](const QString& t) { return "<" + t.left(1) + ">" + t.mid(1) + ">"; } },
         { "a '<' in the closing tag", [](const QString& t) { return "</" + t + ">"; },
             [](const QString& t) { return "</" + t.left(2) + "<" + t.mid(2) + ">"; } },
+        { "the opening tag cut out", [](const QString& t) { return "<" + t + ">"; },
+            [](const QString&) { return QString(); } },
+        { "the closing tag cut out", [](const QString& t) { return "</" + t + ">"; },
+            [](const QString&) { return QString(); } },
     };
     // The factory values, as a new project has them.
     resetModules();

@@ -7,6 +7,7 @@
 #include "model/Prefs.h"
 #include "model/ShoppingCart.h"
 #include "widgets/FileChoosers.h"
+#include "widgets/WindowPlacement.h"
 #include "widgets/WindowSeams.h"
 
 #include <QApplication>
@@ -92,7 +93,8 @@ TEST_F(CouponWinTest, OpensWithTheSettingsTodayAndNoCoupons)
 {
     CouponWin& w = open();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Coupon Control"));
-    EXPECT_EQ(w.size(), QSize(800, 600));
+    // (The test's screen is narrower than the window with its frame: the window fits it, and its controls scroll.)
+    EXPECT_EQ(sizeOfControls(w), QSize(800, 600));
     EXPECT_FALSE(w.UsingCouponsBox->isChecked());
     EXPECT_EQ(w.couponTextField->text(), QStringLiteral("Enter any coupons below for further savings"));
     EXPECT_EQ(w.couponButtonField->text(), QStringLiteral("Redeem Coupon"));

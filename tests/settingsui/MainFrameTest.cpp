@@ -6,6 +6,7 @@
 #include "settingsui/MainLayout.h"
 #include "support/WindowLayout.h"
 
+#include "widgets/WindowPlacement.h"
 #include "widgets/WindowSeams.h"
 
 #include <QScreen>
@@ -45,7 +46,8 @@ TEST_F(MainFrame, ANewWindowShowsOrderProcessing)
 {
     Main& w = open();
     EXPECT_EQ(w.windowTitle(), "Format HTML and Cart Options");
-    EXPECT_EQ(w.size(), QSize(800, 600));
+    // (The test's screen is narrower than the window with its frame: the window fits it, and its controls scroll.)
+    EXPECT_EQ(sizeOfControls(w), QSize(800, 600));
     EXPECT_EQ(w.currentPage(), 0);
     EXPECT_EQ(w.SubMenuText->text(), "Order Processing");
     ASSERT_TRUE(w.ListBox1->currentItem());
