@@ -21,12 +21,14 @@
 #include "templates/CustomWiz.h"
 #include "templates/ExampleSiteWin.h"
 #include "watermarkui/watermark.h"
+#include "widgets/FocusFrame.h"
 #include "widgets/WindowPlacement.h"
 #include "widgets/WindowSeams.h"
 
 void installWindows()
 {
     keepWindowsOnScreen();
+    showFocusInEveryControl();
     setMenuBarSource([] { return static_cast<QMenuBar*>(&appMenuBar()); });
     setWindowOpener(QStringLiteral("MainWindow"), [] {
         main4().show();

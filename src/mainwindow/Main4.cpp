@@ -31,7 +31,6 @@
 #include "widgets/ControlTable.h"
 #include "widgets/EditSelectAllField.h"
 #include "widgets/FileChoosers.h"
-#include "widgets/FocusFrame.h"
 #include "widgets/LocalViewingWarning.h"
 #include "widgets/WindowPlacement.h"
 #include "widgets/WindowSeams.h"
@@ -349,9 +348,6 @@ void Main4::CreateControls()
     RightBevelButton->setIcon(iconOf(NAVright));
     UpBevelButton->setIcon(iconOf(NAVup));
     NameField->setLineWrapMode(QPlainTextEdit::NoWrap);
-    // Every Tab stop shows the focus, the two default buttons too.
-    showFocusOnDefaultButton(AddTextButton);
-    showFocusOnDefaultButton(ZCreateButton);
 
     // What a loaded or default project already holds shows from the start.
     htmlBox->setChecked(shoppingcart.CreateHTMLOnly);

@@ -1,9 +1,10 @@
 #include "widgets/FocusFrame.h"
 
+#include <QAbstractScrollArea>
+#include <QApplication>
 #include <QPainter>
-#include <QProxyStyle>
-#include <QPushButton>
 #include <QPen>
+#include <QProxyStyle>
 #include <QStyleOption>
 
 namespace {
@@ -14,10 +15,22 @@ public:
         ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const override
     {
         QProxyStyle::drawControl(element, option, painter, widget);
-        if (element != CE_PushButton || !(option->state & State_HasFocus))
+        if (!(option->state & State_HasFocus) && !(widget && widget->hasFocus()))
             return;
-        // A line of the highlight colour just inside the button's own frame.
-        const QRect inside = subElementRect(SE_PushButtonFocusRect, option, widget).adjusted(1, 1, -1, -1);
+        if (element == CE_PushButton) {
+            // Just inside the button's own frame.
+            focusLine(painter, option, subElementRect(SE_PushButtonFocusRect, option, widget).adjusted(1, 1, -1, -1));
+        } else if (element == CE_ShapedFrame && qobject_cast<const QAbstractScrollArea*>(widget)
+            && static_cast<const QFrame*>(widget)->frameShape() != QFrame::NoFrame) {
+            // The frame of a view: on the frame's inner edge, round whatever the view shows.
+            const int width = static_cast<const QFrame*>(widget)->frameWidth();
+            focusLine(painter, option, option->rect.adjusted(width - 1, width - 1, 1 - width, 1 - width));
+        }
+    }
+
+private:
+    static void focusLine(QPainter* painter, const QStyleOption* option, const QRect& inside)
+    {
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(QPen(option->palette.highlight().color(), 1.5));
@@ -29,11 +42,9 @@ public:
 
 } // namespace
 
-void showFocusOnDefaultButton(QPushButton* button)
+void showFocusInEveryControl()
 {
-    if (!button)
+    if (!qApp || dynamic_cast<FocusFrameStyle*>(QApplication::style()))
         return;
-    auto* style = new FocusFrameStyle;
-    style->setParent(button);
-    button->setStyle(style);
+    QApplication::setStyle(new FocusFrameStyle);
 }

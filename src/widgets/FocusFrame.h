@@ -1,7 +1,8 @@
 #pragma once
 
-class QPushButton;
-
-// A default button looks the same with the focus as without it (both draw the highlighted frame): this one draws the
-// line of the highlight colour inside itself while it has the focus, as the other controls show theirs.
-void showFocusOnDefaultButton(QPushButton* button);
+// Every control of every window shows when it has the focus. Two kinds of control look the same with the focus as
+// without it in the platform's style: a default button (both draw the highlighted frame) and a list, table or text
+// view with nothing current in it (an empty product list, a read-only preview). While one of them has the focus it
+// draws a line of the highlight colour inside its frame, as the other controls show theirs. Installed once for the
+// whole application, over whichever style it has.
+void showFocusInEveryControl();

@@ -84,6 +84,7 @@ QWidget* SettingsWindow::addPage(const QSize& contentSize)
 {
     auto* scroll = new QScrollArea(pageStack());
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus); // the page is no Tab stop of its own: Tab goes from control to control
     scroll->setWidgetResizable(false);
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("page%1").arg(m_pages->count() + 1));

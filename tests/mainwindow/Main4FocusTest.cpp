@@ -2,12 +2,17 @@
 
 #include "mainwindow/Main4TestSupport.h"
 
+#include "WindowCatalog.h"
+#include "platform/AppPaths.h"
+
 #include <QScrollArea>
+
+#include <string>
 
 namespace {
 
 // The window's picture of a control, with a margin for a focus frame drawn around it.
-QImage pictureOf(Main4& window, QWidget* control)
+QImage pictureIn(QWidget& window, QWidget* control)
 {
     const QRect at(control->mapTo(&window, QPoint(0, 0)), control->size());
     return window.grab(at.adjusted(-3, -3, 3, 3)).toImage();
@@ -46,10 +51,61 @@ TEST_F(Main4Test, EveryTabStopShowsTheFocus)
         QWidget* elsewhere = stop == stops.first() ? stops.last() : stops.first();
         elsewhere->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();
-        const QImage without = pictureOf(*w, stop);
+        const QImage without = pictureIn(*w, stop);
         stop->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();
-        const QImage with = pictureOf(*w, stop);
+        const QImage with = pictureIn(*w, stop);
         EXPECT_NE(with, without) << "nothing shows that it has the focus";
+    }
+}
+
+// The same in every other window of the program, on each of its views (the pages of a settings window, the tabs of
+// the watermark editor): Tab goes round the controls of the view shown and each shows that it has the focus. (A
+// settings window's page, a scroll area, used to be a Tab stop of its own that showed nothing.)
+TEST_F(Main4Test, EveryTabStopOfEveryWindowShowsTheFocus)
+{
+    AppPaths::setShippedDataDir(QStringLiteral(KESTRIX_SOURCE_DIR "/data"));
+    for (const windowcatalog::Entry& entry : windowcatalog::entries()) {
+        if (qstrcmp(entry.name, "Main4") == 0)
+            continue;
+        SCOPED_TRACE(entry.name);
+        QWidget* window = entry.open();
+        ASSERT_NE(window, nullptr);
+        window->activateWindow();
+        QApplication::processEvents();
+        for (int view = 0; view < windowcatalog::viewCount(*window); ++view) {
+            SCOPED_TRACE("view " + std::to_string(view));
+            windowcatalog::showView(*window, view);
+            QApplication::processEvents();
+            QWidget* start = window->nextInFocusChain();
+            while (start != window && !(start->isVisible() && start->focusPolicy() & Qt::TabFocus))
+                start = start->nextInFocusChain();
+            if (start == window)
+                continue;
+            start->setFocus(Qt::TabFocusReason);
+            QList<QWidget*> stops;
+            for (int step = 0; step < 200; ++step) {
+                QWidget* focus = QApplication::focusWidget();
+                if (!focus || stops.contains(focus) || !window->isAncestorOf(focus))
+                    break;
+                stops << focus;
+                QTest::keyClick(focus, Qt::Key_Tab);
+            }
+            for (QWidget* stop : stops) {
+                SCOPED_TRACE(stop->objectName().toStdString() + " (" + stop->metaObject()->className() + ")");
+                QWidget* elsewhere = stop == stops.first() ? stops.last() : stops.first();
+                if (elsewhere == stop)
+                    break;
+                elsewhere->setFocus(Qt::TabFocusReason);
+                QApplication::processEvents();
+                const QImage without = pictureIn(*window, stop);
+                stop->setFocus(Qt::TabFocusReason);
+                QApplication::processEvents();
+                const QImage with = pictureIn(*window, stop);
+                EXPECT_NE(with, without) << "nothing shows that it has the focus";
+            }
+        }
+        windowcatalog::close(entry, window);
+        QApplication::processEvents();
     }
 }
