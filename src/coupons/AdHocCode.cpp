@@ -4,6 +4,7 @@
 #include "model/AppModule.h"
 #include "model/Prefs.h"
 #include "platform/FrameworkText.h"
+#include "sitekit/CartFormNames.h"
 #include "sitekit/CartScriptValues.h"
 #include "sitekit/Escape.h"
 #include "sitekit/GoogleCheckout.h"
@@ -68,7 +69,9 @@ namespace {
         // The link is made afresh from the PayPal settings, as a build makes it, so it carries the store's currency.
         const PayPalLinks::Parts link = PayPalLinks::current();
         const QString& cr = App.KCr;
-        const QString itemName = payPalText(item.name) + QLatin1Char('+') + payPalText(item.number);
+        // PayPal is told the item's one text, the name without its markup, as the store's own items are.
+        const QString itemName
+            = payPalText(CartForm::cartItemName(item.name)) + QLatin1Char('+') + payPalText(item.number);
         QString body = cr;
         if (item.userCost) {
             body += formStart(item.number) + costBox(item.cost) + link.addFirst + itemName

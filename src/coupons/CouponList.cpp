@@ -16,6 +16,22 @@ bool breaksTheLine(const QString& text)
     return text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
 }
 
+// The coupon as it goes into the list: the code without the blanks a paste brings around it (the store's lookup
+// compares the typed code without them), the expiry as the store reads it.
+Coupon stored(Coupon coupon)
+{
+    coupon.code = fw::trim(coupon.code);
+    coupon.expiry = CouponList::readableExpiry(coupon.expiry);
+    return coupon;
+}
+
+const QString& expiryAdvice()
+{
+    static const QString advice
+        = QStringLiteral("that the store can read in \"Expiration\": month/day/year, for example 12/31/2026");
+    return advice;
+}
+
 } // namespace
 
 QString Coupon::typeText(CouponType type)
@@ -43,6 +59,38 @@ QString CouponList::refusal(const Coupon& coupon)
     const QString digits = number.captured(1) + number.captured(2);
     if (!number.hasMatch() || std::all_of(digits.cbegin(), digits.cend(), [](QChar c) { return c == u'0'; }))
         return QStringLiteral("A coupon needs a value above 0 in \"Value\": the amount or the percentage it takes off");
+    // The store would refuse a coupon without a date it can read from the moment it is made.
+    if (readableExpiry(coupon.expiry).isEmpty())
+        return QStringLiteral("A coupon needs a date ") + expiryAdvice();
+    return {};
+}
+
+QString CouponList::readableExpiry(const QString& expiry)
+{
+    // The store's lookup and the cart page read month/day/year, one or two digits for the month and the day.
+    static const QRegularExpression monthFirst(QStringLiteral("^\\s*(\\d{1,2})/(\\d{1,2})/(\\d{4})\\s*$"));
+    static const QRegularExpression yearFirst(QStringLiteral("^\\s*(\\d{4})-(\\d{1,2})-(\\d{1,2})\\s*$"));
+    QRegularExpressionMatch found = monthFirst.match(expiry);
+    if (found.hasMatch()) {
+        return QDate(found.captured(3).toInt(), found.captured(1).toInt(), found.captured(2).toInt()).isValid()
+            ? expiry.trimmed()
+            : QString();
+    }
+    found = yearFirst.match(expiry);
+    const QDate date = found.hasMatch()
+        ? QDate(found.captured(1).toInt(), found.captured(2).toInt(), found.captured(3).toInt())
+        : QDate();
+    return date.isValid() ? date.toString(QStringLiteral("MM/dd/yyyy")) : QString();
+}
+
+QString CouponList::unwritable() const
+{
+    for (const Coupon& coupon : m_coupons) {
+        // (a coupon without a code is not written)
+        if (!fw::trim(coupon.code).isEmpty() && readableExpiry(coupon.expiry).isEmpty())
+            return QStringLiteral("The coupon \"") + coupon.code + QStringLiteral("\" needs a date ") + expiryAdvice()
+                + QStringLiteral(": select it, correct its date and save it.");
+    }
     return {};
 }
 
@@ -71,7 +119,7 @@ int CouponList::saveCoupon(int selectedRow, const Coupon& coupon)
         notifier().message(refused);
         return -1;
     }
-    m_coupons[selectedRow] = coupon;
+    m_coupons[selectedRow] = stored(coupon);
     emit dataChanged(index(selectedRow, Name), index(selectedRow, Expiration));
     return selectedRow;
 }
@@ -85,7 +133,7 @@ int CouponList::appendCoupon(const Coupon& coupon)
     }
     const int row = int(m_coupons.size());
     beginInsertRows({}, row, row);
-    m_coupons.append(coupon);
+    m_coupons.append(stored(coupon));
     endInsertRows();
     return row;
 }
@@ -114,7 +162,8 @@ void CouponList::loadText(const QString& text)
         coupon.code = fields.value(0);
         coupon.type = fields.value(1) == QLatin1String("1") ? CouponType::AmountOff : CouponType::PercentOff;
         coupon.value = fields.value(2);
-        coupon.expiry = fields.value(3);
+        const QString readable = readableExpiry(fields.value(3));
+        coupon.expiry = readable.isEmpty() ? fields.value(3) : readable;
         loaded.append(coupon);
     }
     beginResetModel();

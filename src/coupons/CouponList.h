@@ -18,7 +18,7 @@ struct Coupon {
     QString code; // what the shopper types; compared as text, letter case included
     CouponType type = CouponType::AmountOff;
     QString value; // the amount or the percentage, as typed
-    QString expiry; // "MM/DD/YYYY"
+    QString expiry; // "MM/DD/YYYY" (or "M/D/YYYY")
 
     // "Amount Off" or "Percent Off", as the list shows the type.
     static QString typeText(CouponType type);
@@ -33,8 +33,9 @@ public:
 
     const QList<Coupon>& coupons() const { return m_coupons; }
 
-    // Save: the coupon goes into the selected row, or into a new last row when none is selected (-1). Gives the
-    // row that now holds it, which the window selects; -1 when the coupon was refused (the message is shown).
+    // Save: the coupon goes into the selected row, or into a new last row when none is selected (-1), its code
+    // without the blanks around it and its expiry as the store reads it. Gives the row that now holds it, which the
+    // window selects; -1 when the coupon was refused (the message is shown).
     int saveCoupon(int selectedRow, const Coupon& coupon);
     // New: the coupon goes into a new last row, whatever is selected. Gives that row, or -1 when refused.
     int appendCoupon(const Coupon& coupon);
@@ -44,14 +45,21 @@ public:
 
     // Replaces every row with the coupons of a coupon list text: lines cut at CR, LF or CR LF, trimmed of blanks,
     // tabs and line ends; a blank line is passed over; fields cut at ","; a missing field is empty, further fields
-    // are ignored; a type field "1" is an amount off, anything else a percentage off.
+    // are ignored; a type field "1" is an amount off, anything else a percentage off; an expiry the store reads is
+    // written as it reads it (readableExpiry), any other is kept as it stands.
     void loadText(const QString& text);
     // The coupon list text: one line per coupon whose code is not blank, each ended by CR LF.
     QString listText() const;
 
-    // The message that refuses a coupon, or "" when it can go into the list: a field that would break its line, or
-    // a value that is no amount above 0.
+    // The message that refuses a coupon, or "" when it can go into the list: a field that would break its line, a
+    // value that is no amount above 0, or an expiry date the store cannot read.
     static QString refusal(const Coupon& coupon);
+    // The expiry date as the store reads it, month/day/year ("12/31/2026", "1/5/2027"), without blanks around it: a
+    // date of that form as it stands, a year-month-day date ("2026-12-31") in that form; "" for text that is no date.
+    static QString readableExpiry(const QString& expiry);
+    // The message that keeps the list from being written, or "": a coupon whose expiry date the store cannot read (a
+    // line loaded from a file), which the store would refuse from the start.
+    QString unwritable() const;
     // Whether the store no longer accepts the coupon on `today`: a shopper may redeem it until the day before its
     // expiry date. A date that cannot be read is not said to be past.
     static bool expiredAlready(const Coupon& coupon, const QDate& today);

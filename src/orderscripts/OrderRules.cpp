@@ -12,6 +12,7 @@
 #include "platform/FrameworkText.h"
 #include "sitekit/AdHocRecords.h"
 #include "sitekit/CartDiscounts.h"
+#include "sitekit/CartFormNames.h"
 #include "sitekit/CartScriptValues.h"
 #include "sitekit/CheckoutFormFields.h"
 #include "sitekit/Escape.h"
@@ -234,11 +235,12 @@ QString CreateOrderItemsPHP(const SiteRun& run)
 QString CreateOrderAdHocPHP()
 {
     QJsonObject items;
+    // An ad hoc item is named by its one text, as the store's own items are: the name as the cart pages show it.
     for (const AdHocRecord& record : adHocRecords()) {
         items.insert(record.number,
             QJsonObject { { QStringLiteral("cost"), decimalText(record.cost) },
                 { QStringLiteral("ship"), decimalText(record.ship) }, { QStringLiteral("typed"), record.typedCost },
-                { QStringLiteral("name"), record.name } });
+                { QStringLiteral("name"), CartForm::cartItemName(record.name) } });
     }
     return dataFile("orderscripts/orderadhoc.php", "ITEMS", items);
 }

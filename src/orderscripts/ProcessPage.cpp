@@ -248,6 +248,7 @@ void CreateClearCart(const SiteRun& run)
     const QString text = ScriptFile::phpMarkerLine()
         + OrderText::fillLines(QStringLiteral("orderscripts/clearcart.php"),
             { ProgramTemplate::code("CHUNK_NAMES", T::phpArray(names)),
+                ProgramTemplate::code("KEY_ROAD", T::boolean(linkCarriesCartKey())),
                 ProgramTemplate::php("COOKIE_NAME", CartScript::cookieName()),
                 ProgramTemplate::php("COOKIE_PATH", CartScript::cookiePath()),
                 ProgramTemplate::php("KEY_COOKIE", CheckoutForm::attemptCookieName()),

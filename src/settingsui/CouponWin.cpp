@@ -267,6 +267,13 @@ bool CouponWin::CreateCoupon()
         m_outputFolder = CouponFiles::folder();
     if (couponPathField->text().isEmpty())
         couponPathField->setText(CouponFiles::listLocation(QString()));
+    // A coupon loaded with a date the store cannot read would be refused from the start: the merchant corrects it
+    // first.
+    const QString unwritable = m_list.unwritable();
+    if (!unwritable.isEmpty()) {
+        notifier().message(unwritable);
+        return false;
+    }
     return CouponFiles::CreateCoupon(m_outputFolder, couponPathField->text(), m_list);
 }
 

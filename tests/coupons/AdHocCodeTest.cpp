@@ -160,9 +160,9 @@ TEST_F(AdHocFixture, NormalKindEscapesNameAndNumber)
         << code.body.toStdString();
 }
 
-// The PayPal kind: the link, made afresh from the PayPal settings, around the item name (name, blank, number) and the
-// amount, all of the merchant's text encoded for the address; the link is told the store's currency; the
-// head code is left as it is.
+// The PayPal kind: the link, made afresh from the PayPal settings, around the item name (name without its markup,
+// blank, number) and the amount, all of the merchant's text encoded for the address; the link is told the store's
+// currency; the head code is left as it is.
 TEST_F(AdHocFixture, PayPalKindLink)
 {
     prefs.PayEmail = QStringLiteral("shop@example.com");
@@ -184,6 +184,10 @@ TEST_F(AdHocFixture, PayPalKindLink)
                 + QStringLiteral("\r") },
         { "Tom's \"tea\"", "A 1", false,
             QStringLiteral("\r") + link.addFirst + QStringLiteral("Tom%27s+%22tea%22+A+1&amount=2.50") + link.addSecond
+                + QStringLiteral("\r") },
+        // PayPal is told the name the cart pages show: without its markup.
+        { "<b>Gift</b>  card<br>", "7", false,
+            QStringLiteral("\r") + link.addFirst + QStringLiteral("Gift+card+7&amount=2.50") + link.addSecond
                 + QStringLiteral("\r") },
         { "Tea", "7", true,
             QStringLiteral("\r<form name=\"addToCart7\" id=\"addToCart7\"><input name=\"costs\" value=\"2.50\">")

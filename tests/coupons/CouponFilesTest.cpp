@@ -73,6 +73,9 @@ QString lookupList(const QString& lineEnd)
         QStringLiteral("SHORT,1"),
         QStringLiteral("Tea & Cake ü,2,5,12/31/2099"),
         QStringLiteral("LAST,2,15,12/31/2099"),
+        // (saved with the blanks of a paste around the code, as the coupon window of older versions kept them)
+        QStringLiteral("PASTED \t,1,4,12/31/2099"),
+        QStringLiteral("STALE ,1,4,01/01/2001"),
     };
     return lines.join(lineEnd) + lineEnd;
 }
@@ -124,8 +127,8 @@ TEST(CouponFilesTest, ScriptPassesTheLinter)
 // The script answers a table of codes: a good code gives its whole line without its line end, a code whose date has
 // come (today's included: a coupon is good until the day before its date) "expired," and its date, anything else
 // "invalid". Codes compare as text (never as numbers) and with their letter case, without the blanks around a code
-// as it was typed or pasted; one whose date cannot be read is refused by the server itself. A list whose lines end
-// with CR only reads the same.
+// as it was typed or pasted, in the list as in the request (the line answered has none); one whose date cannot be read
+// is refused by the server itself. A list whose lines end with CR only reads the same.
 TEST_F(CouponScript, AnswersEachCodeAsTheListSays)
 {
     struct Case {
@@ -157,6 +160,9 @@ TEST_F(CouponScript, AnswersEachCodeAsTheListSays)
         { "?value=LAST", "LAST,2,15,12/31/2099" },
         { "?value[]=FIRST", "invalid" },
         { "?value=FIRST,1,5,12/31/2099", "invalid" },
+        { "?value=PASTED", "PASTED,1,4,12/31/2099" },
+        { "?value=PASTED%20", "PASTED,1,4,12/31/2099" },
+        { "?value=STALE", "expired,01/01/2001" },
     };
     for (const char* lineEnd : { "\r\n", "\r", "\n" }) {
         const QString list = lookupList(QString::fromLatin1(lineEnd));

@@ -95,10 +95,13 @@ TEST(CouponListTest, SavedRowIsTheOneTheNextSaveOverwrites)
     EXPECT_TRUE(testNotifier().messages.isEmpty());
 }
 
-// A comma or a line end in a field would cut the coupon's line in the file: such a coupon is refused, by Save and by
-// New, and the list stays as it was.
-TEST(CouponListTest, TextThatWouldBreakTheLineIsRefused)
+// A comma or a line end in a field would cut the coupon's line in the file, and an expiry date the store cannot read
+// would have it refused from the start: such a coupon is refused, by Save and by New, naming the field, and the list
+// stays as it was.
+TEST(CouponListTest, TextThatWouldBreakTheLineOrADateTheStoreCannotReadIsRefused)
 {
+    const char* const unreadable = "A coupon needs a date that the store can read in \"Expiration\": month/day/year, "
+                                   "for example 12/31/2026";
     struct Case {
         Coupon coupon;
         const char* message;
@@ -110,6 +113,14 @@ TEST(CouponListTest, TextThatWouldBreakTheLineIsRefused)
         { coupon("TEN", CouponType::AmountOff, "5,00"), "A coupon value cannot hold a comma or a line end" },
         { coupon("TEN", CouponType::AmountOff, "5", "12/31\n/2099"),
             "A coupon expiration cannot hold a comma or a line end" },
+        // (as the window's date field holds them: a month or a day out of range, a short year, nothing typed)
+        { coupon("TEN", CouponType::AmountOff, "5", "13/45/2026"), unreadable },
+        { coupon("TEN", CouponType::AmountOff, "5", "02/30/2026"), unreadable },
+        { coupon("TEN", CouponType::AmountOff, "5", "12/31/26"), unreadable },
+        { coupon("TEN", CouponType::AmountOff, "5", "//"), unreadable },
+        { coupon("TEN", CouponType::AmountOff, "5", ""), unreadable },
+        { coupon("TEN", CouponType::AmountOff, "5", "31.12.2026"), unreadable },
+        { coupon("TEN", CouponType::AmountOff, "5", "2026-02-30"), unreadable },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.coupon.code.toStdString() + "|" + c.coupon.value.toStdString());
@@ -155,6 +166,54 @@ TEST(CouponListTest, ACouponWithoutAValueIsRefused)
                 codes(list), c.taken ? (QStringList { "A", "NEW", "C", "NEW" }) : (QStringList { "A", "B", "C" }));
         }
     }
+}
+
+// A coupon goes into the list as the store reads it: its code without the blanks a paste brings around it, its date
+// month/day/year as typed, or written so where it was typed year first.
+TEST(CouponListTest, SavedAsTheStoreReadsIt)
+{
+    struct Case {
+        Coupon typed;
+        Coupon kept;
+    };
+    const Case cases[] = {
+        { coupon(" FIVE \t"), coupon("FIVE") },
+        { coupon("TWO WORDS "), coupon("TWO WORDS") },
+        { coupon("FIVE", CouponType::AmountOff, "5", " 1/5/2027 "),
+            coupon("FIVE", CouponType::AmountOff, "5", "1/5/2027") },
+        { coupon("FIVE", CouponType::AmountOff, "5", "2026-12-31"),
+            coupon("FIVE", CouponType::AmountOff, "5", "12/31/2026") },
+        { coupon("FIVE", CouponType::AmountOff, "5", "2027-1-5"),
+            coupon("FIVE", CouponType::AmountOff, "5", "01/05/2027") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.code.toStdString() + "|" + c.typed.expiry.toStdString());
+        CouponList list;
+        fill(list);
+        ASSERT_EQ(list.saveCoupon(1, c.typed), 1);
+        ASSERT_EQ(list.appendCoupon(c.typed), 3);
+        EXPECT_EQ(list.coupons().at(1), c.kept);
+        EXPECT_EQ(list.coupons().at(3), c.kept);
+        EXPECT_EQ(list.unwritable(), QString());
+    }
+    EXPECT_TRUE(testNotifier().messages.isEmpty());
+}
+
+// A list loaded from a file may hold a date the store cannot read: the list names the first such coupon instead of
+// being written, and a date written year first is read as the store reads it.
+TEST(CouponListTest, ALoadedDateTheStoreCannotReadKeepsTheListFromBeingWritten)
+{
+    CouponList list;
+    list.loadText(QStringLiteral("A,1,5,2026-12-31\r\n,1,5,bad\r\nB,1,5,12/31/26\r\nC,1,5,13/45/2026\r\n"));
+    EXPECT_EQ(list.coupons().at(0).expiry, QStringLiteral("12/31/2026"));
+    EXPECT_EQ(list.coupons().at(2).expiry, QStringLiteral("12/31/26"));
+    EXPECT_EQ(list.unwritable(),
+        QStringLiteral("The coupon \"B\" needs a date that the store can read in \"Expiration\": month/day/year, for "
+                       "example 12/31/2026: select it, correct its date and save it."));
+    ASSERT_EQ(list.saveCoupon(2, coupon("B", CouponType::AmountOff, "5", "12/31/2026")), 2);
+    EXPECT_TRUE(list.unwritable().contains(QStringLiteral("\"C\""))) << list.unwritable().toStdString();
+    ASSERT_EQ(list.saveCoupon(3, coupon("C", CouponType::AmountOff, "5", "12/31/2026")), 3);
+    EXPECT_EQ(list.unwritable(), QString());
 }
 
 // A coupon is redeemed until the day before its expiry date: on that date and after it the store refuses it. A date
@@ -211,7 +270,7 @@ TEST(CouponListTest, LoadingReadsEveryLineForm)
 }
 
 // What the window lists comes back from the file as it was: awkward codes and values, both types, in order. A row
-// with a blank code is not written. Blanks at the start of a code or the end of an expiry are the only change.
+// with a blank code is not written.
 TEST(CouponListTest, WrittenListLoadsBackTheSame)
 {
     const QList<Coupon> rows = {
@@ -219,7 +278,7 @@ TEST(CouponListTest, WrittenListLoadsBackTheSame)
         coupon("1e3", CouponType::PercentOff, "12.5"),
         coupon("Été 20 %", CouponType::AmountOff, "2.50"),
         coupon("it's \"ok\" & <b>", CouponType::PercentOff, "0.75", "02/29/2032"),
-        coupon("tab\there", CouponType::AmountOff, " 3 ", ""),
+        coupon("tab\there", CouponType::AmountOff, " 3 ", "2/29/2032"),
         coupon("SAME"),
         coupon("SAME", CouponType::PercentOff),
         coupon("  lead", CouponType::AmountOff, "1", "01/01/2030  "),
@@ -237,11 +296,8 @@ TEST(CouponListTest, WrittenListLoadsBackTheSame)
 
     CouponList loaded;
     loaded.loadText(text);
-    QList<Coupon> expected = rows;
-    expected.last() = coupon("lead", CouponType::AmountOff, "1", "01/01/2030");
-    EXPECT_EQ(loaded.coupons(), expected);
-    EXPECT_EQ(loaded.listText(),
-        QString(text).replace(QStringLiteral("  lead,1,1,01/01/2030  "), QStringLiteral("lead,1,1,01/01/2030")));
+    EXPECT_EQ(loaded.coupons(), list.coupons().first(rows.size()));
+    EXPECT_EQ(loaded.listText(), text);
 }
 
 TEST(CouponListTest, EmptyListIsAnEmptyFile)

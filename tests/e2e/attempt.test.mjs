@@ -572,47 +572,57 @@ test('the receipt sends the posted cart key on to the clear-cart address, and no
     }
 });
 
-test('clearcart.php works alone: a GET that names the cart\'s key erases it, nothing else does', async () => {
-    const s = await serveStore({ SelectedProcessType: '3', ...mailSettings, FinalClearCart: 'true', CookiePath: '/shop/',
-        FinalClearCartURL: 'https://shop.example/clearcart.php', phprefresh: 'https://shop.example/done.html' });
-    const alone = tempDir();
-    let php;
-    try {
-        // The shop's host holds the clear-cart script and nothing of the order scripts beside it.
-        fs.copyFileSync(path.join(s.site, 'clearcart.php'), path.join(alone, 'clearcart.php'));
-        php = await startPhp(alone);
-        const key = '0123456789abcdef0123456789abcdef';
-        const cookie = `NewKtv2=x!1; NewKtv21=y; NewKtv2_attempt=${key}`;
-        const erased = (r) => r.headers.getSetCookie().filter((c) => /expires=Thu, 01.Jan.1970/i.test(c) && /path=\/shop\//.test(c))
-            .map((c) => c.split('=')[0]).sort();
-        const all = ['NewKtv2', ...Array.from({ length: 14 }, (_, k) => `NewKtv2${k + 1}`), 'NewKtv2_attempt'].sort();
-        const cases = [
-            { name: 'the cart\'s key', query: `?kx_cart=${key}`, erases: true },
-            { name: 'no key', query: '', erases: false },
-            { name: 'another key', query: '?kx_cart=fedcba9876543210fedcba9876543210', erases: false },
-            { name: 'the key and more', query: `?kx_cart=${key}0`, erases: false },
-            { name: 'a key given twice', query: `?kx_cart[]=${key}`, erases: false },
-            { name: 'the key, but no key cookie', query: `?kx_cart=${key}`, cookie: 'NewKtv2=x!1', erases: false },
-            { name: 'a short key that matches its cookie', query: '?kx_cart=abc', cookie: 'NewKtv2=x!1; NewKtv2_attempt=abc',
-              erases: false },
-            { name: 'a link on the store\'s own page', query: '', headers: { Referer: `${php.url}checkout.html` }, erases: false },
-            { name: 'a post of the store\'s own page', method: 'POST', query: '', headers: { Origin: php.url.slice(0, -1) },
-              erases: true },
-            { name: 'a post of another site', method: 'POST', query: `?kx_cart=${key}`,
-              headers: { Origin: 'https://evil.example' }, erases: false },
-        ];
-        for (const c of cases) {
-            const r = await fetch(`${php.url}clearcart.php${c.query}`, { method: c.method ?? 'GET', redirect: 'manual',
-                headers: { Cookie: c.cookie ?? cookie, ...(c.headers ?? {}) } });
-            assert.equal(r.status, 303, c.name);
-            assert.equal(r.headers.get('location'), 'https://shop.example/done.html', c.name);
-            assert.deepEqual(erased(r), c.erases ? all : [], c.name);
+// Where the store's receipt leads back through the clear-cart address, a GET naming the cart's key erases the cart;
+// where it does not, no GET erases anything, so a key another host of the domain planted cannot be used to empty it.
+test('clearcart.php works alone: a GET that names the cart\'s key erases it where the receipt leads back through it, nothing else does', async () => {
+    const stores = [
+        { name: 'the receipt leads back through it', road: true,
+          settings: { FinalClearCart: 'true', FinalClearCartURL: 'https://shop.example/clearcart.php' } },
+        { name: 'the receipt leads straight to the store', road: false, settings: { FinalClearCart: 'false' } },
+    ];
+    for (const store of stores) {
+        const s = await serveStore({ SelectedProcessType: '3', ...mailSettings, CookiePath: '/shop/',
+            phprefresh: 'https://shop.example/done.html', ...store.settings });
+        const alone = tempDir();
+        let php;
+        try {
+            // The shop's host holds the clear-cart script and nothing of the order scripts beside it.
+            fs.copyFileSync(path.join(s.site, 'clearcart.php'), path.join(alone, 'clearcart.php'));
+            php = await startPhp(alone);
+            const key = '0123456789abcdef0123456789abcdef';
+            const cookie = `NewKtv2=x!1; NewKtv21=y; NewKtv2_attempt=${key}`;
+            const erased = (r) => r.headers.getSetCookie().filter((c) => /expires=Thu, 01.Jan.1970/i.test(c) && /path=\/shop\//.test(c))
+                .map((c) => c.split('=')[0]).sort();
+            const all = ['NewKtv2', ...Array.from({ length: 14 }, (_, k) => `NewKtv2${k + 1}`), 'NewKtv2_attempt'].sort();
+            const cases = [
+                { name: 'the cart\'s key', query: `?kx_cart=${key}`, erases: store.road },
+                { name: 'no key', query: '', erases: false },
+                { name: 'another key', query: '?kx_cart=fedcba9876543210fedcba9876543210', erases: false },
+                { name: 'the key and more', query: `?kx_cart=${key}0`, erases: false },
+                { name: 'a key given twice', query: `?kx_cart[]=${key}`, erases: false },
+                { name: 'the key, but no key cookie', query: `?kx_cart=${key}`, cookie: 'NewKtv2=x!1', erases: false },
+                { name: 'a short key that matches its cookie', query: '?kx_cart=abc', cookie: 'NewKtv2=x!1; NewKtv2_attempt=abc',
+                  erases: false },
+                { name: 'a link on the store\'s own page', query: '', headers: { Referer: `${php.url}checkout.html` }, erases: false },
+                { name: 'a post of the store\'s own page', method: 'POST', query: '', headers: { Origin: php.url.slice(0, -1) },
+                  erases: true },
+                { name: 'a post of another site', method: 'POST', query: `?kx_cart=${key}`,
+                  headers: { Origin: 'https://evil.example' }, erases: false },
+            ];
+            for (const c of cases) {
+                const what = `${store.name}: ${c.name}`;
+                const r = await fetch(`${php.url}clearcart.php${c.query}`, { method: c.method ?? 'GET', redirect: 'manual',
+                    headers: { Cookie: c.cookie ?? cookie, ...(c.headers ?? {}) } });
+                assert.equal(r.status, 303, what);
+                assert.equal(r.headers.get('location'), 'https://shop.example/done.html', what);
+                assert.deepEqual(erased(r), c.erases ? all : [], what);
+            }
+            assert.deepEqual(php.phpErrors(), []);
+        } finally {
+            await php?.stop();
+            fs.rmSync(alone, { recursive: true, force: true });
+            await s.close();
         }
-        assert.deepEqual(php.phpErrors(), []);
-    } finally {
-        await php?.stop();
-        fs.rmSync(alone, { recursive: true, force: true });
-        await s.close();
     }
 });
 

@@ -190,6 +190,13 @@ describe('a checkout key planted by another host of the domain', () => {
                 await postFrom(`${sibling}index.html`, `${shop}clearcart.php`, [['kx_attempt', planted]], noReferrer);
                 assert.ok(await cartKept(), `${how}: the clear-cart script erases nothing for a sibling`);
             }
+            // Nor does the sibling's link to the clear-cart address naming the planted key: this store's receipt does
+            // not lead back through it, so it takes no GET.
+            const link = await open(`${sibling}index.html`);
+            await Promise.all([link.waitForURL(`${shop}index.html`),
+                link.evaluate((u) => { window.location.href = u; }, `${shop}clearcart.php?kx_cart=${planted}`)]);
+            await link.close();
+            assert.ok(await cartKept(), 'a link naming the planted key erases nothing');
             if (scheme === 'http') {
                 // Over plain http nothing tells the store's own page under a no-referrer policy from the sibling's.
                 const answer = await postFrom(`${shop}index.html`, `${shop}process.php`, order, true);

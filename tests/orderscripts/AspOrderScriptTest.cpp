@@ -355,6 +355,11 @@ TEST_F(AspOrderScript, TheMailNamesEachItemByTheStoresOneText)
         const QList<PageLine> lines = linesWith(page,
             QStringLiteral("kxItemNames(\"%1\") = ").arg(10 + slot++)
                 + Escape::vbsString(QString::fromUtf8(name.text)));
+        // (an ad hoc item is named by its posted description)
+        if (name.adHoc) {
+            EXPECT_TRUE(lines.isEmpty());
+            continue;
+        }
         ASSERT_EQ(lines.size(), 1);
         EXPECT_TRUE(lines.first().inside.contains(table))
             << lines.first().inside.join(QStringLiteral(" / ")).toStdString();
@@ -399,8 +404,7 @@ TEST_F(AspOrderScript, TheMailNamesEachItemByTheStoresOneText)
     };
     for (const ItemName& name : kItemNames) {
         SCOPED_TRACE(name.typed);
-        const QString posted
-            = QStringLiteral("<img src=\"thumbnails/p.jpg\" alt=\"p\"><br>") + QString::fromUtf8(name.typed);
+        const QString posted = cartDescription(name);
         EXPECT_EQ(kxPlainName(posted), QString::fromUtf8(name.text));
         EXPECT_EQ(kxPlainName(posted), CartForm::cartItemName(posted));
     }

@@ -339,7 +339,8 @@ TEST_F(OrderCheck, HonestOrdersAreAcceptedWithThePagesTotal)
 TEST_F(OrderCheck, CouponsAreTheStoresOwn)
 {
     coupons(QStringLiteral(
-        "TEN,2,10,12/31/2099\r\nFIVE,1,5,12/31/2099\r\nOLD,1,5,1/1/2020\r\nLONG,1,2.4999999999,12/31/2099\r\n"));
+        "TEN,2,10,12/31/2099\r\nFIVE,1,5,12/31/2099\r\nOLD,1,5,1/1/2020\r\nLONG,1,2.4999999999,12/31/2099\r\n"
+        "PASTED \t,1,5,12/31/2099\r\n"));
     struct Case {
         const char* name;
         PhpServer::Fields posted;
@@ -369,6 +370,12 @@ TEST_F(OrderCheck, CouponsAreTheStoresOwn)
                 { { QStringLiteral("X4"), QStringLiteral("LONG,1,2.4999999999,12/31/2099") },
                     { QStringLiteral("pdiscount"), QStringLiteral("2.50") } }),
             QString(), 2650 },
+        // An older coupon window kept the blanks of a paste around the code; the lookup answered the line without them.
+        { "a coupon saved with blanks around its code",
+            cart(QStringLiteral("24.00"),
+                { { QStringLiteral("X4"), QStringLiteral("PASTED,1,5,12/31/2099") },
+                    { QStringLiteral("pdiscount"), QStringLiteral("5.00") } }),
+            QString(), 2400 },
         { "no coupon redeemed", cart(QStringLiteral("29.00"), { { QStringLiteral("X4"), QStringLiteral("0") } }),
             QString(), 2900 },
         { "a coupon line with a bigger value than the store's",

@@ -728,7 +728,8 @@ TEST_F(OrderRun, EachItemHasOneTextInTheReceiptTheMailAndTheRow)
     KX_REQUIRE_PEER(!python().isEmpty(), "python3");
     choose(Processor::PhpMail);
     useDatabase();
-    const PhpServer::Fields posted = itemNamesOrder(testRun(), 301, order(), QStringLiteral("75.00"));
+    const PhpServer::Fields posted
+        = itemNamesOrder(testRun(), 301, order(), QStringLiteral("%1.00").arg(10 * std::size(kItemNames) + 5));
     for (const ItemName& name : kItemNames)
         EXPECT_EQ(ruledName(name), QString::fromUtf8(name.text)) << name.typed;
     ShoppingcartProcessing::CreatePHPemail(testRun());

@@ -296,7 +296,8 @@ TEST_F(PayPalProPhp, TheServiceTheReceiptAndTheMailNameEachItemByItsOneText)
 {
     KX_REQUIRE_PEER(!python().isEmpty(), "python3");
     prefs.phpto = QStringLiteral("orders@example.com");
-    const Fields form = itemNamesOrder(testRun(), 1, kCartForm, QStringLiteral("70.00"));
+    const Fields form
+        = itemNamesOrder(testRun(), 1, kCartForm, QStringLiteral("%1.00").arg(10 * std::size(kItemNames)));
     serve();
     Shopper shopper;
     const Reply review = toReview(shopper, form);

@@ -187,8 +187,9 @@ TEST_F(CouponWinTest, EditingButtonsFollowTheSelection)
 
 // A coupon saved or added with today's date (the expiry field's first value) or an earlier one is one the store
 // refuses from the start: the window says so below the list, and says nothing of a coupon still to come. A coupon
-// without a value is refused, naming the field, and the list keeps what it had.
-TEST_F(CouponWinTest, SaysWhenACouponIsExpiredAlreadyAndRefusesOneWithoutAValue)
+// without a value, or with a date the store cannot read, is refused, naming the field, and the list keeps what it
+// had.
+TEST_F(CouponWinTest, SaysWhenACouponIsExpiredAlreadyAndRefusesOneWithoutAValueOrADate)
 {
     CouponWin& w = open();
     const QString note = QStringLiteral("this coupon is expired already: the store accepts it until the day before its "
@@ -218,15 +219,24 @@ TEST_F(CouponWinTest, SaysWhenACouponIsExpiredAlreadyAndRefusesOneWithoutAValue)
     EXPECT_EQ(w.msgtext->text(), note);
 
     EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join(QLatin1Char('\n')).toStdString();
-    for (const char* value : { "", " ", "0", "none" }) {
-        SCOPED_TRACE(value);
+    struct Refused {
+        const char* value;
+        const char* expiry; // (nullptr: tomorrow)
+        const char* field;
+    };
+    // (the dates as the window's date field holds them: a month or a day out of range, a short year, nothing typed)
+    const Refused refused[] = { { "", nullptr, "\"Value\"" }, { " ", nullptr, "\"Value\"" },
+        { "0", nullptr, "\"Value\"" }, { "none", nullptr, "\"Value\"" }, { "5", "13/45/2026", "\"Expiration\"" },
+        { "5", "02/30/2099", "\"Expiration\"" }, { "5", "12/31/26", "\"Expiration\"" }, { "5", "", "\"Expiration\"" } };
+    for (const Refused& c : refused) {
+        SCOPED_TRACE(std::string(c.value) + "|" + (c.expiry ? c.expiry : "tomorrow"));
         for (QPushButton* button : { w.SaveButton1, w.NewButton1 }) {
             testNotifier().clear();
-            edit(w, "EMPTY", false, value, tomorrow.toLatin1().constData());
+            edit(w, "EMPTY", false, c.value, c.expiry ? c.expiry : tomorrow.toLatin1().constData());
             QTest::mouseClick(button, Qt::LeftButton);
             EXPECT_EQ(codes(w), (QStringList { "TODAY", "LATER", "PAST" }));
             ASSERT_EQ(testNotifier().messages.size(), 1);
-            EXPECT_TRUE(testNotifier().messages.first().contains(QStringLiteral("\"Value\"")))
+            EXPECT_TRUE(testNotifier().messages.first().contains(QLatin1String(c.field)))
                 << testNotifier().messages.first().toStdString();
         }
     }
@@ -275,6 +285,23 @@ TEST_F(CouponWinTest, UnwrittenListKeepsTheWindowOpen)
     ASSERT_EQ(testNotifier().messages.size(), 1);
     EXPECT_TRUE(testNotifier().messages[0].contains(QStringLiteral("coupon.txt")));
     QDir(CouponFiles::listPath()).removeRecursively();
+
+    // A list loaded with a date the store cannot read is not written until the coupon is corrected.
+    testNotifier().clear();
+    w.LoadCoupon(QStringLiteral("KEEP,1,5,12/31/26\r\n"));
+    QTest::mouseClick(w.CloseButton12, Qt::LeftButton);
+    EXPECT_TRUE(isOpen());
+    EXPECT_FALSE(QFileInfo::exists(CouponFiles::listPath()));
+    ASSERT_EQ(testNotifier().messages.size(), 1);
+    EXPECT_TRUE(testNotifier().messages[0].startsWith(QStringLiteral("The coupon \"KEEP\" needs a date")))
+        << testNotifier().messages[0].toStdString();
+    w.Listbox1->selectRow(0);
+    w.Listbox1_CellClick(0, 0);
+    w.expirationField->setText(QStringLiteral("12/31/2099"));
+    QTest::mouseClick(w.SaveButton1, Qt::LeftButton);
+    QTest::mouseClick(w.CloseButton12, Qt::LeftButton);
+    EXPECT_FALSE(isOpen());
+    EXPECT_EQ(contents(CouponFiles::listPath()), QByteArray("KEEP,1,5,12/31/2099\r\n"));
 }
 
 // Cancel, Ctrl+W and the close box write no file and store no setting; the next opening shows the files as last

@@ -2,13 +2,17 @@
 // Empties the shopper's cart, every chunk of the cart cookie under the path the cart is kept at and the cart's
 // checkout key, and sends the shopper on to the store. It runs on its own, with nothing beside it: where the checkout
 // runs on another host it stands on the shop's host, where the cart is. It erases the cart for a POST from the
-// store's own pages, and for the receipt's way back from the checkout's host: a GET that names the cart's own key
-// (kx_cart), which no other site can know. Anything else (a link, a refresh, another site's form or image) erases
-// nothing: the order script empties the cart on its own host itself once an order went through.
+// store's own pages, and, where the store's receipt leads back through it, for the receipt's way back from the
+// checkout's host: a GET that names the cart's own key (kx_cart). Anything else (a link, a refresh, another site's
+// form or image) erases nothing: the order script empties the cart on its own host itself once an order went through.
+// Over plain http another host of the domain can plant the key it names, so a store whose receipt does not lead here
+// takes no GET at all.
 $kx_cart_name = '@php:COOKIE_NAME@';
 $kx_cart_path = '@php:COOKIE_PATH@';
 $kx_key_name = '@php:KEY_COOKIE@';
 $kx_method = isset($_SERVER['REQUEST_METHOD']) ? (string) $_SERVER['REQUEST_METHOD'] : '';
+// Whether the store's receipt leads back here with the cart's key.
+$kx_key_road = /*@code:KEY_ROAD@*/false;
 
 // An address's origin as scheme, host and port ("" for none), to tell the store's own pages by.
 function kx_clear_origin($address)
@@ -34,7 +38,7 @@ $kx_kept = isset($_COOKIE['__Host-' . $kx_key_name]) && is_string($_COOKIE['__Ho
 $kx_named = isset($_GET['kx_cart']) && is_string($_GET['kx_cart']) ? $_GET['kx_cart'] : '';
 
 $kx_own_post = $kx_method === 'POST' && $kx_from !== '' && $kx_from === $kx_own;
-$kx_own_key = $kx_method === 'GET' && preg_match('/^[A-Za-z0-9_-]{16,64}$/', $kx_kept)
+$kx_own_key = $kx_key_road && $kx_method === 'GET' && preg_match('/^[A-Za-z0-9_-]{16,64}$/', $kx_kept)
     && hash_equals($kx_kept, $kx_named);
 if ($kx_own_post || $kx_own_key) {
     foreach (/*@code:CHUNK_NAMES@*/[] as $kx_chunk) {

@@ -30,10 +30,11 @@ function kx_coupon_list(string $script, string &$problem = ''): ?string
     return (string)substr($text, $halt[0][1] + strlen($halt[0][0]));
 }
 
-// The whole line of the list whose code is $code, when its expiry date is still ahead; "expired," and the line's date
-// when the list holds the code only with a date that has come; "invalid" otherwise (also for a list that cannot be
-// read). A coupon line reads code,type,value,month/day/year; codes compare as text, letter case included, without the
-// blanks around the code as typed or pasted. A coupon is good until the day before its expiry date, as the cart page's
+// The whole line of the list whose code is $code, when its expiry date is still ahead (its code without the blanks
+// around it); "expired," and the line's date when the list holds the code only with a date that has come; "invalid"
+// otherwise (also for a list that cannot be read). A coupon line reads code,type,value,month/day/year; codes compare
+// as text, letter case included, without the blanks around them, whether typed, pasted or saved so by an older
+// coupon window. A coupon is good until the day before its expiry date, as the cart page's
 // own check reads it; a date that cannot be read is no date to be good until.
 function kx_coupon_line(?string $list, string $code): string
 {
@@ -46,6 +47,7 @@ function kx_coupon_line(?string $list, string $code): string
     foreach (preg_split('/\r\n|\r|\n/', $list) as $line) {
         $line = trim($line, " \t");
         $fields = explode(',', $line);
+        $fields[0] = trim($fields[0]);
         if ($line === '' || $fields[0] !== $code || count($fields) < 4) {
             continue;
         }
@@ -53,7 +55,7 @@ function kx_coupon_line(?string $list, string $code): string
         if (preg_match('#^\s*(\d{1,2})/(\d{1,2})/(\d{4})\s*$#', $fields[3], $date) === 1
             && checkdate((int)$date[1], (int)$date[2], (int)$date[3])) {
             if (strcmp(sprintf('%04d%02d%02d', $date[3], $date[1], $date[2]), $today) > 0) {
-                return $line;
+                return implode(',', $fields);
             }
             $answer = 'expired,' . trim($fields[3]);
         }
