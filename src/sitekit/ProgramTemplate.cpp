@@ -524,7 +524,12 @@ QString text(const QString& path)
         record(path + QStringLiteral(": no such template"));
         return {};
     }
-    const QString contents = QString::fromUtf8(resource.uncompressedData());
+    QString contents = QString::fromUtf8(resource.uncompressedData());
+    // The first line names the source file that fills the template, for whoever opens it: it is no part of the
+    // program written.
+    const qsizetype firstLineEnd = contents.indexOf(QLatin1Char('\n'));
+    if (firstLineEnd >= 0 && QStringView(contents).left(firstLineEnd).contains(u"written by "))
+        contents.remove(0, firstLineEnd + 1);
     QMutexLocker locker(&lock());
     cache.insert(path, contents);
     return contents;

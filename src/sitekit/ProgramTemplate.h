@@ -393,7 +393,8 @@ Value merchantAttribute(const char* name, const QString& caption);
 Value data(const char* name, const QString& text);
 
 // The text of a template file: path is relative to resources/site/ ("orderscripts/process.php"). Read once and kept;
-// an empty text when there is no such file (recorded as a problem).
+// an empty text when there is no such file (recorded as a problem). The file's first line, a comment that names the
+// source files that fill it ("// written by sitekit/EmailAFriend.cpp"), is left out.
 QString text(const QString& path);
 
 // How a stored template is laid out before its placeholders are filled.

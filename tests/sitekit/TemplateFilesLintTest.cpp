@@ -142,6 +142,57 @@ QStringList bareInVbscript(const QString& text)
 
 } // namespace
 
+namespace {
+
+// The source files (relative to src/) that the first line of a template names as its writers: "written by a.cpp" or
+// "written by a.cpp, b.cpp" inside a comment of the file's language; none when the line names none.
+QStringList writersNamed(const QString& text)
+{
+    static const QRegularExpression line(QStringLiteral(
+        "^(?://|#|'|<!--|<\\?php /\\*) written by ([A-Za-z0-9_/.]+(?:, [A-Za-z0-9_/.]+)*)(?: -->| \\*/ \\?>)?\r?\n"));
+    const QRegularExpressionMatch match = line.match(text);
+    return match.hasMatch() ? match.captured(1).split(QStringLiteral(", ")) : QStringList();
+}
+
+} // namespace
+
+// A reader who opens a template finds on its first line the source file that fills it; the filler leaves that line
+// out of what it writes.
+TEST(TemplateFilesLint, EveryTemplateNamesItsWriterOnItsFirstLine)
+{
+    struct Case {
+        const char* text;
+        QStringList writers;
+    };
+    const Case cases[] = {
+        { "// written by sitekit/EmailAFriend.cpp\nvar a;", { QStringLiteral("sitekit/EmailAFriend.cpp") } },
+        { "<?php /* written by a/B.cpp, c/D.cpp */ ?>\n<?php",
+            { QStringLiteral("a/B.cpp"), QStringLiteral("c/D.cpp") } },
+        { "<!-- written by a/B.cpp -->\r\n<p>", { QStringLiteral("a/B.cpp") } },
+        { "' written by a/B.cpp\nx = 1", { QStringLiteral("a/B.cpp") } },
+        { "var a; // written by a/B.cpp\n", {} },
+        { "// written by nobody in particular\n", {} },
+        { "\n// written by a/B.cpp\n", {} },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(writersNamed(QString::fromUtf8(c.text)), c.writers) << c.text;
+
+    const QString sources = QStringLiteral(KESTRIX_SOURCE_DIR "/src/");
+    QStringList failures;
+    const QStringList files = templateFiles(QString());
+    ASSERT_FALSE(files.isEmpty()) << "no templates in the program's resources";
+    for (const QString& path : files) {
+        const QStringList writers = writersNamed(QString::fromUtf8(templateBytes(path)));
+        if (writers.isEmpty())
+            failures << path.mid(2) + QStringLiteral(": the first line names no writer");
+        for (const QString& writer : writers) {
+            if (!QFileInfo::exists(sources + writer))
+                failures << path.mid(2) + QStringLiteral(": names ") + writer + QStringLiteral(", no source file");
+        }
+    }
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST(TemplateFilesLint, CodePlaceholdersStandAsWholeStatementsOrExpressions)
 {
     struct Case {

@@ -1,3 +1,4 @@
+<?php /* written by orderscripts/PayPalProSet.cpp */ ?>
 <?php
 /* Shows why a payment did not go through: the transfer's error, or the service's answer with its numbered errors. */
 require_once __DIR__ . '/orderkit.php';
