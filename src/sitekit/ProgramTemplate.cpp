@@ -289,6 +289,10 @@ Value merchantAttribute(const char* name, const QString& caption)
 {
     return { name, Escape::merchantAttribute(caption), Context::Attribute };
 }
+Value merchantAttributeInPhpPage(const char* name, const QString& caption)
+{
+    return { name, Escape::phpPageMarkup(Escape::merchantAttribute(caption)), Context::Attribute };
+}
 Value data(const char* name, const QString& text)
 {
     return { name, text, Context::Data };

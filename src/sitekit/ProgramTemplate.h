@@ -357,6 +357,7 @@ private:
     friend Value identifier(const char* name, const QString& text);
     friend Value merchantHtml(const char* name, const QString& markup);
     friend Value merchantAttribute(const char* name, const QString& caption);
+    friend Value merchantAttributeInPhpPage(const char* name, const QString& caption);
     friend Value data(const char* name, const QString& text);
 };
 
@@ -388,6 +389,9 @@ Value merchantHtml(const char* name, const QString& markup);
 // A merchant caption in a quoted attribute: entity references the merchant typed keep working, a double quote cannot
 // end the attribute (Escape::merchantAttribute).
 Value merchantAttribute(const char* name, const QString& caption);
+// The same on a page that PHP runs: a "<?" of the caption is then written by PHP instead of opening a block
+// (Escape::phpPageMarkup, after the attribute's own escaping, whose references would break the PHP it adds).
+Value merchantAttributeInPhpPage(const char* name, const QString& caption);
 // The data that a PHP file keeps after __halt_compiler(), read by the scripts as text and never run (JSON the build
 // wrote).
 Value data(const char* name, const QString& text);
