@@ -450,9 +450,15 @@ Code slot(Fixed name)
 
 bool Script::inCode() const
 {
+    // (code may follow a division's "/")
     if (m_syntax == Syntax::CLike)
-        return m_state == lexer::CCode || m_state == lexer::CSlash;
+        return lexer::isCode(m_state) || m_state == lexer::CSlashValue;
     return m_state == lexer::VCode || m_state == lexer::VStringQuote;
+}
+
+bool Script::unreadable() const
+{
+    return m_syntax == Syntax::CLike && m_state == lexer::CUnknown;
 }
 
 void Script::misplaced(const char* what)
@@ -471,18 +477,26 @@ Script& Script::operator<<(const Code& piece)
     const bool blank
         = isBlank(piece.text().front()) && std::all_of(piece.text().cbegin(), piece.text().cend(), isBlank);
     if (blank) {
-        for (const QChar c : piece.text())
-            m_state = m_syntax == Syntax::CLike ? lexer::cStep(m_state, char(c.unicode()))
-                                                : lexer::vStep(m_state, char(c.unicode()));
+        if (m_syntax == Syntax::CLike) {
+            lexer::CLexer lexer(m_state);
+            for (const QChar c : piece.text())
+                lexer.step(char(c.unicode()));
+            m_state = lexer.state();
+        } else {
+            for (const QChar c : piece.text())
+                m_state = lexer::vStep(m_state, char(c.unicode()));
+        }
         append(piece.text());
         return *this;
     }
     if (!inCode()) {
-        misplaced("code inside a string or a comment");
+        misplaced(unreadable() ? "code where the script cannot be read for sure"
+                               : "code inside a string, a regular expression or a comment");
         return *this;
     }
     append(piece.text());
-    m_state = m_syntax == Syntax::CLike ? std::uint8_t(lexer::CCode) : std::uint8_t(lexer::VCode);
+    // What a "/" after the code would begin depends on how the code ends: the script does not read it again.
+    m_state = m_syntax == Syntax::CLike ? std::uint8_t(lexer::CAfterCode) : std::uint8_t(lexer::VCode);
     return *this;
 }
 
@@ -491,6 +505,10 @@ Script& Script::operator<<(StringText piece)
     const bool js = piece.kind == StringText::Kind::Js;
     const bool fits = m_syntax == Syntax::CLike
         && (js ? m_state == lexer::CSingle || m_state == lexer::CDouble : m_state == lexer::CDouble);
+    if (!fits && unreadable()) {
+        misplaced("string text where the script cannot be read for sure");
+        return *this;
+    }
     if (!fits) {
         misplaced(js ? "string text outside a JavaScript string" : "string text outside a double-quoted PHP string");
         return *this;
@@ -502,10 +520,11 @@ Script& Script::operator<<(StringText piece)
 Code Script::code() const
 {
     const bool whole = m_syntax == Syntax::CLike
-        ? m_state == lexer::CCode || m_state == lexer::CSlash || m_state == lexer::CLineComment
+        ? lexer::isCode(m_state) || m_state == lexer::CSlashValue || lexer::isLineComment(m_state)
         : m_state == lexer::VCode || m_state == lexer::VStringQuote || m_state == lexer::VComment;
     if (!whole) {
-        record(QStringLiteral("script: ends inside a string or a comment: \"%1\"").arg(m_text.right(60)));
+        record(QStringLiteral("script: ends inside a string, a comment or where it cannot be read for sure: \"%1\"")
+                   .arg(m_text.right(60)));
         return Code(QString(QLatin1String("")));
     }
     // (A script that holds nothing is no code, as a writer's empty text is none.)

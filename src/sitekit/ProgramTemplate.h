@@ -60,67 +60,285 @@ QString contextWord(Context context);
 namespace lexer {
 
     // Where a piece of C-like code (JavaScript or PHP) stands after each character: in code, in one of the three
-    // string literals, in a comment. The "…Escape", "Slash" and "Star" states are a character that may start more.
+    // string literals, in a regular expression, in a comment. Code is told apart by what a "/" there would begin:
+    // a regular expression where an expression may start (after an operator, an opening bracket, a keyword such as
+    // return, or at the start), a division after a value (a name, a number, ")" or "]"), and neither for sure right
+    // after code the build made. A comment returns to the code it interrupts. The "…Escape", "Slash" and "Star"
+    // states are a character that may start more. Unknown: the text can no longer be read (a line end inside a
+    // regular expression, a "/" after code the build made), and nothing is placed after it.
     enum CState : std::uint8_t {
-        CCode,
-        CSlash,
+        CExpr,
+        CValue,
+        CName, // right after the letters of a name that the next piece may go on with
+        CKeyword, // right after a keyword that an expression follows
+        CAfterCode,
+        CSlashExpr,
+        CSlashValue,
+        CSlashCode,
         CSingle,
         CSingleEscape,
         CDouble,
         CDoubleEscape,
         CBacktick,
         CBacktickEscape,
-        CLineComment,
-        CBlockComment,
-        CBlockStar,
+        CLineCommentExpr,
+        CLineCommentValue,
+        CLineCommentCode,
+        CBlockCommentExpr,
+        CBlockCommentValue,
+        CBlockCommentCode,
+        CBlockStarExpr,
+        CBlockStarValue,
+        CBlockStarCode,
+        CRegex,
+        CRegexEscape,
+        CRegexClass,
+        CRegexClassEscape,
+        CUnknown,
         CStates
     };
 
-    constexpr std::uint8_t cStep(std::uint8_t state, char c)
+    // Code states: where code may be placed (and where a text is whole when it ends there).
+    constexpr bool isCode(std::uint8_t state)
     {
-        switch (state) {
-        case CSlash:
-            if (c == '/')
-                return CLineComment;
-            if (c == '*')
-                return CBlockComment;
-            return cStep(CCode, c);
-        case CSingle:
-            return c == '\\' ? CSingleEscape : c == '\'' ? CCode : CSingle;
-        case CSingleEscape:
-            return CSingle;
-        case CDouble:
-            return c == '\\' ? CDoubleEscape : c == '"' ? CCode : CDouble;
-        case CDoubleEscape:
-            return CDouble;
-        case CBacktick:
-            return c == '\\' ? CBacktickEscape : c == '`' ? CCode : CBacktick;
-        case CBacktickEscape:
-            return CBacktick;
-        case CLineComment:
-            return c == '\n' || c == '\r' ? CCode : CLineComment;
-        case CBlockComment:
-            return c == '*' ? CBlockStar : CBlockComment;
-        case CBlockStar:
-            return c == '/' ? CCode : c == '*' ? CBlockStar : CBlockComment;
-        default:
-            break;
-        }
-        switch (c) {
-        case '\'':
-            return CSingle;
-        case '"':
-            return CDouble;
-        case '`':
-            return CBacktick;
-        case '/':
-            return CSlash;
-        case '#':
-            return CLineComment; // PHP's other line comment
-        default:
-            return CCode;
-        }
+        return state <= CAfterCode;
     }
+    constexpr bool isLineComment(std::uint8_t state)
+    {
+        return state >= CLineCommentExpr && state <= CLineCommentCode;
+    }
+
+    constexpr bool isNameChar(char c)
+    {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$'
+            || static_cast<unsigned char>(c) >= 0x80;
+    }
+
+    // The words after which an expression starts, so that a "/" begins a regular expression.
+    inline constexpr const char* regexKeywords[] = { "return", "typeof", "case", "do", "else", "in", "instanceof",
+        "new", "delete", "void", "throw", "yield", "await", "of" };
+
+    // Reads C-like code a character at a time. The compile-time pieces (Fixed) run it over their text once for each
+    // state they may start in; the template lint runs it over whole files.
+    class CLexer {
+    public:
+        constexpr explicit CLexer(std::uint8_t start = CExpr)
+            : m_state(start)
+        {
+        }
+
+        constexpr void step(char c)
+        {
+            if (m_inName) {
+                if (isNameChar(c)) {
+                    if (m_length < sizeof m_name)
+                        m_name[m_length] = c;
+                    if (m_length < 255)
+                        ++m_length;
+                    return;
+                }
+                m_inName = false;
+                m_state = afterName(false);
+            }
+            switch (m_state) {
+            case CSlashExpr:
+                if (c == '/')
+                    m_state = CLineCommentExpr;
+                else if (c == '*')
+                    m_state = CBlockCommentExpr;
+                else {
+                    m_state = CRegex;
+                    step(c);
+                }
+                return;
+            case CSlashValue:
+                if (c == '/')
+                    m_state = CLineCommentValue;
+                else if (c == '*')
+                    m_state = CBlockCommentValue;
+                else {
+                    // a division
+                    m_state = CExpr;
+                    step(c);
+                }
+                return;
+            case CSlashCode:
+                m_state = c == '/' ? CLineCommentCode : c == '*' ? CBlockCommentCode : CUnknown;
+                return;
+            case CSingle:
+                m_state = c == '\\' ? CSingleEscape : c == '\'' ? CValue : CSingle;
+                return;
+            case CSingleEscape:
+                m_state = CSingle;
+                return;
+            case CDouble:
+                m_state = c == '\\' ? CDoubleEscape : c == '"' ? CValue : CDouble;
+                return;
+            case CDoubleEscape:
+                m_state = CDouble;
+                return;
+            case CBacktick:
+                m_state = c == '\\' ? CBacktickEscape : c == '`' ? CValue : CBacktick;
+                return;
+            case CBacktickEscape:
+                m_state = CBacktick;
+                return;
+            case CLineCommentExpr:
+            case CLineCommentValue:
+            case CLineCommentCode:
+                if (c == '\n' || c == '\r')
+                    m_state = resumed(m_state - CLineCommentExpr);
+                return;
+            case CBlockCommentExpr:
+            case CBlockCommentValue:
+            case CBlockCommentCode:
+                if (c == '*')
+                    m_state = std::uint8_t(m_state - CBlockCommentExpr + CBlockStarExpr);
+                return;
+            case CBlockStarExpr:
+            case CBlockStarValue:
+            case CBlockStarCode:
+                if (c == '/')
+                    m_state = resumed(m_state - CBlockStarExpr);
+                else if (c != '*')
+                    m_state = std::uint8_t(m_state - CBlockStarExpr + CBlockCommentExpr);
+                return;
+            case CRegex:
+                m_state = c == '\\' ? CRegexEscape
+                    : c == '['       ? CRegexClass
+                    : c == '/'       ? CValue
+                    : c == '\n' || c == '\r' ? CUnknown
+                                             : CRegex;
+                return;
+            case CRegexEscape:
+                m_state = c == '\n' || c == '\r' ? CUnknown : CRegex;
+                return;
+            case CRegexClass:
+                m_state = c == '\\' ? CRegexClassEscape
+                    : c == ']'       ? CRegex
+                    : c == '\n' || c == '\r' ? CUnknown
+                                             : CRegexClass;
+                return;
+            case CRegexClassEscape:
+                m_state = c == '\n' || c == '\r' ? CUnknown : CRegexClass;
+                return;
+            case CUnknown:
+                return;
+            default:
+                code(c);
+                return;
+            }
+        }
+
+        // The state after what was read.
+        constexpr std::uint8_t state() const { return m_inName ? afterName(true) : m_state; }
+
+    private:
+        // The code a comment interrupted: the first, second or third of its kinds (Expr, Value, Code).
+        static constexpr std::uint8_t resumed(int which)
+        {
+            return which == 0 ? CExpr : which == 1 ? CValue : CAfterCode;
+        }
+
+        // A character of code in one of the code states.
+        constexpr void code(char c)
+        {
+            const bool expr = m_state == CExpr || m_state == CKeyword;
+            const bool made = m_state == CAfterCode;
+            if (isNameChar(c)) {
+                // Right after a name (or code the build made) the letters go on with it: what it spells is not known.
+                m_continued = m_state == CName || m_state == CKeyword || made;
+                m_inName = true;
+                m_name[0] = c;
+                m_length = 1;
+                return;
+            }
+            switch (c) {
+            case ' ':
+            case '\t':
+            case '\n':
+            case '\r':
+                if (m_state == CKeyword)
+                    m_state = CExpr;
+                else if (m_state == CName)
+                    m_state = CValue;
+                return;
+            case '\'':
+                m_state = CSingle;
+                return;
+            case '"':
+                m_state = CDouble;
+                return;
+            case '`':
+                m_state = CBacktick;
+                return;
+            case '/':
+                m_state = expr ? CSlashExpr : made ? CSlashCode : CSlashValue;
+                return;
+            case '#':
+                // PHP's other line comment
+                m_state = expr ? CLineCommentExpr : made ? CLineCommentCode : CLineCommentValue;
+                return;
+            case ')':
+            case ']':
+                m_state = CValue;
+                return;
+            default:
+                m_state = CExpr;
+                return;
+            }
+        }
+
+        constexpr bool nameIs(const char* word) const
+        {
+            std::size_t n = 0;
+            while (word[n] != '\0')
+                ++n;
+            if (n != m_length)
+                return false;
+            for (std::size_t i = 0; i < n; ++i) {
+                if (m_name[i] != word[i])
+                    return false;
+            }
+            return true;
+        }
+
+        // Whether the letters read could be the end of a keyword whose start came before them.
+        constexpr bool mayEndKeyword() const
+        {
+            for (const char* word : regexKeywords) {
+                std::size_t n = 0;
+                while (word[n] != '\0')
+                    ++n;
+                if (m_length >= n)
+                    continue;
+                bool ends = true;
+                for (std::size_t i = 0; i < m_length; ++i)
+                    ends = ends && word[n - m_length + i] == m_name[i];
+                if (ends)
+                    return true;
+            }
+            return false;
+        }
+
+        // The state after the name just read; open: the name may still go on.
+        constexpr std::uint8_t afterName(bool open) const
+        {
+            if (m_continued)
+                return mayEndKeyword() ? CUnknown : open ? CName : CValue;
+            for (const char* word : regexKeywords) {
+                if (nameIs(word))
+                    return CKeyword;
+            }
+            return open ? CName : CValue;
+        }
+
+        std::uint8_t m_state;
+        bool m_inName = false;
+        bool m_continued = false;
+        std::uint8_t m_length = 0;
+        char m_name[10] {};
+    };
 
     // The same for VBScript: code, a string (whose quote may be the first of a doubled one), a comment line.
     enum VState : std::uint8_t { VCode, VString, VStringQuote, VComment, VStates };
@@ -142,8 +360,9 @@ namespace lexer {
 } // namespace lexer
 
 // A piece of code written in the program's own source: a string literal, never text made at run time (the constructor
-// runs as the program is compiled). It knows at compile time how it moves a script between code, strings and
-// comments, so that a Script can tell where each value it is given lands.
+// runs as the program is compiled). It knows at compile time how it moves a script between code, strings, regular
+// expressions and comments, for each state the script may be in before it, so that a Script can tell where each value
+// it is given lands with one look-up per piece.
 class Fixed {
 public:
     template <std::size_t N>
@@ -158,10 +377,10 @@ public:
                 m_ascii = false;
         }
         for (std::uint8_t s = 0; s < lexer::CStates; ++s) {
-            std::uint8_t state = s;
+            lexer::CLexer lexer(s);
             for (std::size_t i = 0; i + 1 < N; ++i)
-                state = lexer::cStep(state, text[i]);
-            m_cAfter[s] = state;
+                lexer.step(text[i]);
+            m_cAfter[s] = lexer.state();
         }
         for (std::uint8_t s = 0; s < lexer::VStates; ++s) {
             std::uint8_t state = s;
@@ -283,9 +502,11 @@ inline StringText phpText(const QString& text)
 }
 
 // Code the program puts together from fixed pieces, code and escaped text, as it is written: it follows where each
-// piece leaves it (in code, in a string, in a comment) and takes code only where code goes and string text only
-// inside a string literal. A piece that does not fit where it lands is left out and is a problem, and so is a script
-// that ends inside a string or a comment.
+// piece leaves it (in code, in a string, in a regular expression, in a comment) and takes code only where code goes
+// and string text only inside a string literal. A piece that does not fit where it lands is left out and is a
+// problem, and so is one that follows a place the script cannot read for sure (a line end inside a regular
+// expression, a "/" right after code the build made), and a script that ends inside a string, a comment or such a
+// place.
 class Script {
 public:
     // The language the script is written in: JavaScript or PHP (alike as far as strings and comments go), or VBScript.
@@ -317,6 +538,7 @@ public:
 
 private:
     bool inCode() const;
+    bool unreadable() const;
     void misplaced(const char* what);
     void append(const QString& text) { m_text.append(text); }
 
