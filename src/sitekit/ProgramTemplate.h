@@ -204,9 +204,9 @@ namespace lexer {
                     m_state = std::uint8_t(m_state - CBlockStarExpr + CBlockCommentExpr);
                 return;
             case CRegex:
-                m_state = c == '\\' ? CRegexEscape
-                    : c == '['       ? CRegexClass
-                    : c == '/'       ? CValue
+                m_state = c == '\\'          ? CRegexEscape
+                    : c == '['               ? CRegexClass
+                    : c == '/'               ? CValue
                     : c == '\n' || c == '\r' ? CUnknown
                                              : CRegex;
                 return;
@@ -214,8 +214,8 @@ namespace lexer {
                 m_state = c == '\n' || c == '\r' ? CUnknown : CRegex;
                 return;
             case CRegexClass:
-                m_state = c == '\\' ? CRegexClassEscape
-                    : c == ']'       ? CRegex
+                m_state = c == '\\'          ? CRegexClassEscape
+                    : c == ']'               ? CRegex
                     : c == '\n' || c == '\r' ? CUnknown
                                              : CRegexClass;
                 return;

@@ -209,7 +209,8 @@ TEST_F(EmailAFriendTest, GeneratedPhpPassesTheLinter)
     const QString form = read(QStringLiteral("pages/EmailMe.php"));
     EXPECT_FALSE(form.contains(QStringLiteral("<?= phpinfo")));
     EXPECT_FALSE(form.contains(QStringLiteral("<?= 6*7")));
-    EXPECT_TRUE(read(QStringLiteral("pages/SentMe.php")).contains(QStringLiteral("{$y} <?php echo '<?'; ?>php echo 1; ?><BR>")));
+    EXPECT_TRUE(read(QStringLiteral("pages/SentMe.php"))
+                    .contains(QStringLiteral("{$y} <?php echo '<?'; ?>php echo 1; ?><BR>")));
     EXPECT_TRUE(form.contains(QStringLiteral("value=\"Email &quot;a&quot; Friend\"")));
     EXPECT_TRUE(form.contains(QStringLiteral("am = \"No \\\"copying\\\" \\x3C/script\\x3E please\";")));
     EXPECT_TRUE(form.contains(QStringLiteral("wrap=\"virtual\">Add a message:&lt;/textarea&gt;&lt;script&gt;")));

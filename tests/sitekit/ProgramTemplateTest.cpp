@@ -301,18 +301,23 @@ TEST_F(ProgramTemplateTest, AScriptTakesEachPieceOnlyWhereItFits)
             },
             "var r = /[/\"]\\//; var s = \"x\";", true },
         { "text after divisions",
-            []() -> Code {
-                return Script() << "x = a[0] / 2 / (b) / c; s = '" << jsText(QStringLiteral("x")) << "';";
-            },
+            []() -> Code { return Script() << "x = a[0] / 2 / (b) / c; s = '" << jsText(QStringLiteral("x")) << "';"; },
             "x = a[0] / 2 / (b) / c; s = 'x';", true },
         { "text after a name that ends a keyword begun in the piece before",
-            []() -> Code { return Script() << "ret" << "urn /'/; x = '" << jsText(QStringLiteral("x")) << "';"; },
+            []() -> Code {
+                return Script() << "ret"
+                                << "urn /'/; x = '" << jsText(QStringLiteral("x")) << "';";
+            },
             "", false },
         { "text after a name that goes on with the piece before",
-            []() -> Code { return Script() << "x = a" << "b / 2; s = '" << jsText(QStringLiteral("x")) << "';"; },
+            []() -> Code {
+                return Script() << "x = a"
+                                << "b / 2; s = '" << jsText(QStringLiteral("x")) << "';";
+            },
             "x = ab / 2; s = 'x';", true },
         { "code after a regular expression cut by a line end",
-            []() -> Code { return Script() << "var r = /a\n" << fixed("b();"); }, "", false },
+            []() -> Code { return Script() << "var r = /a\n"
+                                           << fixed("b();"); }, "", false },
         { "code after a / right after code", []() -> Code { return Script() << fixed("a") << " / 2; " << fixed("b"); },
             "", false },
         { "PHP text in a double-quoted string",

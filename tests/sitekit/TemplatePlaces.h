@@ -26,6 +26,7 @@ enum class Kind {
     LineComment,
     BlockComment,
     Regex, // a JavaScript regular expression
+    Unknown, // where the script can no longer be read for sure (a regular expression cut by a line end)
     Halted, // PHP's data after __halt_compiler()
     Text, // HTML text
     TextOfElement, // the text of a title or a text area (HTML text that holds no tags)
