@@ -172,7 +172,7 @@ namespace {
                 T::vbs("BLANK_PAGE", ScriptFile::dataFolderBlankPage()),
                 T::code("REFRESH",
                     refresh() ? aspBlock(QStringLiteral("orderscripts/asp-refresh.html"), 0,
-                        { T::attribute("ADDRESS", project().prefs.ASPRefresh) })
+                        { T::address("ADDRESS", project().prefs.ASPRefresh) })
                               : T::Code()) });
     }
 
@@ -182,8 +182,7 @@ namespace {
         return OrderText::fillLines(QStringLiteral("orderscripts/asp-thanks.html"),
             { T::code("REDIRECTED",
                   refresh() ? aspBlock(QStringLiteral("orderscripts/asp-redirected.html"), 0, {}) : T::Code()),
-                T::attribute(
-                    "HOME", Escape::urlComponent(project().prefs.FileIndexName) + project().prefs.filesuffix) });
+                T::address("HOME", Escape::urlComponent(project().prefs.FileIndexName) + project().prefs.filesuffix) });
     }
 
 } // namespace

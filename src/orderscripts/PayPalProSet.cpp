@@ -75,7 +75,7 @@ void CreatePayPalPro_APIerror(const SiteRun& run)
 {
     writePage(QStringLiteral("APIError.php"),
         ProgramTemplate::fill(QStringLiteral("paypalpro/APIError.php"),
-            { ProgramTemplate::attribute("HOME", Escape::urlComponent(indexPageName(run))) }),
+            { ProgramTemplate::address("HOME", Escape::urlComponent(indexPageName(run))) }),
         true);
 }
 

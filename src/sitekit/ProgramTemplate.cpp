@@ -106,6 +106,7 @@ namespace {
         { Context::Js, "js" },
         { Context::Html, "html" },
         { Context::Attribute, "attr" },
+        { Context::Address, "addr" },
         { Context::Url, "url" },
         { Context::Vbs, "vbs" },
         { Context::Code, "code" },
@@ -252,6 +253,10 @@ Value html(const char* name, const QString& text)
 Value attribute(const char* name, const QString& text)
 {
     return { name, Escape::htmlAttribute(text), Context::Attribute };
+}
+Value address(const char* name, const QString& text)
+{
+    return { name, Escape::htmlAttribute(Escape::address(text)), Context::Address };
 }
 Value url(const char* name, const QString& text)
 {

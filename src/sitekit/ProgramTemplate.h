@@ -18,7 +18,9 @@
 //   phpdq  the inside of a PHP double-quoted string
 //   js     the inside of a JavaScript string literal (or of a line comment: the escaper leaves no line end in it)
 //   html   text between HTML tags (not inside a tag or a script)
-//   attr   a quoted HTML attribute value
+//   attr   a quoted HTML attribute value, of an attribute that holds neither an address, a script nor a style
+//   addr   a whole address: a quoted attribute value that is an address (href, src, action, a refresh's URL=...);
+//          its scheme is checked (Escape::address) before it is escaped for the attribute
 //   url    one URL component: inside a quoted attribute value that is an address, or inside a script's string
 //   vbs    a complete VBScript string expression
 //   num    a whole number, where an expression goes
@@ -52,7 +54,7 @@
 namespace ProgramTemplate {
 
 // Where a value may land; each maker below makes values of one context.
-enum class Context { Php, PhpDoubleQuoted, Js, Html, Attribute, Url, Vbs, Code, Number, Identifier, Data };
+enum class Context { Php, PhpDoubleQuoted, Js, Html, Attribute, Address, Url, Vbs, Code, Number, Identifier, Data };
 
 // The word a placeholder uses for a context ("php", "phpdq", "js", ...).
 QString contextWord(Context context);
@@ -571,6 +573,7 @@ private:
     friend Value js(const char* name, const QString& text);
     friend Value html(const char* name, const QString& text);
     friend Value attribute(const char* name, const QString& text);
+    friend Value address(const char* name, const QString& text);
     friend Value url(const char* name, const QString& text);
     friend Value vbs(const char* name, const QString& text);
     friend Value vbsExpression(const char* name, const Code& expression);
@@ -593,6 +596,8 @@ Value js(const char* name, const QString& text);
 Value html(const char* name, const QString& text);
 // A quoted HTML attribute value.
 Value attribute(const char* name, const QString& text);
+// A whole address in a quoted attribute that holds one: a link, a picture, a refresh.
+Value address(const char* name, const QString& text);
 // One URL component.
 Value url(const char* name, const QString& text);
 // A complete VBScript string expression holding text; or one the build made of code (my_body & "footer").

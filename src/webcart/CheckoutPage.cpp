@@ -170,7 +170,7 @@ void writeOrderScripts(SiteRun& run)
 QString payPalButton()
 {
     return ProgramTemplate::fill(QStringLiteral("webcart/cartpages/paypal-button.html"),
-        { ProgramTemplate::attribute("IMAGE", QLatin1String(kPayPalButton)) });
+        { ProgramTemplate::address("IMAGE", QLatin1String(kPayPalButton)) });
 }
 
 // The opening tag of the order form "form77" for the chosen processor, with the fields it opens with.

@@ -621,7 +621,8 @@ namespace {
                         QStringLiteral("<<<[ \\t]*(['\"]?)([A-Za-z_][A-Za-z0-9_]*)\\1"));
                     const QRegularExpressionMatch match = matchAt(opening, i);
                     if (match.hasMatch()) {
-                        f.kind = Kind::Backtick;
+                        // A heredoc reads escapes and variables as a double-quoted string does; a nowdoc reads none.
+                        f.kind = match.captured(1) == QLatin1String("'") ? Kind::Backtick : Kind::Heredoc;
                         f.heredocEnd = match.captured(2);
                         f.tokenStart = i;
                         return match.capturedEnd();
@@ -642,6 +643,7 @@ namespace {
             case Kind::DoubleQuoted:
                 return escapedString(f, i, quoteOf(f.kind));
             case Kind::Backtick:
+            case Kind::Heredoc:
                 if (f.heredocEnd.isEmpty())
                     return escapedString(f, i, QLatin1Char('`'));
                 if (c == QLatin1Char('\n')) {
@@ -761,7 +763,7 @@ QString misplacement(const Place& p)
         return QStringLiteral("is no whole single-quoted PHP literal where an expression goes");
     }
     if (w == QLatin1String("phpdq")) {
-        if (p.host == Host::Php && p.kind == Kind::DoubleQuoted)
+        if (p.host == Host::Php && (p.kind == Kind::DoubleQuoted || p.kind == Kind::Heredoc))
             return {};
         return QStringLiteral("stands outside a double-quoted PHP string");
     }
@@ -779,9 +781,21 @@ QString misplacement(const Place& p)
         return QStringLiteral("stands outside HTML text");
     }
     if (w == QLatin1String("attr")) {
-        if (p.host == Host::Html && p.kind == Kind::QuotedValue)
+        if (p.host != Host::Html || p.kind != Kind::QuotedValue)
+            return QStringLiteral("stands outside a quoted attribute value");
+        // (an attribute value escaped as text still runs as a script, styles the page, or loads what it names)
+        if (p.attribute.startsWith(QLatin1String("on")))
+            return QStringLiteral("stands in an event attribute, which runs as a script");
+        if (p.attribute == QLatin1String("style"))
+            return QStringLiteral("stands in a style attribute");
+        if (isUrlAttribute(p.attribute))
+            return QStringLiteral("stands in an address attribute, which takes an address value");
+        return {};
+    }
+    if (w == QLatin1String("addr")) {
+        if (p.host == Host::Html && p.kind == Kind::QuotedValue && isUrlAttribute(p.attribute))
             return {};
-        return QStringLiteral("stands outside a quoted attribute value");
+        return QStringLiteral("stands outside a quoted address attribute");
     }
     if (w == QLatin1String("url")) {
         if ((p.host == Host::Html && p.kind == Kind::QuotedValue && isUrlAttribute(p.attribute)) || (cLike && inString))

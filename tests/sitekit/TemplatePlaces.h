@@ -22,7 +22,8 @@ enum class Kind {
     Code, // JavaScript, PHP or VBScript code
     SingleQuoted, // a string literal
     DoubleQuoted,
-    Backtick, // a JavaScript template literal, or a PHP heredoc
+    Backtick, // a JavaScript template literal, a PHP backtick string or nowdoc
+    Heredoc, // a PHP heredoc (read as a double-quoted string is)
     LineComment,
     BlockComment,
     Regex, // a JavaScript regular expression

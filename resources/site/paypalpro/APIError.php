@@ -72,6 +72,6 @@ if (isset($_SESSION['curl_error_no'])) {
 </table>
 </center>
 <br>
-<a class="home" id="CallsLink" href="@attr:HOME@"><font color="blue"><b>Home</b></font></a>
+<a class="home" id="CallsLink" href="@addr:HOME@"><font color="blue"><b>Home</b></font></a>
 </body>
 </html>
