@@ -201,8 +201,8 @@ void CreateASPemail(const SiteRun& run)
     frame.serverCode = QStringLiteral("<%@ CodePage=65001 %>") + cr + ScriptFile::aspMarkerLine()
         + project().shoppingcart.PreprocessingText;
     frame.title = project().prefs.titlefield;
-    frame.bodyTag = scriptBlock() + cr + cr + run.context().bodyTag;
-    frame.content = thanks();
+    frame.bodyTag = scriptBlock().text() + cr + cr + run.context().bodyTag;
+    frame.content = thanks().text();
     if (!ScriptFile::write(QStringLiteral("process.asp"), PageTemplate::assemble(run, frame).toUtf8(), true)) {
         notifier().message(QStringLiteral("Error in ASPemail"));
         return;

@@ -251,17 +251,18 @@ void CreateClearCart(const SiteRun& run)
                 ProgramTemplate::php("COOKIE_NAME", CartScript::cookieName()),
                 ProgramTemplate::php("COOKIE_PATH", CartScript::cookiePath()),
                 ProgramTemplate::php("KEY_COOKIE", CheckoutForm::attemptCookieName()),
-                ProgramTemplate::php("TARGET", Escape::mailHeader(fw::trim(target))) });
+                ProgramTemplate::php("TARGET", Escape::mailHeader(fw::trim(target))) })
+              .text();
     if (!ScriptFile::write(QStringLiteral("clearcart.php"), text.toUtf8(), true))
         notifier().message(QStringLiteral("Error in CreateClearCart"));
 }
 
 void CreatePHPemail(const SiteRun& run)
 {
-    const QString code = CreatePHPemailCode();
+    const QString code = CreatePHPemailCode().text();
     if (code.isEmpty())
         return;
-    QString kit = orderKit();
+    QString kit = orderKit().text();
     if (kit.isEmpty()) {
         notifier().message(QStringLiteral("Error in PHPemail"));
         return;
@@ -271,9 +272,9 @@ void CreatePHPemail(const SiteRun& run)
     frame.phpPage = true;
     frame.serverCode = ScriptFile::phpMarkerLine() + code;
     frame.title = project().prefs.titlefield;
-    frame.scripts = refreshBlock(run);
+    frame.scripts = refreshBlock(run).text();
     frame.bodyTag = run.context().bodyTag;
-    frame.content = receiptBlock(run);
+    frame.content = receiptBlock(run).text();
     QString process = PageTemplate::assemble(run, frame);
     const QString build = stamp(kit, process);
 

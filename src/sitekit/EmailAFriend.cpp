@@ -42,7 +42,8 @@ QString emailMeContent()
             ProgramTemplate::merchantHtml("MESSAGE_LABEL", Escape::phpPageMarkup(sc.EAFpersonalMsg)),
             ProgramTemplate::html("MESSAGE", sc.EAFpersonalMsg),
             ProgramTemplate::merchantAttributeInPhpPage("SEND_CAPTION", sc.EAFsendButton),
-        });
+        })
+        .text();
 }
 
 // How many recommendations one address may send within the hour.
@@ -91,14 +92,16 @@ QString sentMeMailScript()
             ProgramTemplate::php("SENT_TEXT", sc.EAFmsgB),
             ProgramTemplate::php("SUBJECT", Escape::mailHeaderEncoded(sc.EAFsubjectEmail)),
             ProgramTemplate::php("PAGES_ADDRESS", pagesAddress()),
-        });
+        })
+        .text();
 }
 
 // What SentMe.php shows: the sender's name, the merchant's text and the recommended page.
 QString sentMeContent()
 {
     return ProgramTemplate::fill(QStringLiteral("sitekit/sentme-result.php"),
-        { ProgramTemplate::merchantHtml("SENT_TEXT", Escape::phpPageMarkup(project().shoppingcart.EAFmsgB)) });
+        { ProgramTemplate::merchantHtml("SENT_TEXT", Escape::phpPageMarkup(project().shoppingcart.EAFmsgB)) })
+        .text();
 }
 
 } // namespace
@@ -108,6 +111,7 @@ QString rightClickGuardScript(const QString& message)
     return QStringLiteral("<script language=\"Javascript1.2\">\n")
         + ProgramTemplate::fill(
             QStringLiteral("sitekit/right-click-guard.js"), { ProgramTemplate::js("MESSAGE", message) })
+              .text()
         + QStringLiteral("</script>\n");
 }
 

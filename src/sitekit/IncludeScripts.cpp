@@ -13,7 +13,8 @@ namespace {
 QString includeStatement(const QString& text)
 {
     return ProgramTemplate::fill(
-        QStringLiteral("sitekit/include.js"), { ProgramTemplate::js("TEXT", EncodingToHTMLpartial(text)) });
+        QStringLiteral("sitekit/include.js"), { ProgramTemplate::js("TEXT", EncodingToHTMLpartial(text)) })
+        .text();
 }
 
 } // namespace

@@ -305,11 +305,6 @@ Value data(const char* name, const QString& text)
 
 // ---- Code
 
-// What makes Code from text: the fill and the builders of this file, nothing else.
-struct Filler {
-    static Code code(QString text) { return Code(std::move(text)); }
-};
-
 QString Fixed::toString() const
 {
     return m_ascii ? QString::fromLatin1(m_text, qsizetype(m_size)) : QString::fromUtf8(m_text, qsizetype(m_size));
@@ -688,12 +683,12 @@ namespace {
 
 Code fillText(const QString& name, Fixed text, const QList<Value>& values)
 {
-    return Filler::code(filled(name, text.toString(), values));
+    return Code(filled(name, text.toString(), values));
 }
 
 Code fill(const QString& path, const QList<Value>& values)
 {
-    return Filler::code(filled(path, text(path), values));
+    return Code(filled(path, text(path), values));
 }
 
 Code fill(const QString& path, std::initializer_list<Value> values)
@@ -705,7 +700,7 @@ Code fill(const QString& path, const QList<Value>& values, const Layout& layout)
 {
     QList<Value> kept = values;
     const QString text = laidOut(ProgramTemplate::text(path), kept, layout);
-    return Filler::code(filled(path, text, kept));
+    return Code(filled(path, text, kept));
 }
 
 QStringList used()

@@ -410,17 +410,16 @@ private:
 
 class Script;
 class Value;
-struct Filler;
+struct Layout;
 
 // Code the build made: a filled template, a join of code, or one of the builders below. No text becomes Code by
-// itself; its text is read with text() (or where a QString is wanted) to be written out.
+// itself, and Code becomes text only by text(), where it is written out (or placed in a page being written).
 class Code {
 public:
     // No code (a block the build leaves out).
     Code() = default;
 
     const QString& text() const { return m_text; }
-    operator const QString&() const { return m_text; } // NOLINT(google-explicit-constructor): code is text to write
     bool isEmpty() const { return m_text.isEmpty(); }
     // A code that a writer could not make at all (it is made again, and so reported again, where it is needed).
     bool isNull() const { return m_text.isNull(); }
@@ -455,8 +454,10 @@ private:
     friend Code vbsLiteral(const QString& text);
     friend Code join(const QList<Code>& parts, Fixed separator);
     friend Code slot(Fixed name);
-    // (fill and fillText)
-    friend struct Filler;
+    // The fills: a template's text with its values in place is code.
+    friend Code fill(const QString& path, const QList<Value>& values);
+    friend Code fill(const QString& path, const QList<Value>& values, const Layout& layout);
+    friend Code fillText(const QString& name, Fixed text, const QList<Value>& values);
 };
 
 // Code builders: each makes code out of code or of text that passes its escaper.

@@ -41,6 +41,11 @@ static_assert(!std::is_default_constructible_v<Value>);
 static_assert(!std::is_constructible_v<Code, QString>);
 static_assert(!std::is_convertible_v<QString, Code>);
 static_assert(!std::is_constructible_v<Code, const char*>);
+// Code turns into text only where it is asked to, by text().
+static_assert(!std::is_convertible_v<Code, QString>);
+static_assert(!std::is_convertible_v<Code, const QString&>);
+static_assert(!std::is_constructible_v<QString, Code>);
+static_assert(!std::is_convertible_v<Script, QString>);
 static_assert(!CodeValueFromText<QString>);
 static_assert(!CodeValueFromText<const char*>);
 static_assert(CodeValueFromText<Code>);
