@@ -245,15 +245,13 @@ void CreateClearCart(const SiteRun& run)
     QList<T::Code> names;
     for (int k = 0; k < CartScript::kMostChunks; ++k)
         names << T::phpLiteral(k == 0 ? QString() : QString::number(k));
-    const QString text = ScriptFile::phpMarkerLine()
-        + OrderText::fillLines(QStringLiteral("orderscripts/clearcart.php"),
-            { ProgramTemplate::code("CHUNK_NAMES", T::phpArray(names)),
-                ProgramTemplate::php("COOKIE_NAME", CartScript::cookieName()),
-                ProgramTemplate::php("COOKIE_PATH", CartScript::cookiePath()),
-                ProgramTemplate::php("KEY_COOKIE", CheckoutForm::attemptCookieName()),
-                ProgramTemplate::php("TARGET", Escape::mailHeader(fw::trim(target))) })
-              .text();
-    if (!ScriptFile::write(QStringLiteral("clearcart.php"), text.toUtf8(), true))
+    const T::Code program = OrderText::fillLines(QStringLiteral("orderscripts/clearcart.php"),
+        { ProgramTemplate::code("CHUNK_NAMES", T::phpArray(names)),
+            ProgramTemplate::php("COOKIE_NAME", CartScript::cookieName()),
+            ProgramTemplate::php("COOKIE_PATH", CartScript::cookiePath()),
+            ProgramTemplate::php("KEY_COOKIE", CheckoutForm::attemptCookieName()),
+            ProgramTemplate::php("TARGET", Escape::mailHeader(fw::trim(target))) });
+    if (!ScriptFile::writePhp(QStringLiteral("clearcart.php"), program))
         notifier().message(QStringLiteral("Error in CreateClearCart"));
 }
 
