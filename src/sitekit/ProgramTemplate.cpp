@@ -307,7 +307,7 @@ Value data(const char* name, const QString& text)
 
 QString Fixed::toString() const
 {
-    return m_ascii ? QString::fromLatin1(m_text, qsizetype(m_size)) : QString::fromUtf8(m_text, qsizetype(m_size));
+    return ascii() ? QString::fromLatin1(m_text, qsizetype(m_size)) : QString::fromUtf8(m_text, qsizetype(m_size));
 }
 
 Code& Code::operator+=(const Code& more)
@@ -452,7 +452,7 @@ bool Script::inCode() const
 {
     // (code may follow a division's "/")
     if (m_syntax == Syntax::CLike)
-        return lexer::isCode(m_state) || m_state == lexer::CSlashValue;
+        return (lexer::codePlaces >> m_state) & 1u;
     return m_state == lexer::VCode || m_state == lexer::VStringQuote;
 }
 
@@ -478,10 +478,8 @@ Script& Script::operator<<(const Code& piece)
         = isBlank(piece.text().front()) && std::all_of(piece.text().cbegin(), piece.text().cend(), isBlank);
     if (blank) {
         if (m_syntax == Syntax::CLike) {
-            lexer::CLexer lexer(m_state);
             for (const QChar c : piece.text())
-                lexer.step(char(c.unicode()));
-            m_state = lexer.state();
+                m_state = lexer::blankStep(m_state, char(c.unicode()));
         } else {
             for (const QChar c : piece.text())
                 m_state = lexer::vStep(m_state, char(c.unicode()));
@@ -520,7 +518,7 @@ Script& Script::operator<<(StringText piece)
 Code Script::code() const
 {
     const bool whole = m_syntax == Syntax::CLike
-        ? lexer::isCode(m_state) || m_state == lexer::CSlashValue || lexer::isLineComment(m_state)
+        ? ((lexer::wholeEnds >> m_state) & 1u) != 0
         : m_state == lexer::VCode || m_state == lexer::VStringQuote || m_state == lexer::VComment;
     if (!whole) {
         record(QStringLiteral("script: ends inside a string, a comment or where it cannot be read for sure: \"%1\"")

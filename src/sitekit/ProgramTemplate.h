@@ -342,6 +342,32 @@ namespace lexer {
         char m_name[10] {};
     };
 
+    // Where a blank, a tab or a line end leaves each state: what code the build made that holds only those does to
+    // a script (looked up, as a fixed piece's effect is).
+    inline constexpr auto blankSteps = [] {
+        std::array<std::array<std::uint8_t, 4>, CStates> steps {};
+        constexpr char blanks[] = { ' ', '\t', '\n', '\r' };
+        for (std::uint8_t s = 0; s < CStates; ++s) {
+            for (std::size_t b = 0; b < 4; ++b) {
+                CLexer lexer(s);
+                lexer.step(blanks[b]);
+                steps[s][b] = lexer.state();
+            }
+        }
+        return steps;
+    }();
+    constexpr std::uint8_t blankStep(std::uint8_t state, char c)
+    {
+        return blankSteps[state][c == ' ' ? 0 : c == '\t' ? 1 : c == '\n' ? 2 : 3];
+    }
+
+    static_assert(CStates <= 32, "the masks below hold a bit for each state");
+    // The states where code may be placed (with a division's "/" before it), and where a script may end.
+    inline constexpr std::uint32_t codePlaces
+        = (1u << CExpr) | (1u << CValue) | (1u << CName) | (1u << CKeyword) | (1u << CAfterCode) | (1u << CSlashValue);
+    inline constexpr std::uint32_t wholeEnds
+        = codePlaces | (1u << CLineCommentExpr) | (1u << CLineCommentValue) | (1u << CLineCommentCode);
+
     // The same for VBScript: code, a string (whose quote may be the first of a doubled one), a comment line.
     enum VState : std::uint8_t { VCode, VString, VStringQuote, VComment, VStates };
 
@@ -370,42 +396,47 @@ public:
     template <std::size_t N>
     consteval Fixed(const char (&text)[N]) // NOLINT(google-explicit-constructor): a literal is the only way in
         : m_text(text)
-        , m_size(N - 1)
+        , m_size(std::uint16_t(N - 1))
     {
         if (text[N - 1] != '\0')
             throw "a fixed piece of code is a string literal";
+        if (N - 1 >= kNotAscii)
+            throw "a fixed piece of code is shorter than 32 KiB";
         for (std::size_t i = 0; i + 1 < N; ++i) {
             if (static_cast<unsigned char>(text[i]) >= 0x80)
-                m_ascii = false;
+                m_size |= kNotAscii;
         }
         for (std::uint8_t s = 0; s < lexer::CStates; ++s) {
             lexer::CLexer lexer(s);
             for (std::size_t i = 0; i + 1 < N; ++i)
                 lexer.step(text[i]);
-            m_cAfter[s] = lexer.state();
+            m_after[s] = lexer.state();
         }
         for (std::uint8_t s = 0; s < lexer::VStates; ++s) {
             std::uint8_t state = s;
             for (std::size_t i = 0; i + 1 < N; ++i)
                 state = lexer::vStep(state, text[i]);
-            m_vAfter[s] = state;
+            m_after[lexer::CStates + s] = state;
         }
     }
 
     const char* data() const { return m_text; }
-    qsizetype size() const { return qsizetype(m_size); }
+    qsizetype size() const { return qsizetype(m_size & ~kNotAscii); }
     // Whether every character is ASCII (else the literal is UTF-8).
-    bool ascii() const { return m_ascii; }
-    std::uint8_t cAfter(std::uint8_t state) const { return m_cAfter[state]; }
-    std::uint8_t vAfter(std::uint8_t state) const { return m_vAfter[state]; }
+    bool ascii() const { return (m_size & kNotAscii) == 0; }
+    // The state after the piece: at = the state before it, for JavaScript and PHP; lexer::CStates + the state
+    // before it, for VBScript.
+    std::uint8_t after(std::uint8_t at) const { return m_after[at]; }
     QString toString() const;
 
 private:
+    // (kept small: a script copies one for each piece it is given)
+    static constexpr std::uint16_t kNotAscii = 0x8000;
+
     const char* m_text;
-    std::size_t m_size;
-    bool m_ascii = true;
-    std::array<std::uint8_t, lexer::CStates> m_cAfter {};
-    std::array<std::uint8_t, lexer::VStates> m_vAfter {};
+    // The length, and kNotAscii.
+    std::uint16_t m_size;
+    std::array<std::uint8_t, std::size_t(lexer::CStates) + std::size_t(lexer::VStates)> m_after {};
 };
 
 class Script;
@@ -517,6 +548,7 @@ public:
 
     explicit Script(Syntax syntax = Syntax::CLike)
         : m_syntax(syntax)
+        , m_base(syntax == Syntax::CLike ? 0 : lexer::CStates)
     {
     }
 
@@ -526,7 +558,7 @@ public:
             m_text.append(QLatin1String(piece.data(), piece.size()));
         else
             m_text.append(piece.toString());
-        m_state = m_syntax == Syntax::CLike ? piece.cAfter(m_state) : piece.vAfter(m_state);
+        m_state = piece.after(std::uint8_t(m_base + m_state));
         return *this;
     }
     Script& operator<<(const Code& piece);
@@ -546,6 +578,8 @@ private:
     void append(const QString& text) { m_text.append(text); }
 
     Syntax m_syntax;
+    // Where the states of the syntax start in a fixed piece's table.
+    std::uint8_t m_base;
     std::uint8_t m_state = 0;
     QString m_text;
 };
