@@ -81,7 +81,8 @@ QString CreateCouponPHP(const QString& location, const QString& listText)
             ProgramTemplate::php("BLANK_PAGE", ScriptFile::dataFolderBlankPage()),
             // The merchant hears of a list that cannot be read where the order mail goes.
             ProgramTemplate::php("NOTICE_TO", Escape::mailHeader(project().prefs.phpto)),
-            ProgramTemplate::php("NOTICE_FROM", Escape::mailHeader(project().prefs.phpfrom)) });
+            ProgramTemplate::php("NOTICE_FROM", Escape::mailHeader(project().prefs.phpfrom)) })
+                               .text();
     return onServer ? script : script + listText;
 }
 

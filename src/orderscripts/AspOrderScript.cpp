@@ -194,7 +194,7 @@ namespace {
                 T::vbs("BLANK_PAGE", ScriptFile::dataFolderBlankPage()),
                 T::code("REFRESH",
                     refresh() ? aspBlock(QStringLiteral("orderscripts/asp-refresh.html"), 0,
-                        { T::attribute("ADDRESS", project().prefs.ASPRefresh) })
+                        { T::address("ADDRESS", project().prefs.ASPRefresh) })
                               : T::Code()) });
     }
 
@@ -204,8 +204,7 @@ namespace {
         return OrderText::fillLines(QStringLiteral("orderscripts/asp-thanks.html"),
             { T::code("REDIRECTED",
                   refresh() ? aspBlock(QStringLiteral("orderscripts/asp-redirected.html"), 0, {}) : T::Code()),
-                T::attribute(
-                    "HOME", Escape::urlComponent(project().prefs.FileIndexName) + project().prefs.filesuffix) });
+                T::address("HOME", Escape::urlComponent(project().prefs.FileIndexName) + project().prefs.filesuffix) });
     }
 
 } // namespace
@@ -225,8 +224,8 @@ void CreateASPemail(const SiteRun& run)
     frame.serverCode = QStringLiteral("<%@ CodePage=65001 %>") + cr + ScriptFile::aspMarkerLine()
         + project().shoppingcart.PreprocessingText;
     frame.title = project().prefs.titlefield;
-    frame.bodyTag = scriptBlock(run) + cr + cr + run.context().bodyTag;
-    frame.content = thanks();
+    frame.bodyTag = scriptBlock(run).text() + cr + cr + run.context().bodyTag;
+    frame.content = thanks().text();
     if (!ScriptFile::write(QStringLiteral("process.asp"), PageTemplate::assemble(run, frame).toUtf8(), true)) {
         notifier().message(QStringLiteral("Error in ASPemail"));
         return;

@@ -181,8 +181,8 @@ namespace {
     QString dataFile(const char* templatePath, const char* placeholder, const QJsonObject& data)
     {
         return ScriptFile::phpMarkerLine()
-            + ProgramTemplate::fill(
-                QLatin1String(templatePath), { ProgramTemplate::data(placeholder, jsonLine(data)) });
+            + ProgramTemplate::fill(QLatin1String(templatePath), { ProgramTemplate::data(placeholder, jsonLine(data)) })
+                  .text();
     }
 
 } // namespace
@@ -229,7 +229,8 @@ QString CreateOrderItemsPHP(const SiteRun& run)
     items += QLatin1String("}}");
     return ScriptFile::phpMarkerLine()
         + ProgramTemplate::fill(
-            QStringLiteral("orderscripts/orderitems.php"), { ProgramTemplate::data("ITEMS", items) });
+            QStringLiteral("orderscripts/orderitems.php"), { ProgramTemplate::data("ITEMS", items) })
+              .text();
 }
 
 QString CreateOrderAdHocPHP()

@@ -15,8 +15,9 @@
 
 namespace PayPalPro {
 
-bool writePage(const QString& name, QString text, bool trim)
+bool writePage(const QString& name, const ProgramTemplate::Code& program, bool trim)
 {
+    QString text = program.text();
     if (trim)
         text = fw::trim(text);
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -56,7 +57,7 @@ void CreatePayPalProPHP(const SiteRun& run)
 void CreatePayPalPro_constants()
 {
     // The credentials are PHP string literals, so any character of a password or signature stays what it is.
-    const QString text = ProgramTemplate::fill(QStringLiteral("paypalpro/constants.php"),
+    const ProgramTemplate::Code text = ProgramTemplate::fill(QStringLiteral("paypalpro/constants.php"),
         { ProgramTemplate::php("USER", project().shoppingcart.PaypalPro_apiuser),
             ProgramTemplate::php("PASSWORD", project().shoppingcart.PaypalPro_password),
             ProgramTemplate::php("SIGNATURE", project().shoppingcart.PaypalPro_signature),
@@ -67,15 +68,15 @@ void CreatePayPalPro_constants()
 
 void CreatePayPalPro_callerservice()
 {
-    writePage(QStringLiteral("CallerService.php"), ProgramTemplate::text(QStringLiteral("paypalpro/CallerService.php")),
-        true);
+    writePage(QStringLiteral("CallerService.php"),
+        ProgramTemplate::fill(QStringLiteral("paypalpro/CallerService.php"), {}), true);
 }
 
 void CreatePayPalPro_APIerror(const SiteRun& run)
 {
     writePage(QStringLiteral("APIError.php"),
         ProgramTemplate::fill(QStringLiteral("paypalpro/APIError.php"),
-            { ProgramTemplate::attribute("HOME", Escape::urlComponent(indexPageName(run))) }),
+            { ProgramTemplate::address("HOME", Escape::urlComponent(indexPageName(run))) }),
         true);
 }
 

@@ -245,24 +245,23 @@ void CreateClearCart(const SiteRun& run)
     QList<T::Code> names;
     for (int k = 0; k < CartScript::kMostChunks; ++k)
         names << T::phpLiteral(k == 0 ? QString() : QString::number(k));
-    const QString text = ScriptFile::phpMarkerLine()
-        + OrderText::fillLines(QStringLiteral("orderscripts/clearcart.php"),
-            { ProgramTemplate::code("CHUNK_NAMES", T::phpArray(names)),
-                ProgramTemplate::code("KEY_ROAD", T::boolean(linkCarriesCartKey())),
-                ProgramTemplate::php("COOKIE_NAME", CartScript::cookieName()),
-                ProgramTemplate::php("COOKIE_PATH", CartScript::cookiePath()),
-                ProgramTemplate::php("KEY_COOKIE", CheckoutForm::attemptCookieName()),
-                ProgramTemplate::php("TARGET", Escape::mailHeader(fw::trim(target))) });
-    if (!ScriptFile::write(QStringLiteral("clearcart.php"), text.toUtf8(), true))
+    const T::Code program = OrderText::fillLines(QStringLiteral("orderscripts/clearcart.php"),
+        { ProgramTemplate::code("CHUNK_NAMES", T::phpArray(names)),
+            ProgramTemplate::code("KEY_ROAD", T::boolean(linkCarriesCartKey())),
+            ProgramTemplate::php("COOKIE_NAME", CartScript::cookieName()),
+            ProgramTemplate::php("COOKIE_PATH", CartScript::cookiePath()),
+            ProgramTemplate::php("KEY_COOKIE", CheckoutForm::attemptCookieName()),
+            ProgramTemplate::php("TARGET", Escape::mailHeader(fw::trim(target))) });
+    if (!ScriptFile::writePhp(QStringLiteral("clearcart.php"), program))
         notifier().message(QStringLiteral("Error in CreateClearCart"));
 }
 
 void CreatePHPemail(const SiteRun& run)
 {
-    const QString code = CreatePHPemailCode();
+    const QString code = CreatePHPemailCode().text();
     if (code.isEmpty())
         return;
-    QString kit = orderKit();
+    QString kit = orderKit().text();
     if (kit.isEmpty()) {
         notifier().message(QStringLiteral("Error in PHPemail"));
         return;
@@ -272,9 +271,9 @@ void CreatePHPemail(const SiteRun& run)
     frame.phpPage = true;
     frame.serverCode = ScriptFile::phpMarkerLine() + code;
     frame.title = project().prefs.titlefield;
-    frame.scripts = refreshBlock(run);
+    frame.scripts = refreshBlock(run).text();
     frame.bodyTag = run.context().bodyTag;
-    frame.content = receiptBlock(run);
+    frame.content = receiptBlock(run).text();
     QString process = PageTemplate::assemble(run, frame);
     const QString build = stamp(kit, process);
 

@@ -88,7 +88,7 @@ BuildContext BuildContext::forCartPages()
         c.tableBorder = QStringLiteral("0");
     c.rowLineEnd = project().prefs.products.size() <= 10 ? App.KCr : QString();
     c.payPal = PayPalLinks::current();
-    c.requiredFields = RequiredFields::currentScript();
+    c.requiredFields = RequiredFields::currentScript().text();
     c.tax = currentTaxRegionTexts();
     return c;
 }

@@ -63,7 +63,8 @@ QString attemptKeyField(bool cartKey)
             ProgramTemplate::js("KEY_COOKIE", attemptCookieName()),
             ProgramTemplate::js("KEY_PATH", CartScript::cookiePath()),
             ProgramTemplate::js("CART_COOKIE", CartScript::cookieName()),
-        });
+        })
+        .text();
 }
 
 bool nonCardTypesOffered()

@@ -15,14 +15,6 @@
 
 namespace {
 
-// A merchant text placed in the HTML of a PHP page: its markup stays, but it cannot open a block of PHP code.
-QString inPhpPage(const QString& text)
-{
-    QString out = text;
-    out.replace(QLatin1String("<?"), QLatin1String("&lt;?"));
-    return out;
-}
-
 // The body tag without onload call, with "../" before the background image: both pages lie in "pages".
 QString friendPageBodyTag(const SiteRun& run)
 {
@@ -42,15 +34,16 @@ QString emailMeContent()
     const auto& sc = project().shoppingcart;
     return ProgramTemplate::fill(QStringLiteral("sitekit/emailme-form.php"),
         {
-            ProgramTemplate::merchantHtml("INTRO", inPhpPage(sc.EAFmsgA)),
-            ProgramTemplate::merchantHtml("RECIPIENT_NAME_LABEL", inPhpPage(sc.EAFrecName)),
-            ProgramTemplate::merchantHtml("RECIPIENT_ADDRESS_LABEL", inPhpPage(sc.EAFrecEmail)),
-            ProgramTemplate::merchantHtml("SENDER_NAME_LABEL", inPhpPage(sc.EAFyourName)),
-            ProgramTemplate::merchantHtml("SENDER_ADDRESS_LABEL", inPhpPage(sc.EAFyourEmail)),
-            ProgramTemplate::merchantHtml("MESSAGE_LABEL", inPhpPage(sc.EAFpersonalMsg)),
+            ProgramTemplate::merchantHtml("INTRO", Escape::phpPageMarkup(sc.EAFmsgA)),
+            ProgramTemplate::merchantHtml("RECIPIENT_NAME_LABEL", Escape::phpPageMarkup(sc.EAFrecName)),
+            ProgramTemplate::merchantHtml("RECIPIENT_ADDRESS_LABEL", Escape::phpPageMarkup(sc.EAFrecEmail)),
+            ProgramTemplate::merchantHtml("SENDER_NAME_LABEL", Escape::phpPageMarkup(sc.EAFyourName)),
+            ProgramTemplate::merchantHtml("SENDER_ADDRESS_LABEL", Escape::phpPageMarkup(sc.EAFyourEmail)),
+            ProgramTemplate::merchantHtml("MESSAGE_LABEL", Escape::phpPageMarkup(sc.EAFpersonalMsg)),
             ProgramTemplate::html("MESSAGE", sc.EAFpersonalMsg),
-            ProgramTemplate::merchantAttribute("SEND_CAPTION", inPhpPage(sc.EAFsendButton)),
-        });
+            ProgramTemplate::merchantAttributeInPhpPage("SEND_CAPTION", sc.EAFsendButton),
+        })
+        .text();
 }
 
 // How many recommendations one address may send within the hour.
@@ -99,14 +92,16 @@ QString sentMeMailScript()
             ProgramTemplate::php("SENT_TEXT", sc.EAFmsgB),
             ProgramTemplate::php("SUBJECT", Escape::mailHeaderEncoded(sc.EAFsubjectEmail)),
             ProgramTemplate::php("PAGES_ADDRESS", pagesAddress()),
-        });
+        })
+        .text();
 }
 
 // What SentMe.php shows: the sender's name, the merchant's text and the recommended page.
 QString sentMeContent()
 {
     return ProgramTemplate::fill(QStringLiteral("sitekit/sentme-result.php"),
-        { ProgramTemplate::merchantHtml("SENT_TEXT", inPhpPage(project().shoppingcart.EAFmsgB)) });
+        { ProgramTemplate::merchantHtml("SENT_TEXT", Escape::phpPageMarkup(project().shoppingcart.EAFmsgB)) })
+        .text();
 }
 
 } // namespace
@@ -116,6 +111,7 @@ QString rightClickGuardScript(const QString& message)
     return QStringLiteral("<script language=\"Javascript1.2\">\n")
         + ProgramTemplate::fill(
             QStringLiteral("sitekit/right-click-guard.js"), { ProgramTemplate::js("MESSAGE", message) })
+              .text()
         + QStringLiteral("</script>\n");
 }
 
@@ -124,7 +120,7 @@ void SiteRun::EmailAFriendpage()
     CreateBodyNoJS();
 
     PageTemplate::Frame frame;
-    frame.title = inPhpPage(project().prefs.titlefield);
+    frame.title = Escape::phpPageMarkup(project().prefs.titlefield);
     frame.depth = 1;
     frame.trimPieces = true;
     frame.bodyTag = friendPageBodyTag(*this);

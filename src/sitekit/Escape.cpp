@@ -198,6 +198,37 @@ QString jsString(const QString& text)
     });
 }
 
+QString address(const QString& text)
+{
+    // A browser drops the blanks and control characters around an address and every tab and line end inside it
+    // before it reads the scheme: "  java\tscript:" is read as "javascript:".
+    QString read;
+    read.reserve(text.size());
+    for (const QChar c : text) {
+        if (c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+            read += c;
+    }
+    qsizetype start = 0;
+    while (start < read.size() && read[start].unicode() <= 0x20)
+        ++start;
+    // The scheme: a letter, then letters, digits, "+", "-" and ".", up to a ":" before any "/", "?" or "#".
+    qsizetype end = start;
+    const auto schemeChar = [](char16_t u, bool first) {
+        const bool letter = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
+        return letter || (!first && ((u >= '0' && u <= '9') || u == '+' || u == '-' || u == '.'));
+    };
+    while (end < read.size() && schemeChar(read[end].unicode(), end == start))
+        ++end;
+    if (end == start || end >= read.size() || read[end] != QLatin1Char(':'))
+        return text;
+    const QStringView scheme = QStringView(read).mid(start, end - start);
+    for (const char* allowed : { "http", "https", "mailto" }) {
+        if (scheme.compare(QLatin1String(allowed), Qt::CaseInsensitive) == 0)
+            return text;
+    }
+    return QStringLiteral("#");
+}
+
 QString urlComponent(const QString& text)
 {
     return QString::fromLatin1(text.toUtf8().toPercentEncoding());

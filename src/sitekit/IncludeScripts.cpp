@@ -10,7 +10,7 @@ namespace {
 
 // One statement that writes the text where the page loads the script. The merchant's markup stays markup; the
 // text is escaped for the string literal, so quotes in attributes and backslashes cannot end it early.
-QString includeStatement(const QString& text)
+ProgramTemplate::Code includeStatement(const QString& text)
 {
     return ProgramTemplate::fill(
         QStringLiteral("sitekit/include.js"), { ProgramTemplate::js("TEXT", EncodingToHTMLpartial(text)) });

@@ -106,6 +106,7 @@ namespace {
         { Context::Js, "js" },
         { Context::Html, "html" },
         { Context::Attribute, "attr" },
+        { Context::Address, "addr" },
         { Context::Url, "url" },
         { Context::Vbs, "vbs" },
         { Context::Code, "code" },
@@ -253,6 +254,10 @@ Value attribute(const char* name, const QString& text)
 {
     return { name, Escape::htmlAttribute(text), Context::Attribute };
 }
+Value address(const char* name, const QString& text)
+{
+    return { name, Escape::htmlAttribute(Escape::address(text)), Context::Address };
+}
 Value url(const char* name, const QString& text)
 {
     return { name, Escape::urlComponent(text), Context::Url };
@@ -289,6 +294,10 @@ Value merchantAttribute(const char* name, const QString& caption)
 {
     return { name, Escape::merchantAttribute(caption), Context::Attribute };
 }
+Value merchantAttributeInPhpPage(const char* name, const QString& caption)
+{
+    return { name, Escape::phpPageMarkup(Escape::merchantAttribute(caption)), Context::Attribute };
+}
 Value data(const char* name, const QString& text)
 {
     return { name, text, Context::Data };
@@ -296,14 +305,9 @@ Value data(const char* name, const QString& text)
 
 // ---- Code
 
-// What makes Code from text: the fill and the builders of this file, nothing else.
-struct Filler {
-    static Code code(QString text) { return Code(std::move(text)); }
-};
-
 QString Fixed::toString() const
 {
-    return m_ascii ? QString::fromLatin1(m_text, qsizetype(m_size)) : QString::fromUtf8(m_text, qsizetype(m_size));
+    return ascii() ? QString::fromLatin1(m_text, qsizetype(m_size)) : QString::fromUtf8(m_text, qsizetype(m_size));
 }
 
 Code& Code::operator+=(const Code& more)
@@ -446,9 +450,15 @@ Code slot(Fixed name)
 
 bool Script::inCode() const
 {
+    // (code may follow a division's "/")
     if (m_syntax == Syntax::CLike)
-        return m_state == lexer::CCode || m_state == lexer::CSlash;
+        return (lexer::codePlaces >> m_state) & 1u;
     return m_state == lexer::VCode || m_state == lexer::VStringQuote;
+}
+
+bool Script::unreadable() const
+{
+    return m_syntax == Syntax::CLike && m_state == lexer::CUnknown;
 }
 
 void Script::misplaced(const char* what)
@@ -467,18 +477,24 @@ Script& Script::operator<<(const Code& piece)
     const bool blank
         = isBlank(piece.text().front()) && std::all_of(piece.text().cbegin(), piece.text().cend(), isBlank);
     if (blank) {
-        for (const QChar c : piece.text())
-            m_state = m_syntax == Syntax::CLike ? lexer::cStep(m_state, char(c.unicode()))
-                                                : lexer::vStep(m_state, char(c.unicode()));
+        if (m_syntax == Syntax::CLike) {
+            for (const QChar c : piece.text())
+                m_state = lexer::blankStep(m_state, char(c.unicode()));
+        } else {
+            for (const QChar c : piece.text())
+                m_state = lexer::vStep(m_state, char(c.unicode()));
+        }
         append(piece.text());
         return *this;
     }
     if (!inCode()) {
-        misplaced("code inside a string or a comment");
+        misplaced(unreadable() ? "code where the script cannot be read for sure"
+                               : "code inside a string, a regular expression or a comment");
         return *this;
     }
     append(piece.text());
-    m_state = m_syntax == Syntax::CLike ? std::uint8_t(lexer::CCode) : std::uint8_t(lexer::VCode);
+    // What a "/" after the code would begin depends on how the code ends: the script does not read it again.
+    m_state = m_syntax == Syntax::CLike ? std::uint8_t(lexer::CAfterCode) : std::uint8_t(lexer::VCode);
     return *this;
 }
 
@@ -487,6 +503,10 @@ Script& Script::operator<<(StringText piece)
     const bool js = piece.kind == StringText::Kind::Js;
     const bool fits = m_syntax == Syntax::CLike
         && (js ? m_state == lexer::CSingle || m_state == lexer::CDouble : m_state == lexer::CDouble);
+    if (!fits && unreadable()) {
+        misplaced("string text where the script cannot be read for sure");
+        return *this;
+    }
     if (!fits) {
         misplaced(js ? "string text outside a JavaScript string" : "string text outside a double-quoted PHP string");
         return *this;
@@ -498,10 +518,11 @@ Script& Script::operator<<(StringText piece)
 Code Script::code() const
 {
     const bool whole = m_syntax == Syntax::CLike
-        ? m_state == lexer::CCode || m_state == lexer::CSlash || m_state == lexer::CLineComment
+        ? ((lexer::wholeEnds >> m_state) & 1u) != 0
         : m_state == lexer::VCode || m_state == lexer::VStringQuote || m_state == lexer::VComment;
     if (!whole) {
-        record(QStringLiteral("script: ends inside a string or a comment: \"%1\"").arg(m_text.right(60)));
+        record(QStringLiteral("script: ends inside a string, a comment or where it cannot be read for sure: \"%1\"")
+                   .arg(m_text.right(60)));
         return Code(QString(QLatin1String("")));
     }
     // (A script that holds nothing is no code, as a writer's empty text is none.)
@@ -524,7 +545,12 @@ QString text(const QString& path)
         record(path + QStringLiteral(": no such template"));
         return {};
     }
-    const QString contents = QString::fromUtf8(resource.uncompressedData());
+    QString contents = QString::fromUtf8(resource.uncompressedData());
+    // The first line names the source file that fills the template, for whoever opens it: it is no part of the
+    // program written.
+    const qsizetype firstLineEnd = contents.indexOf(QLatin1Char('\n'));
+    if (firstLineEnd >= 0 && QStringView(contents).left(firstLineEnd).contains(u"written by "))
+        contents.remove(0, firstLineEnd + 1);
     QMutexLocker locker(&lock());
     cache.insert(path, contents);
     return contents;
@@ -655,12 +681,12 @@ namespace {
 
 Code fillText(const QString& name, Fixed text, const QList<Value>& values)
 {
-    return Filler::code(filled(name, text.toString(), values));
+    return Code(filled(name, text.toString(), values));
 }
 
 Code fill(const QString& path, const QList<Value>& values)
 {
-    return Filler::code(filled(path, text(path), values));
+    return Code(filled(path, text(path), values));
 }
 
 Code fill(const QString& path, std::initializer_list<Value> values)
@@ -672,7 +698,7 @@ Code fill(const QString& path, const QList<Value>& values, const Layout& layout)
 {
     QList<Value> kept = values;
     const QString text = laidOut(ProgramTemplate::text(path), kept, layout);
-    return Filler::code(filled(path, text, kept));
+    return Code(filled(path, text, kept));
 }
 
 QStringList used()

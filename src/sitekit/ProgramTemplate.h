@@ -18,7 +18,9 @@
 //   phpdq  the inside of a PHP double-quoted string
 //   js     the inside of a JavaScript string literal (or of a line comment: the escaper leaves no line end in it)
 //   html   text between HTML tags (not inside a tag or a script)
-//   attr   a quoted HTML attribute value
+//   attr   a quoted HTML attribute value, of an attribute that holds neither an address, a script nor a style
+//   addr   a whole address: a quoted attribute value that is an address (href, src, action, a refresh's URL=...);
+//          its scheme is checked (Escape::address) before it is escaped for the attribute
 //   url    one URL component: inside a quoted attribute value that is an address, or inside a script's string
 //   vbs    a complete VBScript string expression
 //   num    a whole number, where an expression goes
@@ -52,7 +54,7 @@
 namespace ProgramTemplate {
 
 // Where a value may land; each maker below makes values of one context.
-enum class Context { Php, PhpDoubleQuoted, Js, Html, Attribute, Url, Vbs, Code, Number, Identifier, Data };
+enum class Context { Php, PhpDoubleQuoted, Js, Html, Attribute, Address, Url, Vbs, Code, Number, Identifier, Data };
 
 // The word a placeholder uses for a context ("php", "phpdq", "js", ...).
 QString contextWord(Context context);
@@ -60,67 +62,311 @@ QString contextWord(Context context);
 namespace lexer {
 
     // Where a piece of C-like code (JavaScript or PHP) stands after each character: in code, in one of the three
-    // string literals, in a comment. The "…Escape", "Slash" and "Star" states are a character that may start more.
+    // string literals, in a regular expression, in a comment. Code is told apart by what a "/" there would begin:
+    // a regular expression where an expression may start (after an operator, an opening bracket, a keyword such as
+    // return, or at the start), a division after a value (a name, a number, ")" or "]"), and neither for sure right
+    // after code the build made. A comment returns to the code it interrupts. The "…Escape", "Slash" and "Star"
+    // states are a character that may start more. Unknown: the text can no longer be read (a line end inside a
+    // regular expression, a "/" after code the build made), and nothing is placed after it.
     enum CState : std::uint8_t {
-        CCode,
-        CSlash,
+        CExpr,
+        CValue,
+        CName, // right after the letters of a name that the next piece may go on with
+        CKeyword, // right after a keyword that an expression follows
+        CAfterCode,
+        CSlashExpr,
+        CSlashValue,
+        CSlashCode,
         CSingle,
         CSingleEscape,
         CDouble,
         CDoubleEscape,
         CBacktick,
         CBacktickEscape,
-        CLineComment,
-        CBlockComment,
-        CBlockStar,
+        CLineCommentExpr,
+        CLineCommentValue,
+        CLineCommentCode,
+        CBlockCommentExpr,
+        CBlockCommentValue,
+        CBlockCommentCode,
+        CBlockStarExpr,
+        CBlockStarValue,
+        CBlockStarCode,
+        CRegex,
+        CRegexEscape,
+        CRegexClass,
+        CRegexClassEscape,
+        CUnknown,
         CStates
     };
 
-    constexpr std::uint8_t cStep(std::uint8_t state, char c)
+    // Code states: where code may be placed (and where a text is whole when it ends there).
+    constexpr bool isCode(std::uint8_t state)
     {
-        switch (state) {
-        case CSlash:
-            if (c == '/')
-                return CLineComment;
-            if (c == '*')
-                return CBlockComment;
-            return cStep(CCode, c);
-        case CSingle:
-            return c == '\\' ? CSingleEscape : c == '\'' ? CCode : CSingle;
-        case CSingleEscape:
-            return CSingle;
-        case CDouble:
-            return c == '\\' ? CDoubleEscape : c == '"' ? CCode : CDouble;
-        case CDoubleEscape:
-            return CDouble;
-        case CBacktick:
-            return c == '\\' ? CBacktickEscape : c == '`' ? CCode : CBacktick;
-        case CBacktickEscape:
-            return CBacktick;
-        case CLineComment:
-            return c == '\n' || c == '\r' ? CCode : CLineComment;
-        case CBlockComment:
-            return c == '*' ? CBlockStar : CBlockComment;
-        case CBlockStar:
-            return c == '/' ? CCode : c == '*' ? CBlockStar : CBlockComment;
-        default:
-            break;
-        }
-        switch (c) {
-        case '\'':
-            return CSingle;
-        case '"':
-            return CDouble;
-        case '`':
-            return CBacktick;
-        case '/':
-            return CSlash;
-        case '#':
-            return CLineComment; // PHP's other line comment
-        default:
-            return CCode;
-        }
+        return state <= CAfterCode;
     }
+    constexpr bool isLineComment(std::uint8_t state)
+    {
+        return state >= CLineCommentExpr && state <= CLineCommentCode;
+    }
+
+    constexpr bool isNameChar(char c)
+    {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$'
+            || static_cast<unsigned char>(c) >= 0x80;
+    }
+
+    // The words after which an expression starts, so that a "/" begins a regular expression.
+    inline constexpr const char* regexKeywords[] = { "return", "typeof", "case", "do", "else", "in", "instanceof",
+        "new", "delete", "void", "throw", "yield", "await", "of" };
+
+    // Reads C-like code a character at a time. The compile-time pieces (Fixed) run it over their text once for each
+    // state they may start in; the template lint runs it over whole files.
+    class CLexer {
+    public:
+        constexpr explicit CLexer(std::uint8_t start = CExpr)
+            : m_state(start)
+        {
+        }
+
+        constexpr void step(char c)
+        {
+            if (m_inName) {
+                if (isNameChar(c)) {
+                    if (m_length < sizeof m_name)
+                        m_name[m_length] = c;
+                    if (m_length < 255)
+                        ++m_length;
+                    return;
+                }
+                m_inName = false;
+                m_state = afterName(false);
+            }
+            switch (m_state) {
+            case CSlashExpr:
+                if (c == '/')
+                    m_state = CLineCommentExpr;
+                else if (c == '*')
+                    m_state = CBlockCommentExpr;
+                else {
+                    m_state = CRegex;
+                    step(c);
+                }
+                return;
+            case CSlashValue:
+                if (c == '/')
+                    m_state = CLineCommentValue;
+                else if (c == '*')
+                    m_state = CBlockCommentValue;
+                else {
+                    // a division
+                    m_state = CExpr;
+                    step(c);
+                }
+                return;
+            case CSlashCode:
+                m_state = c == '/' ? CLineCommentCode : c == '*' ? CBlockCommentCode : CUnknown;
+                return;
+            case CSingle:
+                m_state = c == '\\' ? CSingleEscape : c == '\'' ? CValue : CSingle;
+                return;
+            case CSingleEscape:
+                m_state = CSingle;
+                return;
+            case CDouble:
+                m_state = c == '\\' ? CDoubleEscape : c == '"' ? CValue : CDouble;
+                return;
+            case CDoubleEscape:
+                m_state = CDouble;
+                return;
+            case CBacktick:
+                m_state = c == '\\' ? CBacktickEscape : c == '`' ? CValue : CBacktick;
+                return;
+            case CBacktickEscape:
+                m_state = CBacktick;
+                return;
+            case CLineCommentExpr:
+            case CLineCommentValue:
+            case CLineCommentCode:
+                if (c == '\n' || c == '\r')
+                    m_state = resumed(m_state - CLineCommentExpr);
+                return;
+            case CBlockCommentExpr:
+            case CBlockCommentValue:
+            case CBlockCommentCode:
+                if (c == '*')
+                    m_state = std::uint8_t(m_state - CBlockCommentExpr + CBlockStarExpr);
+                return;
+            case CBlockStarExpr:
+            case CBlockStarValue:
+            case CBlockStarCode:
+                if (c == '/')
+                    m_state = resumed(m_state - CBlockStarExpr);
+                else if (c != '*')
+                    m_state = std::uint8_t(m_state - CBlockStarExpr + CBlockCommentExpr);
+                return;
+            case CRegex:
+                m_state = c == '\\'          ? CRegexEscape
+                    : c == '['               ? CRegexClass
+                    : c == '/'               ? CValue
+                    : c == '\n' || c == '\r' ? CUnknown
+                                             : CRegex;
+                return;
+            case CRegexEscape:
+                m_state = c == '\n' || c == '\r' ? CUnknown : CRegex;
+                return;
+            case CRegexClass:
+                m_state = c == '\\'          ? CRegexClassEscape
+                    : c == ']'               ? CRegex
+                    : c == '\n' || c == '\r' ? CUnknown
+                                             : CRegexClass;
+                return;
+            case CRegexClassEscape:
+                m_state = c == '\n' || c == '\r' ? CUnknown : CRegexClass;
+                return;
+            case CUnknown:
+                return;
+            default:
+                code(c);
+                return;
+            }
+        }
+
+        // The state after what was read.
+        constexpr std::uint8_t state() const { return m_inName ? afterName(true) : m_state; }
+
+    private:
+        // The code a comment interrupted: the first, second or third of its kinds (Expr, Value, Code).
+        static constexpr std::uint8_t resumed(int which)
+        {
+            return which == 0 ? CExpr : which == 1 ? CValue : CAfterCode;
+        }
+
+        // A character of code in one of the code states.
+        constexpr void code(char c)
+        {
+            const bool expr = m_state == CExpr || m_state == CKeyword;
+            const bool made = m_state == CAfterCode;
+            if (isNameChar(c)) {
+                // Right after a name (or code the build made) the letters go on with it: what it spells is not known.
+                m_continued = m_state == CName || m_state == CKeyword || made;
+                m_inName = true;
+                m_name[0] = c;
+                m_length = 1;
+                return;
+            }
+            switch (c) {
+            case ' ':
+            case '\t':
+            case '\n':
+            case '\r':
+                if (m_state == CKeyword)
+                    m_state = CExpr;
+                else if (m_state == CName)
+                    m_state = CValue;
+                return;
+            case '\'':
+                m_state = CSingle;
+                return;
+            case '"':
+                m_state = CDouble;
+                return;
+            case '`':
+                m_state = CBacktick;
+                return;
+            case '/':
+                m_state = expr ? CSlashExpr : made ? CSlashCode : CSlashValue;
+                return;
+            case '#':
+                // PHP's other line comment
+                m_state = expr ? CLineCommentExpr : made ? CLineCommentCode : CLineCommentValue;
+                return;
+            case ')':
+            case ']':
+                m_state = CValue;
+                return;
+            default:
+                m_state = CExpr;
+                return;
+            }
+        }
+
+        constexpr bool nameIs(const char* word) const
+        {
+            std::size_t n = 0;
+            while (word[n] != '\0')
+                ++n;
+            if (n != m_length)
+                return false;
+            for (std::size_t i = 0; i < n; ++i) {
+                if (m_name[i] != word[i])
+                    return false;
+            }
+            return true;
+        }
+
+        // Whether the letters read could be the end of a keyword whose start came before them.
+        constexpr bool mayEndKeyword() const
+        {
+            for (const char* word : regexKeywords) {
+                std::size_t n = 0;
+                while (word[n] != '\0')
+                    ++n;
+                if (m_length >= n)
+                    continue;
+                bool ends = true;
+                for (std::size_t i = 0; i < m_length; ++i)
+                    ends = ends && word[n - m_length + i] == m_name[i];
+                if (ends)
+                    return true;
+            }
+            return false;
+        }
+
+        // The state after the name just read; open: the name may still go on.
+        constexpr std::uint8_t afterName(bool open) const
+        {
+            if (m_continued)
+                return mayEndKeyword() ? CUnknown : open ? CName : CValue;
+            for (const char* word : regexKeywords) {
+                if (nameIs(word))
+                    return CKeyword;
+            }
+            return open ? CName : CValue;
+        }
+
+        std::uint8_t m_state;
+        bool m_inName = false;
+        bool m_continued = false;
+        std::uint8_t m_length = 0;
+        char m_name[10] {};
+    };
+
+    // Where a blank, a tab or a line end leaves each state: what code the build made that holds only those does to
+    // a script (looked up, as a fixed piece's effect is).
+    inline constexpr auto blankSteps = [] {
+        std::array<std::array<std::uint8_t, 4>, CStates> steps {};
+        constexpr char blanks[] = { ' ', '\t', '\n', '\r' };
+        for (std::uint8_t s = 0; s < CStates; ++s) {
+            for (std::size_t b = 0; b < 4; ++b) {
+                CLexer lexer(s);
+                lexer.step(blanks[b]);
+                steps[s][b] = lexer.state();
+            }
+        }
+        return steps;
+    }();
+    constexpr std::uint8_t blankStep(std::uint8_t state, char c)
+    {
+        return blankSteps[state][c == ' ' ? 0 : c == '\t' ? 1 : c == '\n' ? 2 : 3];
+    }
+
+    static_assert(CStates <= 32, "the masks below hold a bit for each state");
+    // The states where code may be placed (with a division's "/" before it), and where a script may end.
+    inline constexpr std::uint32_t codePlaces
+        = (1u << CExpr) | (1u << CValue) | (1u << CName) | (1u << CKeyword) | (1u << CAfterCode) | (1u << CSlashValue);
+    inline constexpr std::uint32_t wholeEnds
+        = codePlaces | (1u << CLineCommentExpr) | (1u << CLineCommentValue) | (1u << CLineCommentCode);
 
     // The same for VBScript: code, a string (whose quote may be the first of a doubled one), a comment line.
     enum VState : std::uint8_t { VCode, VString, VStringQuote, VComment, VStates };
@@ -142,64 +388,69 @@ namespace lexer {
 } // namespace lexer
 
 // A piece of code written in the program's own source: a string literal, never text made at run time (the constructor
-// runs as the program is compiled). It knows at compile time how it moves a script between code, strings and
-// comments, so that a Script can tell where each value it is given lands.
+// runs as the program is compiled). It knows at compile time how it moves a script between code, strings, regular
+// expressions and comments, for each state the script may be in before it, so that a Script can tell where each value
+// it is given lands with one look-up per piece.
 class Fixed {
 public:
     template <std::size_t N>
     consteval Fixed(const char (&text)[N]) // NOLINT(google-explicit-constructor): a literal is the only way in
         : m_text(text)
-        , m_size(N - 1)
+        , m_size(std::uint16_t(N - 1))
     {
         if (text[N - 1] != '\0')
             throw "a fixed piece of code is a string literal";
+        if (N - 1 >= kNotAscii)
+            throw "a fixed piece of code is shorter than 32 KiB";
         for (std::size_t i = 0; i + 1 < N; ++i) {
             if (static_cast<unsigned char>(text[i]) >= 0x80)
-                m_ascii = false;
+                m_size |= kNotAscii;
         }
         for (std::uint8_t s = 0; s < lexer::CStates; ++s) {
-            std::uint8_t state = s;
+            lexer::CLexer lexer(s);
             for (std::size_t i = 0; i + 1 < N; ++i)
-                state = lexer::cStep(state, text[i]);
-            m_cAfter[s] = state;
+                lexer.step(text[i]);
+            m_after[s] = lexer.state();
         }
         for (std::uint8_t s = 0; s < lexer::VStates; ++s) {
             std::uint8_t state = s;
             for (std::size_t i = 0; i + 1 < N; ++i)
                 state = lexer::vStep(state, text[i]);
-            m_vAfter[s] = state;
+            m_after[lexer::CStates + s] = state;
         }
     }
 
     const char* data() const { return m_text; }
-    qsizetype size() const { return qsizetype(m_size); }
+    qsizetype size() const { return qsizetype(m_size & ~kNotAscii); }
     // Whether every character is ASCII (else the literal is UTF-8).
-    bool ascii() const { return m_ascii; }
-    std::uint8_t cAfter(std::uint8_t state) const { return m_cAfter[state]; }
-    std::uint8_t vAfter(std::uint8_t state) const { return m_vAfter[state]; }
+    bool ascii() const { return (m_size & kNotAscii) == 0; }
+    // The state after the piece: at = the state before it, for JavaScript and PHP; lexer::CStates + the state
+    // before it, for VBScript.
+    std::uint8_t after(std::uint8_t at) const { return m_after[at]; }
     QString toString() const;
 
 private:
+    // (kept small: a script copies one for each piece it is given)
+    static constexpr std::uint16_t kNotAscii = 0x8000;
+
     const char* m_text;
-    std::size_t m_size;
-    bool m_ascii = true;
-    std::array<std::uint8_t, lexer::CStates> m_cAfter {};
-    std::array<std::uint8_t, lexer::VStates> m_vAfter {};
+    // The length, and kNotAscii.
+    std::uint16_t m_size;
+    std::array<std::uint8_t, std::size_t(lexer::CStates) + std::size_t(lexer::VStates)> m_after {};
 };
 
 class Script;
 class Value;
-struct Filler;
+struct Layout;
 
 // Code the build made: a filled template, a join of code, or one of the builders below. No text becomes Code by
-// itself; its text is read with text() (or where a QString is wanted) to be written out.
+// itself, and Code becomes text only by text(), where it is written out (or placed in a page being written).
 class Code {
 public:
     // No code (a block the build leaves out).
     Code() = default;
 
     const QString& text() const { return m_text; }
-    operator const QString&() const { return m_text; } // NOLINT(google-explicit-constructor): code is text to write
     bool isEmpty() const { return m_text.isEmpty(); }
     // A code that a writer could not make at all (it is made again, and so reported again, where it is needed).
     bool isNull() const { return m_text.isNull(); }
@@ -234,8 +485,10 @@ private:
     friend Code vbsLiteral(const QString& text);
     friend Code join(const QList<Code>& parts, Fixed separator);
     friend Code slot(Fixed name);
-    // (fill and fillText)
-    friend struct Filler;
+    // The fills: a template's text with its values in place is code.
+    friend Code fill(const QString& path, const QList<Value>& values);
+    friend Code fill(const QString& path, const QList<Value>& values, const Layout& layout);
+    friend Code fillText(const QString& name, Fixed text, const QList<Value>& values);
 };
 
 // Code builders: each makes code out of code or of text that passes its escaper.
@@ -283,9 +536,11 @@ inline StringText phpText(const QString& text)
 }
 
 // Code the program puts together from fixed pieces, code and escaped text, as it is written: it follows where each
-// piece leaves it (in code, in a string, in a comment) and takes code only where code goes and string text only
-// inside a string literal. A piece that does not fit where it lands is left out and is a problem, and so is a script
-// that ends inside a string or a comment.
+// piece leaves it (in code, in a string, in a regular expression, in a comment) and takes code only where code goes
+// and string text only inside a string literal. A piece that does not fit where it lands is left out and is a
+// problem, and so is one that follows a place the script cannot read for sure (a line end inside a regular
+// expression, a "/" right after code the build made), and a script that ends inside a string, a comment or such a
+// place.
 class Script {
 public:
     // The language the script is written in: JavaScript or PHP (alike as far as strings and comments go), or VBScript.
@@ -293,6 +548,7 @@ public:
 
     explicit Script(Syntax syntax = Syntax::CLike)
         : m_syntax(syntax)
+        , m_base(syntax == Syntax::CLike ? 0 : lexer::CStates)
     {
     }
 
@@ -302,7 +558,7 @@ public:
             m_text.append(QLatin1String(piece.data(), piece.size()));
         else
             m_text.append(piece.toString());
-        m_state = m_syntax == Syntax::CLike ? piece.cAfter(m_state) : piece.vAfter(m_state);
+        m_state = piece.after(std::uint8_t(m_base + m_state));
         return *this;
     }
     Script& operator<<(const Code& piece);
@@ -317,10 +573,13 @@ public:
 
 private:
     bool inCode() const;
+    bool unreadable() const;
     void misplaced(const char* what);
     void append(const QString& text) { m_text.append(text); }
 
     Syntax m_syntax;
+    // Where the states of the syntax start in a fixed piece's table.
+    std::uint8_t m_base;
     std::uint8_t m_state = 0;
     QString m_text;
 };
@@ -349,6 +608,7 @@ private:
     friend Value js(const char* name, const QString& text);
     friend Value html(const char* name, const QString& text);
     friend Value attribute(const char* name, const QString& text);
+    friend Value address(const char* name, const QString& text);
     friend Value url(const char* name, const QString& text);
     friend Value vbs(const char* name, const QString& text);
     friend Value vbsExpression(const char* name, const Code& expression);
@@ -357,6 +617,7 @@ private:
     friend Value identifier(const char* name, const QString& text);
     friend Value merchantHtml(const char* name, const QString& markup);
     friend Value merchantAttribute(const char* name, const QString& caption);
+    friend Value merchantAttributeInPhpPage(const char* name, const QString& caption);
     friend Value data(const char* name, const QString& text);
 };
 
@@ -370,6 +631,8 @@ Value js(const char* name, const QString& text);
 Value html(const char* name, const QString& text);
 // A quoted HTML attribute value.
 Value attribute(const char* name, const QString& text);
+// A whole address in a quoted attribute that holds one: a link, a picture, a refresh.
+Value address(const char* name, const QString& text);
 // One URL component.
 Value url(const char* name, const QString& text);
 // A complete VBScript string expression holding text; or one the build made of code (my_body & "footer").
@@ -388,12 +651,16 @@ Value merchantHtml(const char* name, const QString& markup);
 // A merchant caption in a quoted attribute: entity references the merchant typed keep working, a double quote cannot
 // end the attribute (Escape::merchantAttribute).
 Value merchantAttribute(const char* name, const QString& caption);
+// The same on a page that PHP runs: a "<?" of the caption is then written by PHP instead of opening a block
+// (Escape::phpPageMarkup, after the attribute's own escaping, whose references would break the PHP it adds).
+Value merchantAttributeInPhpPage(const char* name, const QString& caption);
 // The data that a PHP file keeps after __halt_compiler(), read by the scripts as text and never run (JSON the build
 // wrote).
 Value data(const char* name, const QString& text);
 
 // The text of a template file: path is relative to resources/site/ ("orderscripts/process.php"). Read once and kept;
-// an empty text when there is no such file (recorded as a problem).
+// an empty text when there is no such file (recorded as a problem). The file's first line, a comment that names the
+// source files that fill it ("// written by sitekit/EmailAFriend.cpp"), is left out.
 QString text(const QString& path);
 
 // How a stored template is laid out before its placeholders are filled.

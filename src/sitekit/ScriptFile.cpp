@@ -33,6 +33,11 @@ QString aspMarkerLine()
     return QStringLiteral("<% ' %1 %>\r").arg(QLatin1String(kMarker));
 }
 
+bool writePhp(const QString& name, const ProgramTemplate::Code& program)
+{
+    return write(name, (phpMarkerLine() + program.text()).toUtf8(), true);
+}
+
 bool write(const QString& name, const QByteArray& bytes, bool withCreatorType)
 {
     // A demonstration folder (the ad hoc sample's) gets no order script: they carry the store's credentials.

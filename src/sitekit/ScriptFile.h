@@ -29,6 +29,8 @@ QString aspMarkerLine();
 // Writes name into the output folder, with the classic creator and type prefs.indexcreator and prefs.indextype1
 // when withCreatorType. False when the name is refused or the file cannot be written.
 bool write(const QString& name, const QByteArray& bytes, bool withCreatorType);
+// Writes the PHP program the build made as name, with the marker line at its head and the classic creator and type.
+bool writePhp(const QString& name, const ProgramTemplate::Code& program);
 // Writes name into folder of the output folder (made where missing): the files the build puts into the folder where
 // the order scripts keep their records. Never marked, never removed by a build.
 bool writeInFolder(const QString& folder, const QString& name, const QByteArray& bytes);

@@ -84,6 +84,11 @@ bool writeWebFile(const QString& folder, const QString& name, const QString& tex
     return siteOutput().writeText(folder, name, text, project().prefs.indexcreator, project().prefs.indextype1);
 }
 
+bool writeWebFile(const QString& folder, const QString& name, const ProgramTemplate::Code& script)
+{
+    return writeWebFile(folder, name, script.text());
+}
+
 bool writeWebFile(const QString& folder, const QString& name, std::initializer_list<QStringView> pieces)
 {
     return siteOutput().writeTextPieces(folder, name, pieces, project().prefs.indexcreator, project().prefs.indextype1);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sitekit/ProgramTemplate.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -12,3 +14,5 @@
 bool writeWebFile(const QString& folder, const QString& name, const QString& text);
 // The same for the text of the pieces one after another (SiteWriter::writeTextPieces).
 bool writeWebFile(const QString& folder, const QString& name, std::initializer_list<QStringView> pieces);
+// The same for a script file (.js) the build made as code.
+bool writeWebFile(const QString& folder, const QString& name, const ProgramTemplate::Code& script);

@@ -109,7 +109,7 @@ private:
             .add(shoppingcartJavascript::JSOpenIn() + cr + cr)
             .add(shoppingcartJavascript::JSRound() + cr + cr)
             .add(ShoppingcartBackend::JSCartValueFunctions() + cr);
-        m_page.add(currentPrices(m_run, false));
+        m_page.add(currentPrices(m_run, false).text());
     }
 
     void editingFunctions()
@@ -120,6 +120,7 @@ private:
         m_page.add(ProgramTemplate::fill(QStringLiteral("webcart/cartpages/cart-editing.js"),
                        { ProgramTemplate::code("EMPTY_CART", emptyCart),
                            ProgramTemplate::number("MOST_QUANTITY", CartScript::kMostQuantity) })
+                       .text()
             + cr + cr);
         if (project().shoppingcart.FinalCheckoutPost)
             m_page.add(ProgramTemplate::text(QStringLiteral("webcart/cartpages/verify-posted-cart.js")));
@@ -159,6 +160,7 @@ private:
                                    : Code()),
                            ProgramTemplate::code("GOOGLE_BUTTON", googleButton),
                        })
+                       .text()
             + cr + cr);
     }
 
@@ -280,7 +282,8 @@ private:
         // The merchant's captions and texts open no PHP code where the pages are PHP pages.
         m_page.add(PageTemplate::siteText(m_run.CreateTopicsLineCheckout(m_checkout ? 1 : 0)));
         m_page.add(ProgramTemplate::fill(
-            QStringLiteral("webcart/cartpages/cart-rows.html"), { ProgramTemplate::attribute("SPAN", columns(2)) }));
+            QStringLiteral("webcart/cartpages/cart-rows.html"), { ProgramTemplate::attribute("SPAN", columns(2)) })
+                       .text());
 
         if (m_checkout) {
             m_page << QStringLiteral("<tr><td colspan=\"") + columns(2) + QStringLiteral("\" >")
@@ -314,7 +317,8 @@ private:
         const CartLinkedSettings& linked = project().linked;
         if (*linked.ShowNumberOfItemsInCart)
             m_page.add(ProgramTemplate::fill(QStringLiteral("webcart/cartpages/item-count.html"),
-                { ProgramTemplate::js("CAPTION", Escape::htmlText(*linked.ShowNumberOfItemsInCarttext)) }));
+                { ProgramTemplate::js("CAPTION", Escape::htmlText(*linked.ShowNumberOfItemsInCarttext)) })
+                           .text());
         m_page.add(QStringLiteral("</td><td colspan=\"3\" align=right>&nbsp;&nbsp;&nbsp;"));
         if (m_checkout)
             m_page.add(checkoutButton());
@@ -349,11 +353,11 @@ private:
             code("BUTTON", button),
         };
         if (!cart.MinOrder || fw::trim(cart.minOrderText).isEmpty())
-            return fill(QStringLiteral("webcart/cartpages/checkout-button.html"), values);
+            return fill(QStringLiteral("webcart/cartpages/checkout-button.html"), values).text();
         QString note = cart.minOrderText;
         note.replace(QStringLiteral("$X"), m_run.context().currencySign + fw::trim(cart.MinOrderLimit));
         values << js("NOTE", EncodingToHTMLpartial(note));
-        return fill(QStringLiteral("webcart/cartpages/checkout-button-minimum.html"), values);
+        return fill(QStringLiteral("webcart/cartpages/checkout-button-minimum.html"), values).text();
     }
 
     void formTag()
@@ -397,7 +401,8 @@ private:
     {
         QString html = EncodingToHTMLpartial(project().shoppingcart.salesExemptMessage) + QStringLiteral("&nbsp;")
             + QStringLiteral("<select name=\"state_picked\" onChange=\"setStateCookie(this.value);\"")
-            + Escape::ariaLabel(project().shoppingcart.salesExemptMessage) + QStringLiteral(">") + regionOptions(m_run);
+            + Escape::ariaLabel(project().shoppingcart.salesExemptMessage) + QStringLiteral(">")
+            + regionOptions(m_run).text();
         return html + QStringLiteral("</select>")
             + ProgramTemplate::text(QStringLiteral("webcart/cartpages/show-region.html"));
     }
@@ -424,7 +429,8 @@ QString JSCartValueFunctions()
 {
     return ProgramTemplate::fill(QStringLiteral("webcart/cartpages/cart-values.js"),
         { ProgramTemplate::js("PICTURE", QLatin1String(CartForm::kCartPicturePattern)),
-            ProgramTemplate::js("MARKUP", QLatin1String(CartForm::kMarkupTagPattern)) });
+            ProgramTemplate::js("MARKUP", QLatin1String(CartForm::kMarkupTagPattern)) })
+        .text();
 }
 
 void CreateShoppingCartPage(SiteRun& run, bool checkoutVariant)

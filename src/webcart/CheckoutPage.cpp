@@ -170,7 +170,8 @@ void writeOrderScripts(SiteRun& run)
 QString payPalButton()
 {
     return ProgramTemplate::fill(QStringLiteral("webcart/cartpages/paypal-button.html"),
-        { ProgramTemplate::attribute("IMAGE", QLatin1String(kPayPalButton)) });
+        { ProgramTemplate::address("IMAGE", QLatin1String(kPayPalButton)) })
+        .text();
 }
 
 // The opening tag of the order form "form77" for the chosen processor, with the fields it opens with.
@@ -261,7 +262,8 @@ public:
             + cr();
         page += text(m_run.CreateTopicsLineCheckout(2));
         page += ProgramTemplate::fill(QStringLiteral("webcart/cartpages/cart-rows.html"),
-            { ProgramTemplate::attribute("SPAN", QString::number(columnCount() + 2)) });
+            { ProgramTemplate::attribute("SPAN", QString::number(columnCount() + 2)) })
+                    .text();
         page += text(ShoppingcartBackend::CreateBill(m_run, false));
         page += text(ShoppingcartBackend::CreateShip(m_run, false));
         page += text(bottomRow());
@@ -303,7 +305,7 @@ private:
         if (taxRegionsSetUp(m_run))
             text += ProgramTemplate::text(QStringLiteral("webcart/cartpages/billing-region.js")) + cr();
         text += verifySubmit() + emptyCart() + getFromCart() + enterPage();
-        text += currentPrices(m_run, true);
+        text += currentPrices(m_run, true).text();
         return text + QStringLiteral("//--> ") + cr();
     }
 
@@ -322,6 +324,7 @@ private:
                            when(CheckoutForm::orderTarget() == CheckoutForm::OrderTarget::FormMail,
                                "verify-empty-cart.js")),
                    })
+                   .text()
             + cr() + cr();
     }
 
@@ -329,6 +332,7 @@ private:
     {
         return ProgramTemplate::fill(QStringLiteral("webcart/cartpages/checkout-empty-cart.js"),
                    { ProgramTemplate::code("ERASE", eraseCart()) })
+                   .text()
             + cr() + cr();
     }
 
@@ -438,6 +442,7 @@ private:
                        code("TOTALS", totals),
                        code("TOTAL_ROW", totalRow),
                    })
+                   .text()
             + cr() + cr();
     }
 
@@ -454,7 +459,8 @@ private:
                 // The card fields' names as a script array: PayPal's cart is sent none of them.
                 ProgramTemplate::code("CARD_FIELDS", ProgramTemplate::jsArray(card)),
                 ProgramTemplate::js("PAYPAL_CART", QLatin1String(kPayPalCart)),
-            });
+            })
+            .text();
     }
 
     QString bottomRow() const
@@ -466,7 +472,8 @@ private:
         t += QStringLiteral("</td><td colspan=\"3\" align=right>&nbsp;&nbsp;&nbsp;");
         if (project().shoppingcart.clientPrint)
             t += ProgramTemplate::fill(QStringLiteral("webcart/cartpages/print-button.html"),
-                { ProgramTemplate::js("CAPTION", Escape::htmlAttribute(project().shoppingcart.ClientPrintText)) });
+                { ProgramTemplate::js("CAPTION", Escape::htmlAttribute(project().shoppingcart.ClientPrintText)) })
+                     .text();
         if (m_run.context().payPalBesideCart) {
             const QString currency = fw::trim(project().shoppingcart.PayCurrency).isEmpty()
                 ? QStringLiteral("USD")
@@ -504,7 +511,8 @@ QString billingRegionCell(const SiteRun& run, const QString& field)
             ProgramTemplate::attribute("FIELD", field),
             ProgramTemplate::identifier("FIELD", field),
             ProgramTemplate::code("OPTIONS", regionOptions(run)),
-        });
+        })
+        .text();
 }
 
 // A field of the form with the caption beside it as its name: the caption stands in a cell of its own, which a
@@ -584,7 +592,8 @@ QString ProcessPOSTData()
                 ProgramTemplate::number("ITEM_COUNT", letters.size()),
                 ProgramTemplate::code("SHOP_ORIGINS", ProgramTemplate::phpArray(shopOrigins())),
                 ProgramTemplate::php("PAGE_STAMP", QLatin1String(kUnstampedPage)),
-            });
+            })
+            .text();
     } catch (...) {
         notifier().message(QStringLiteral("Error in ProcessPOSTData"));
         return QString();

@@ -44,7 +44,8 @@ QString searchScript(const SiteRun& run)
         {
             ProgramTemplate::js("ANOTHER_SEARCH_BUTTON", goButton(QStringLiteral("Start Another Search"), searchPage)),
             ProgramTemplate::code("INDEX_BUTTON", indexButton),
-        });
+        })
+        .text();
 }
 
 } // namespace

@@ -100,6 +100,7 @@ QString JSShipping()
                        ProgramTemplate::code("UPPER_BOUNDS", T::jsArray(uppers)),
                        ProgramTemplate::code("COUNTED", counted),
                    })
+                   .text()
             + cr;
     } catch (...) {
         notifier().message(QStringLiteral("Error in JSShipping"));

@@ -338,7 +338,7 @@ QString JSInitVariables(SiteRun& run)
                     number("MOST_QUANTITY", kMostQuantity),
                 });
         });
-    });
+    }).text();
 }
 
 QString JSRound()
@@ -368,7 +368,7 @@ QString JSsameasbill()
 
 QString JSCalculate(SiteRun& run, const Code& lineTotalClauses, bool countAllowed)
 {
-    return guarded("Error in JSCalculate", [&]() -> QString {
+    return guarded("Error in JSCalculate", [&]() -> Code {
         const bool count = countAllowed && *project().linked.ShowNumberOfItemsInCart;
         // With one shipping cost per item the shipping total is worked out here; otherwise it is the cart page's
         // choice, restored from the cookie, and stays as it is.
@@ -396,12 +396,12 @@ QString JSCalculate(SiteRun& run, const Code& lineTotalClauses, bool countAllowe
                         count ? T::fixed("if (f && f.totalincart) { f.totalincart.value = j; }") : Code()),
                 });
         });
-    });
+    }).text();
 }
 
 QString JSSetCookie(SiteRun& run, const Code& clauseText, bool productPage)
 {
-    return guarded("Error in JSSetCookie", [&]() -> QString {
+    return guarded("Error in JSSetCookie", [&]() -> Code {
         const CommentParts comment = commentParts();
         // The page's rows' clauses, each ending in "else", and last the search's end for another page's item.
         const Code search = T::Script() << clauseText << "\n            { found=1; break; }";
@@ -419,7 +419,7 @@ QString JSSetCookie(SiteRun& run, const Code& clauseText, bool productPage)
             return ProgramTemplate::fill(QStringLiteral("webcart/cart/set-cookie.js"),
                 { code("SET_COOKIE", setCookieFunction(comment, steps)) });
         });
-    });
+    }).text();
 }
 
 QString JSWriteCookie(SiteRun& run)
@@ -427,7 +427,7 @@ QString JSWriteCookie(SiteRun& run)
     return guarded("Error in JSWriteCookie", [&run] {
         return ProgramTemplate::fill(
             QStringLiteral("webcart/cart/write-cookie.js"), { code("STORE_CART", storeCart(run, kCartFull)) });
-    });
+    }).text();
 }
 
 QString JSGetAllCookie(SiteRun& run)
@@ -440,7 +440,7 @@ QString JSGetAllCookie(SiteRun& run)
                            number("MOST_CHUNKS", kMostChunks),
                            number("ITEM_FIELDS", itemFieldCount()),
                        })
-                + gap()
+                + T::whitespace(gap())
                 // What the cart holds, and the drop of its checkout key, for the cart script that stores it.
                 + ProgramTemplate::fill(QStringLiteral("webcart/cart/cart-key.js"),
                     {
@@ -454,7 +454,7 @@ QString JSGetAllCookie(SiteRun& run)
                         js("COOKIE_PATH", CartScript::cookiePath()),
                     });
         });
-    });
+    }).text();
 }
 
 namespace {
@@ -555,7 +555,8 @@ QString JSSetCookieandRedirect(SiteRun& run, const QString& text, bool flag)
                 js("CART_PAGE", QStringLiteral("viewcart") + project().prefs.filesuffix),
             });
         const QString setCookie = ProgramTemplate::fill(QStringLiteral("webcart/cart/set-cookie-redirect.js"),
-            { code("SET_COOKIE", setCookieFunction(comment, steps)) });
+            { code("SET_COOKIE", setCookieFunction(comment, steps)) })
+                                      .text();
         return scriptElementStart() + QStringLiteral("<!-- Hide from older browsers") + App.KCr + JSInitVariables(run)
             + JSGetAllCookie(run) + App.KCr + JSRound() + setCookie + QStringLiteral("//-->") + App.KCr
             + QStringLiteral("</script>") + App.KCr + PageTemplate::javaScriptNotice();
@@ -565,13 +566,15 @@ QString JSSetCookieandRedirect(SiteRun& run, const QString& text, bool flag)
 QString JS_coupon(const SiteRun& run)
 {
     return ProgramTemplate::fill(QStringLiteral("webcart/cartpages/coupon-check.js"),
-        { ProgramTemplate::js("SIGN", run.context().currencySign) });
+        { ProgramTemplate::js("SIGN", run.context().currencySign) })
+        .text();
 }
 
 QString JScreateRequestObject(bool callSearch)
 {
     return ProgramTemplate::fill(QStringLiteral("webcart/search/request-object.js"),
-        { ProgramTemplate::code("KEYWORDS_CALL", callSearch ? T::fixed("search(keyValue);") : Code()) });
+        { ProgramTemplate::code("KEYWORDS_CALL", callSearch ? T::fixed("search(keyValue);") : Code()) })
+        .text();
 }
 
 } // namespace shoppingcartJavascript

@@ -196,15 +196,15 @@ protected:
             "submitPic1.gif", "#", { "EnterPage", "1" }, {}, {} };
         list << Expected { "submit", ButtonsForCart.ButtonSubmitCreate(buttonRun(), false), prefs.textcartsubmit,
             "submitPic1.gif", "#", { "VerifySubmit" }, { "-" }, {} };
-        list << Expected { "change", ButtonsForCart.ButtonChangeCreate(buttonRun()), prefs.textcartChange,
+        list << Expected { "change", ButtonsForCart.ButtonChangeCreate(buttonRun()).text(), prefs.textcartChange,
             "ChangePic1.gif", "checkout.html", { "setCookie2", "A1", "5" }, {}, {} };
-        list << Expected { "delete", ButtonsForCart.ButtonDeleteCreate(buttonRun()), prefs.textcartdelete,
+        list << Expected { "delete", ButtonsForCart.ButtonDeleteCreate(buttonRun()).text(), prefs.textcartdelete,
             "DeletePic1.gif", "checkout.html", { "deleteItem", "A1" }, {}, {} };
-        list << Expected { "emptycart", ButtonsForCart.ButtonEmptyCartCreate(buttonRun(), 0), prefs.textcartemptycart,
-            "EmptycartPic1.gif", "checkout.html", { "EmptyCart" }, {}, {} };
-        list << Expected { "checkout1", ButtonsForCart.ButtonCheckout1Create(buttonRun(), address), prefs.TextCheckout,
-            "CheckoutPic1.gif", address, {}, { "OpenIn", address }, {} };
-        list << Expected { "checkout1post", ButtonsForCart.ButtonCheckout1CreatePOST(buttonRun(), address),
+        list << Expected { "emptycart", ButtonsForCart.ButtonEmptyCartCreate(buttonRun(), 0).text(),
+            prefs.textcartemptycart, "EmptycartPic1.gif", "checkout.html", { "EmptyCart" }, {}, {} };
+        list << Expected { "checkout1", ButtonsForCart.ButtonCheckout1Create(buttonRun(), address).text(),
+            prefs.TextCheckout, "CheckoutPic1.gif", address, {}, { "OpenIn", address }, {} };
+        list << Expected { "checkout1post", ButtonsForCart.ButtonCheckout1CreatePOST(buttonRun(), address).text(),
             prefs.TextCheckout, "CheckoutPic1.gif", "#", { "submit" }, {}, {} };
         return list;
     }

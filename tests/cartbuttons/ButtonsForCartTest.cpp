@@ -34,9 +34,9 @@ const QList<Writer>& writers()
         { "ButtonCheckoutCreate", "unable to find Checkout Button custom image", Image::Checkout, true,
             [](int d) { return ButtonsForCart.ButtonCheckoutCreate(buttonRun(), d, QString()); } },
         { "ButtonDeleteCreate", "unable to find Delete Button custom image", Image::Delete, false,
-            [](int) { return ButtonsForCart.ButtonDeleteCreate(buttonRun()); } },
+            [](int) { return ButtonsForCart.ButtonDeleteCreate(buttonRun()).text(); } },
         { "ButtonEmptyCartCreate", "unable to find Empty Cart Button custom image", Image::EmptyCart, false,
-            [](int d) { return ButtonsForCart.ButtonEmptyCartCreate(buttonRun(), d); } },
+            [](int d) { return ButtonsForCart.ButtonEmptyCartCreate(buttonRun(), d).text(); } },
         { "ButtonViewIndexCreate", "unable to find View Index Button custom image", Image::ViewIndex, true,
             [](int d) { return ButtonsForCart.ButtonViewIndexCreate(buttonRun(), d, false, QString()); } },
         { "ButtonNextPageCreate", "unable to find Next Page Button custom image", Image::NextPage, true,
@@ -48,17 +48,19 @@ const QList<Writer>& writers()
         { "ButtonSubmitCreate", "unable to find Submit Button custom image", Image::Submit, false,
             [](int) { return ButtonsForCart.ButtonSubmitCreate(buttonRun(), false); } },
         { "ButtonCheckout1Create", "unable to find Checkout1 Button custom image", Image::Checkout, false,
-            [](int) { return ButtonsForCart.ButtonCheckout1Create(buttonRun(), QStringLiteral("checkout1.html")); } },
+            [](int) {
+                return ButtonsForCart.ButtonCheckout1Create(buttonRun(), QStringLiteral("checkout1.html")).text();
+            } },
         { "ButtonAddToCartCreate", "unable to find Add to cart Button custom image", Image::AddToCart, true,
             [](int d) {
                 return ButtonsForCart.ButtonAddToCartCreate(
                     buttonRun(), QStringLiteral("'1','Mug','1','9.95','0'"), d, QStringLiteral("1"));
             } },
         { "ButtonChangeCreate", "unable to find Change Button custom image", Image::Change, false,
-            [](int) { return ButtonsForCart.ButtonChangeCreate(buttonRun()); } },
+            [](int) { return ButtonsForCart.ButtonChangeCreate(buttonRun()).text(); } },
         { "ButtonCheckout1CreatePOST", "unable to find Checkout Button custom image", Image::Checkout, false,
             [](int) {
-                return ButtonsForCart.ButtonCheckout1CreatePOST(buttonRun(), QStringLiteral("checkout1.php"));
+                return ButtonsForCart.ButtonCheckout1CreatePOST(buttonRun(), QStringLiteral("checkout1.php")).text();
             } },
     };
     return list;
@@ -150,20 +152,20 @@ TEST_F(ButtonsFixture, PlainButtonsOfThemeZero)
                 + CR },
         { "submit", [] { return ButtonsForCart.ButtonSubmitCreate(buttonRun(), false); },
             R"( <input type="submit" name="Submit Order" value= "Submit" >&nbsp;&nbsp;)" },
-        { "change", [] { return ButtonsForCart.ButtonChangeCreate(buttonRun()); },
+        { "change", [] { return ButtonsForCart.ButtonChangeCreate(buttonRun()).text(); },
             R"(   whattowrite += "<input onClick=\"setCookie2('"+Xname[i]+"',document.form77.t"+ j +".value);\"";)" + CR
                 + R"(   whattowrite += " type=button value=\"Change\">";)" + CR + CR },
-        { "delete", [] { return ButtonsForCart.ButtonDeleteCreate(buttonRun()); },
+        { "delete", [] { return ButtonsForCart.ButtonDeleteCreate(buttonRun()).text(); },
             R"(   whattowrite += "<input onClick=\"deleteItem('"+Xname[i])" + CR
                 + R"(   whattowrite += "');\" type=button value=\"delete\">")" + CR + CR },
-        { "empty cart", [] { return ButtonsForCart.ButtonEmptyCartCreate(buttonRun(), 2); },
+        { "empty cart", [] { return ButtonsForCart.ButtonEmptyCartCreate(buttonRun(), 2).text(); },
             R"( whattowrite += "<input type=button value=\"Empty Cart\" onClick=\"EmptyCart();\">";)" + CR },
         { "proceed to checkout",
-            [] { return ButtonsForCart.ButtonCheckout1Create(buttonRun(), QStringLiteral("checkout1.html")); },
+            [] { return ButtonsForCart.ButtonCheckout1Create(buttonRun(), QStringLiteral("checkout1.html")).text(); },
             R"(document.write('<INPUT type=button value=\"Proceed to Checkout\" onClick=\'OpenIn(\"checkout1.html\")\'>'))"
                 + CR },
         { "proceed by posting",
-            [] { return ButtonsForCart.ButtonCheckout1CreatePOST(buttonRun(), QStringLiteral("x.php")); },
+            [] { return ButtonsForCart.ButtonCheckout1CreatePOST(buttonRun(), QStringLiteral("x.php")).text(); },
             R"(document.write('<INPUT type=button value=\"Proceed to Checkout\" onClick=\'document.form77.submit();\'>'))"
                 + CR },
     };
@@ -213,21 +215,22 @@ TEST_F(ButtonsFixture, ImageButtonsOfAThemeFolder)
         { "submit", [] { return ButtonsForCart.ButtonSubmitCreate(buttonRun(), false); },
             R"(<a href="#" onClick="if(VerifySubmit()){document.form77.submit();};" > <img src="submitPic1.gif"  alt="Submit" border="0"  ></a>  &nbsp;&nbsp;)"
                 + CR },
-        { "change", [] { return ButtonsForCart.ButtonChangeCreate(buttonRun()); },
+        { "change", [] { return ButtonsForCart.ButtonChangeCreate(buttonRun()).text(); },
             R"(   whattowrite += "<a href=\"checkout.html\" onClick=\"setCookie2('"+Xname[i]+"',document.form77.t"+ j +".value);\" >";)"
                 + CR + R"(   whattowrite += "<img   src=\"ChangePic1.gif\" border=\"0\" alt=\"Change\" ></a>";)" + CR },
-        { "delete", [] { return ButtonsForCart.ButtonDeleteCreate(buttonRun()); },
+        { "delete", [] { return ButtonsForCart.ButtonDeleteCreate(buttonRun()).text(); },
             R"(   whattowrite += "<a href=\"checkout.html\" onClick=\"deleteItem('"+Xname[i]+"');\" >";)" + CR
                 + R"(   whattowrite += "<img src=\"DeletePic1.gif\" border=\"0\" alt=\"delete\" ></a>";)" + CR + CR },
-        { "empty cart, the same at every depth", [] { return ButtonsForCart.ButtonEmptyCartCreate(buttonRun(), 2); },
+        { "empty cart, the same at every depth",
+            [] { return ButtonsForCart.ButtonEmptyCartCreate(buttonRun(), 2).text(); },
             R"( whattowrite += "<a href=\"checkout.html\" onClick=\"EmptyCart();\"><img src=\"EmptycartPic1.gif\" border=\"0\" alt=\"Empty Cart\" ></a>";)"
                 + CR },
         { "proceed to checkout",
-            [] { return ButtonsForCart.ButtonCheckout1Create(buttonRun(), QStringLiteral("checkout1.html")); },
+            [] { return ButtonsForCart.ButtonCheckout1Create(buttonRun(), QStringLiteral("checkout1.html")).text(); },
             R"(document.write('<a href=\"checkout1.html\"><img alt=\"Proceed to Checkout\" src=\"CheckoutPic1.gif\" border=\"0\" ></a>'))"
                 + CR },
         { "proceed by posting",
-            [] { return ButtonsForCart.ButtonCheckout1CreatePOST(buttonRun(), QStringLiteral("x.php")); },
+            [] { return ButtonsForCart.ButtonCheckout1CreatePOST(buttonRun(), QStringLiteral("x.php")).text(); },
             R"(document.write('<a href=\"#\" onClick=\"document.form77.submit();\" ><img alt=\"Proceed to Checkout\" src=\"CheckoutPic1.gif\" border=\"0\" ></a>'))"
                 + CR },
     };
@@ -268,7 +271,7 @@ TEST_F(ButtonsFixture, CustomImageFilesAndAddresses)
     EXPECT_EQ(ButtonsForCart.ButtonViewCartCreate(buttonRun(), 1, QString()),
         R"(<a href="../viewcart.html"><img alt="View Cart" src="https://img.example.com/b/cart.gif" border="0" ></a>)"
             + CR);
-    EXPECT_EQ(ButtonsForCart.ButtonCheckout1CreatePOST(buttonRun(), QStringLiteral("x.php")),
+    EXPECT_EQ(ButtonsForCart.ButtonCheckout1CreatePOST(buttonRun(), QStringLiteral("x.php")).text(),
         R"(document.write('<a href=\"#\" onClick=\"document.form77.submit();\" ><img alt=\"Proceed to Checkout\" src=\"https://img.example.com/b/go.gif?size=2&amp;style=3\" border=\"0\" ></a>'))"
             + CR);
     EXPECT_EQ(ButtonsForCart.ButtonSubmitCreate(buttonRun(), false),

@@ -41,7 +41,8 @@ TEST(OrderText, ABlockLeftOutTakesItsLineWithIt)
     namespace T = ProgramTemplate;
     T::clearProblems();
     const QString out = OrderText::block(QStringLiteral("orderscripts/order.php"), 0,
-        { T::code("STEPS", T::Code()), T::code("ORDER_MAIL", T::fixed("mail();")) });
+        { T::code("STEPS", T::Code()), T::code("ORDER_MAIL", T::fixed("mail();")) })
+                            .text();
     EXPECT_TRUE(out.contains(QStringLiteral("try {\n    mail();\n} catch"))) << out.toStdString();
     EXPECT_FALSE(out.contains(QLatin1Char('@'))) << out.toStdString();
     EXPECT_TRUE(T::problems().isEmpty()) << T::problems().join(QLatin1Char('\n')).toStdString();
@@ -53,7 +54,8 @@ TEST(OrderText, AnEmptyValueInsideALineKeepsTheLine)
     T::clearProblems();
     // Only a placeholder that stands alone on its line takes the line with it; an empty literal stays where it is.
     const QString out
-        = OrderText::block(QStringLiteral("orderscripts/mail-line.php"), 0, { T::phpDoubleQuoted("TEXT", QString()) });
+        = OrderText::block(QStringLiteral("orderscripts/mail-line.php"), 0, { T::phpDoubleQuoted("TEXT", QString()) })
+              .text();
     EXPECT_EQ(out, QStringLiteral("$my_body .= \"\\n\";"));
     EXPECT_TRUE(T::problems().isEmpty()) << T::problems().join(QLatin1Char('\n')).toStdString();
 }

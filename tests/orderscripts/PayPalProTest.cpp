@@ -98,7 +98,7 @@ TEST_F(PayPalProTest, DirectPaymentBlockKnowsOnlyTheOfferedCardsAndTheCurrencySe
     prefs.BI[11] = false; // no Mastercard
     shoppingcart.BIText[12] = QStringLiteral("Amex's card");
     shoppingcart.PayCurrency = QStringLiteral("GBP");
-    const QString block = ShoppingcartProcessing::CreatePayPalPro_dodirectpaymentreciept();
+    const QString block = ShoppingcartProcessing::CreatePayPalPro_dodirectpaymentreciept().text();
     // A charge section of the order code like the gateways': no tags of its own.
     EXPECT_FALSE(block.contains(QStringLiteral("<?php")));
     EXPECT_FALSE(block.contains(QStringLiteral("?>")));
@@ -107,7 +107,7 @@ TEST_F(PayPalProTest, DirectPaymentBlockKnowsOnlyTheOfferedCardsAndTheCurrencySe
     EXPECT_TRUE(block.contains(QStringLiteral("$currencyCode = urlencode('GBP');")));
     EXPECT_TRUE(block.contains(QStringLiteral("$countryCode = 'US';")));
     shoppingcart.bevelPaypalPro = false;
-    EXPECT_EQ(ShoppingcartProcessing::CreatePayPalPro_dodirectpaymentreciept(), QString());
+    EXPECT_EQ(ShoppingcartProcessing::CreatePayPalPro_dodirectpaymentreciept().text(), QString());
 }
 
 TEST_F(PayPalProTest, TemplateMarkupCannotOpenPhpInTheReviewPage)

@@ -40,7 +40,7 @@ protected:
     // script expression), with the cart script's globals and a two-decimal round() as the pages have them.
     Outcome run(double total, int count, const QString& x4)
     {
-        const QString block = ShoppingcartBackend::CreateDiscounts(testRun(), QStringLiteral("4"));
+        const QString block = ShoppingcartBackend::CreateDiscounts(testRun(), QStringLiteral("4")).text();
         const QString script = QStringLiteral(
             "function round(n) { var c = Math.round(parseFloat((n * 100).toPrecision(12))); return (c / "
             "100).toFixed(2); }\n"
@@ -74,7 +74,7 @@ protected:
 
 TEST_F(CartDiscounts, NothingWhenBothAreOff)
 {
-    EXPECT_EQ(ShoppingcartBackend::CreateDiscounts(testRun(), QStringLiteral("4")), QString());
+    EXPECT_EQ(ShoppingcartBackend::CreateDiscounts(testRun(), QStringLiteral("4")).text(), QString());
 }
 
 struct DiscountCase {

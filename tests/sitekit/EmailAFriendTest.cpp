@@ -209,7 +209,8 @@ TEST_F(EmailAFriendTest, GeneratedPhpPassesTheLinter)
     const QString form = read(QStringLiteral("pages/EmailMe.php"));
     EXPECT_FALSE(form.contains(QStringLiteral("<?= phpinfo")));
     EXPECT_FALSE(form.contains(QStringLiteral("<?= 6*7")));
-    EXPECT_TRUE(read(QStringLiteral("pages/SentMe.php")).contains(QStringLiteral("{$y} &lt;?php echo 1; ?><BR>")));
+    EXPECT_TRUE(read(QStringLiteral("pages/SentMe.php"))
+                    .contains(QStringLiteral("{$y} <?php echo '<?'; ?>php echo 1; ?><BR>")));
     EXPECT_TRUE(form.contains(QStringLiteral("value=\"Email &quot;a&quot; Friend\"")));
     EXPECT_TRUE(form.contains(QStringLiteral("am = \"No \\\"copying\\\" \\x3C/script\\x3E please\";")));
     EXPECT_TRUE(form.contains(QStringLiteral("wrap=\"virtual\">Add a message:&lt;/textarea&gt;&lt;script&gt;")));
@@ -387,7 +388,8 @@ TEST_F(EmailAFriendTest, HostileSettingsCannotAddHeaders)
     EXPECT_TRUE(headers.contains(QStringLiteral("Subject: Look {$_SERVER} ${x} Bcc: victim@example.com")));
     // the settings reach the mail as written, nothing of them ran as PHP
     EXPECT_TRUE(mail.contains(QStringLiteral("Tom is sending you this \"email\" ' \\ $x {$y} <?php echo 1; ?><BR>")));
-    EXPECT_TRUE(page.contains(QStringLiteral("<title>Store &lt;?= 6*7 ?></title>")));
+    // (the title's "<?" reaches the browser as the merchant typed it, written by PHP)
+    EXPECT_TRUE(page.contains(QStringLiteral("<title>Store <?= 6*7 ?></title>")));
     EXPECT_EQ(serverComplaints(), QStringList());
 }
 

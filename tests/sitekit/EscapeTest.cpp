@@ -193,6 +193,33 @@ TEST(Escape, UrlComponentDecodesBackAndKeepsOnlyUnreserved)
     EXPECT_EQ(Escape::urlComponent(QString::fromUtf8("a b&c=€")), QStringLiteral("a%20b%26c%3D%E2%82%AC"));
 }
 
+// An address keeps its text when it loads or links to a page, and runs nothing as a browser reads it.
+TEST(Escape, AddressKeepsPagesAndRefusesScripts)
+{
+    struct Case {
+        const char* text;
+        const char* out;
+    };
+    const Case cases[] = {
+        { "index.html", "index.html" },
+        { "../pages/p%20001.html?a=b#c", "../pages/p%20001.html?a=b#c" },
+        { "https://www.example.com/a:b", "https://www.example.com/a:b" },
+        { "HTTP://example.com", "HTTP://example.com" },
+        { "//cdn.example.com/x.png", "//cdn.example.com/x.png" },
+        { "mailto:shop@example.com", "mailto:shop@example.com" },
+        { "p.html?at=10:30", "p.html?at=10:30" },
+        { "", "" },
+        { "javascript:alert(1)", "#" },
+        { "JavaScript:alert(1)", "#" },
+        { " \x01java\tscr\nipt:alert(1)", "#" },
+        { "data:text/html,<script>alert(1)</script>", "#" },
+        { "vbscript:msgbox(1)", "#" },
+        { "file:///etc/passwd", "#" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Escape::address(QString::fromUtf8(c.text)), QString::fromUtf8(c.out)) << c.text;
+}
+
 TEST(Escape, MailHeaderHasNoLineEnd)
 {
     struct Case {

@@ -41,6 +41,11 @@ static_assert(!std::is_default_constructible_v<Value>);
 static_assert(!std::is_constructible_v<Code, QString>);
 static_assert(!std::is_convertible_v<QString, Code>);
 static_assert(!std::is_constructible_v<Code, const char*>);
+// Code turns into text only where it is asked to, by text().
+static_assert(!std::is_convertible_v<Code, QString>);
+static_assert(!std::is_convertible_v<Code, const QString&>);
+static_assert(!std::is_constructible_v<QString, Code>);
+static_assert(!std::is_convertible_v<Script, QString>);
 static_assert(!CodeValueFromText<QString>);
 static_assert(!CodeValueFromText<const char*>);
 static_assert(CodeValueFromText<Code>);
@@ -144,7 +149,10 @@ TEST_F(ProgramTemplateTest, AStandInIsReplacedTogetherWithItsPlaceholder)
         { "/* @code:V@ */", code("V", fixed("x")), "/* x */" },
         { "<p><!--@html:V@--></p>", html("V", QStringLiteral("a<b")), "<p>a&lt;b</p>" },
         { "<p><!--@html:V@--></p>", merchantHtml("V", QStringLiteral("a <b>c</b>")), "<p>a <b>c</b></p>" },
-        { "<a href=\"@attr:V@\">", attribute("V", QStringLiteral("\"")), "<a href=\"&quot;\">" },
+        { "<p title=\"@attr:V@\">", attribute("V", QStringLiteral("\"")), "<p title=\"&quot;\">" },
+        { "<a href=\"@addr:V@\">", address("V", QStringLiteral("p.html?a=1&b=\"")),
+            "<a href=\"p.html?a=1&amp;b=&quot;\">" },
+        { "<a href=\"@addr:V@\">", address("V", QStringLiteral("javascript:alert(1)")), "<a href=\"#\">" },
         { "<input value=\"@attr:V@\">", merchantAttribute("V", QStringLiteral("Tom &amp; \"J\"")),
             "<input value=\"Tom &amp; &quot;J&quot;\">" },
         { "<?php exit; __halt_compiler();\n@data:V@", data("V", QStringLiteral("{\"a\":1}")),
@@ -282,6 +290,44 @@ TEST_F(ProgramTemplateTest, AScriptTakesEachPieceOnlyWhereItFits)
             true },
         { "code after a closed block comment", []() -> Code { return Script() << "/* a */" << fixed("b();"); },
             "/* a */b();", true },
+        // A "/" begins a regular expression where an expression may start, and divides after a value.
+        { "text after a regular expression that holds a quote",
+            []() -> Code { return Script() << "var r = /\"/; " << jsText(QStringLiteral("x")); }, "var r = /\"/; ",
+            false },
+        { "text in a string after a regular expression that holds a quote",
+            []() -> Code { return Script() << "var r = /'/; var s = '" << jsText(QStringLiteral("a'")) << "';"; },
+            "var r = /'/; var s = 'a\\'';", true },
+        { "text after a regular expression in a call",
+            []() -> Code { return Script() << "if (/'/.test(s)) t = '" << jsText(QStringLiteral("x")) << "';"; },
+            "if (/'/.test(s)) t = 'x';", true },
+        { "text after a regular expression after return",
+            []() -> Code { return Script() << "return /\"/.test(s) ? \"" << jsText(QStringLiteral("x")) << "\" : 0;"; },
+            "return /\"/.test(s) ? \"x\" : 0;", true },
+        { "text after a regular expression whose class and escape hold a slash",
+            []() -> Code {
+                return Script() << "var r = /[/\"]\\//; var s = \"" << jsText(QStringLiteral("x")) << "\";";
+            },
+            "var r = /[/\"]\\//; var s = \"x\";", true },
+        { "text after divisions",
+            []() -> Code { return Script() << "x = a[0] / 2 / (b) / c; s = '" << jsText(QStringLiteral("x")) << "';"; },
+            "x = a[0] / 2 / (b) / c; s = 'x';", true },
+        { "text after a name that ends a keyword begun in the piece before",
+            []() -> Code {
+                return Script() << "ret"
+                                << "urn /'/; x = '" << jsText(QStringLiteral("x")) << "';";
+            },
+            "", false },
+        { "text after a name that goes on with the piece before",
+            []() -> Code {
+                return Script() << "x = a"
+                                << "b / 2; s = '" << jsText(QStringLiteral("x")) << "';";
+            },
+            "x = ab / 2; s = 'x';", true },
+        { "code after a regular expression cut by a line end",
+            []() -> Code { return Script() << "var r = /a\n"
+                                           << fixed("b();"); }, "", false },
+        { "code after a / right after code", []() -> Code { return Script() << fixed("a") << " / 2; " << fixed("b"); },
+            "", false },
         { "PHP text in a double-quoted string",
             []() -> Code { return Script() << "$a = \"" << phpText(QStringLiteral("$x")) << "\";"; }, "$a = \"\\$x\";",
             true },

@@ -142,6 +142,57 @@ QStringList bareInVbscript(const QString& text)
 
 } // namespace
 
+namespace {
+
+// The source files (relative to src/) that the first line of a template names as its writers: "written by a.cpp" or
+// "written by a.cpp, b.cpp" inside a comment of the file's language; none when the line names none.
+QStringList writersNamed(const QString& text)
+{
+    static const QRegularExpression line(QStringLiteral(
+        "^(?://|#|'|<!--|<\\?php /\\*) written by ([A-Za-z0-9_/.]+(?:, [A-Za-z0-9_/.]+)*)(?: -->| \\*/ \\?>)?\r?\n"));
+    const QRegularExpressionMatch match = line.match(text);
+    return match.hasMatch() ? match.captured(1).split(QStringLiteral(", ")) : QStringList();
+}
+
+} // namespace
+
+// A reader who opens a template finds on its first line the source file that fills it; the filler leaves that line
+// out of what it writes.
+TEST(TemplateFilesLint, EveryTemplateNamesItsWriterOnItsFirstLine)
+{
+    struct Case {
+        const char* text;
+        QStringList writers;
+    };
+    const Case cases[] = {
+        { "// written by sitekit/EmailAFriend.cpp\nvar a;", { QStringLiteral("sitekit/EmailAFriend.cpp") } },
+        { "<?php /* written by a/B.cpp, c/D.cpp */ ?>\n<?php",
+            { QStringLiteral("a/B.cpp"), QStringLiteral("c/D.cpp") } },
+        { "<!-- written by a/B.cpp -->\r\n<p>", { QStringLiteral("a/B.cpp") } },
+        { "' written by a/B.cpp\nx = 1", { QStringLiteral("a/B.cpp") } },
+        { "var a; // written by a/B.cpp\n", {} },
+        { "// written by nobody in particular\n", {} },
+        { "\n// written by a/B.cpp\n", {} },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(writersNamed(QString::fromUtf8(c.text)), c.writers) << c.text;
+
+    const QString sources = QStringLiteral(KESTRIX_SOURCE_DIR "/src/");
+    QStringList failures;
+    const QStringList files = templateFiles(QString());
+    ASSERT_FALSE(files.isEmpty()) << "no templates in the program's resources";
+    for (const QString& path : files) {
+        const QStringList writers = writersNamed(QString::fromUtf8(templateBytes(path)));
+        if (writers.isEmpty())
+            failures << path.mid(2) + QStringLiteral(": the first line names no writer");
+        for (const QString& writer : writers) {
+            if (!QFileInfo::exists(sources + writer))
+                failures << path.mid(2) + QStringLiteral(": names ") + writer + QStringLiteral(", no source file");
+        }
+    }
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST(TemplateFilesLint, CodePlaceholdersStandAsWholeStatementsOrExpressions)
 {
     struct Case {
@@ -235,6 +286,9 @@ TEST(TemplatePlaces, EachContextStandsOnlyWhereItsValueCanStand)
         { "PHP inside a script's string", Start::HtmlWithPhp, "<script>var a = \"<?php echo '@php:A@'; ?>\";</script>",
             true },
         { "a double-quoted PHP string's inside", Start::Php, "$a = \"x @phpdq:A@\\n\";", true },
+        { "a double-quoted string's inside in a heredoc", Start::Php, "$a = <<<EOT\nx @phpdq:A@\nEOT;\n", true },
+        { "a double-quoted string's inside in a nowdoc", Start::Php, "$a = <<<'EOT'\nx @phpdq:A@\nEOT;\n", false },
+        { "a double-quoted string's inside in a shell command", Start::Php, "$a = `ls @phpdq:A@`;", false },
         { "a double-quoted string's inside in a single-quoted one", Start::Php, "$a = '@phpdq:A@';", false },
         { "a double-quoted string's inside in code", Start::Php, "$a = /*@phpdq:A@*/'';", false },
         { "a script string", Start::JavaScript, "var a = \"@js:A@\", b = 'x @js:B@';", true },
@@ -248,6 +302,20 @@ TEST(TemplatePlaces, EachContextStandsOnlyWhereItsValueCanStand)
         { "a script string after a regular expression with a quote", Start::JavaScript,
             "var r = /'/g; var a = \"@js:A@\";", true },
         { "a script string after a division", Start::JavaScript, "var a = b / 2; var c = '@js:A@';", true },
+        { "a script string after divisions by a bracket's value", Start::JavaScript,
+            "var a = (b + 1) / 2 / c[0] / (d);\nvar c = '@js:A@';", true },
+        { "a script string after a regular expression after return", Start::JavaScript,
+            "function f(s) { return /'/.test(s) ? '@js:A@' : ''; }", true },
+        { "a script string after a regular expression whose class holds a slash and a quote", Start::JavaScript,
+            "var r = /[/'\\]]/; var a = '@js:A@';", true },
+        { "a script string inside a regular expression", Start::JavaScript, "var r = /@js:A@/;", false },
+        { "a script string after a regular expression cut by a line end", Start::JavaScript,
+            "var r = /'\nvar a = '@js:A@';", false },
+        // After the condition of an if, a "/" begins a regular expression: a quote in it opens no string.
+        { "a script string in a comment after a regular expression after a condition", Start::JavaScript,
+            "if (a) /'/.test(b); /* @js:A@ */ //'", false },
+        { "a script string in a string after a regular expression after a condition", Start::JavaScript,
+            "if (a) /'/.test(b);\nvar s = \"@js:A@\";", true },
         { "a script string in a script element", Start::Html, "<script>var a = \"@js:A@\";</script>", true },
         { "a script string in HTML text", Start::Html, "<p>\"@js:A@\"</p>", false },
         { "a script string in a click handler", Start::Html, "<a onclick=\"f('@js:A@')\">x</a>", false },
@@ -261,6 +329,23 @@ TEST(TemplatePlaces, EachContextStandsOnlyWhereItsValueCanStand)
         { "quoted attribute values", Start::Html, "<input value=\"@attr:A@\" title='@attr:B@'>", true },
         { "an unquoted attribute value", Start::Html, "<input value=@attr:A@>", false },
         { "an attribute value in HTML text", Start::Html, "<p>@attr:A@</p>", false },
+        // An attribute value escaped as text still runs as a script, styles the page or loads what it names there.
+        { "an attribute value in a click handler", Start::Html, "<a onclick=\"f('@attr:A@')\">x</a>", false },
+        { "an attribute value in a mouse handler", Start::Html, "<img onmouseover=\"@attr:A@\">", false },
+        { "an attribute value in a style", Start::Html, "<p style=\"color: @attr:A@\">x</p>", false },
+        { "an attribute value as a link", Start::Html, "<a href=\"@attr:A@\">x</a>", false },
+        { "an attribute value as a picture and a form's target", Start::Html,
+            "<img src='@attr:A@'><form action=\"@attr:B@\"></form>", false },
+        { "an attribute value as a refresh's address", Start::Html,
+            "<meta http-equiv=\"Refresh\" content=\"3;URL=@attr:A@\">", false },
+        { "addresses", Start::Html,
+            "<a href=\"@addr:A@\">x</a><img src=\"@addr:B@\"><form action='@addr:C@'></form>"
+            "<meta http-equiv=\"Refresh\" content=\"3;URL=@addr:D@\"><button formaction=\"@addr:E@\">",
+            true },
+        { "an address in another attribute", Start::Html, "<p title=\"@addr:A@\">x</p>", false },
+        { "an address in a click handler", Start::Html, "<a onclick=\"@addr:A@\">x</a>", false },
+        { "an address in HTML text", Start::Html, "<p>@addr:A@</p>", false },
+        { "an address unquoted", Start::Html, "<a href=@addr:A@>x</a>", false },
         { "an address component", Start::Html, "<a href=\"@url:A@\">x</a><a href=\"p.html?x=@url:B@\">y</a>", true },
         { "an address component in a script string", Start::JavaScript, "var u = \"p.html?a=@url:A@\";", true },
         { "an address component in another attribute", Start::Html, "<p title=\"@url:A@\">x</p>", false },

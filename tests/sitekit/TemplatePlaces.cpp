@@ -1,9 +1,12 @@
 #include "TemplatePlaces.h"
 
+#include "sitekit/ProgramTemplate.h"
+
 #include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace TemplatePlaces {
@@ -35,7 +38,10 @@ namespace {
         QChar quote;
         // JavaScript: the brace depth inside each open ${ of a template literal; a regular expression's class.
         std::vector<int> templateDepths;
-        bool inClass = false;
+        // JavaScript: the lexer, and whether an expression could start where the current literal or comment began.
+        ProgramTemplate::lexer::CLexer js;
+        bool jsExpression = false;
+        std::optional<ProgramTemplate::lexer::CLexer> jsAlternative;
         // PHP: the end of the heredoc being read (empty for a backtick string).
         QString heredocEnd;
         // A script element's code, which its end tag ends; a server block, which ?> or %> ends.
@@ -132,6 +138,8 @@ namespace {
                     if (match.hasMatch()) {
                         record(match);
                         Frame& f = m_stack.back();
+                        if (f.lang == Lang::Js && f.kind == Kind::Code)
+                            f.js = ProgramTemplate::lexer::CLexer(ProgramTemplate::lexer::CValue);
                         if (f.kind == Kind::Code) {
                             f.lastSignificant = QLatin1Char('a');
                             f.lastWord = QStringLiteral("value");
@@ -173,6 +181,8 @@ namespace {
                 : f.lang == Lang::Vbs         ? Host::VbScript
                                               : Host::Css;
             place.kind = f.kind;
+            if (f.lang == Lang::Js && f.jsAlternative && kindOf(f.jsAlternative->state()) != f.kind)
+                place.kind = Kind::Unknown;
             if (f.kind == Kind::QuotedValue || f.kind == Kind::UnquotedValue)
                 place.attribute = f.attribute;
             const auto at = [&](qsizetype k) { return k >= 0 && k < m_text.size() ? m_text[k] : QChar(); };
@@ -211,7 +221,7 @@ namespace {
             default:
                 break;
             }
-            place.expressionPlace = place.whole && expressionMayStart(f);
+            place.expressionPlace = place.whole && (f.lang == Lang::Js ? f.jsExpression : expressionMayStart(f));
             m_places << place;
         }
 
@@ -494,23 +504,45 @@ namespace {
             return i + 1;
         }
 
+        // The kind of place a state of the script lexer stands for.
+        static Kind kindOf(std::uint8_t state)
+        {
+            using namespace ProgramTemplate::lexer;
+            if (isCode(state) || state == CSlashExpr || state == CSlashValue || state == CSlashCode)
+                return Kind::Code;
+            if (state == CSingle || state == CSingleEscape)
+                return Kind::SingleQuoted;
+            if (state == CDouble || state == CDoubleEscape)
+                return Kind::DoubleQuoted;
+            if (state == CBacktick || state == CBacktickEscape)
+                return Kind::Backtick;
+            if (isLineComment(state))
+                return Kind::LineComment;
+            if (state >= CBlockCommentExpr && state <= CBlockStarCode)
+                return Kind::BlockComment;
+            if (state >= CRegex && state <= CRegexClassEscape)
+                return Kind::Regex;
+            return Kind::Unknown;
+        }
+
+        // JavaScript is read by the lexer the program's scripts are put together with; the lint adds what a whole
+        // file holds beyond one script's pieces: the end of a script element, its "<!--", and the expressions of
+        // template literals.
         qsizetype javaScript(qsizetype i)
         {
+            using namespace ProgramTemplate::lexer;
             Frame& f = m_stack.back();
             if (f.embedded && startsWith(m_text, i, QLatin1String("</script"), Qt::CaseInsensitive))
                 return leave(i);
             const QChar c = m_text[i];
             const QChar next = after(i);
-            switch (f.kind) {
-            case Kind::Code:
-                if (const qsizetype opened = openCLike(f, i); opened >= 0)
-                    return opened;
+            const std::uint8_t before = f.js.state();
+            if (isCode(before)) {
                 // A script element's "<!--" opens a line comment, as a browser reads it.
-                if (f.embedded && startsWith(m_text, i, QLatin1String("<!--")))
+                if (f.embedded && startsWith(m_text, i, QLatin1String("<!--"))) {
+                    f.jsExpression = before == CExpr || before == CKeyword;
+                    f.js = CLexer(f.jsExpression ? CLineCommentExpr : CLineCommentValue);
                     return open(f, Kind::LineComment, i, 4);
-                if (c == QLatin1Char('/') && expressionMayStart(f)) {
-                    f.inClass = false;
-                    return open(f, Kind::Regex, i);
                 }
                 if (!f.templateDepths.empty()) {
                     if (c == QLatin1Char('{')) {
@@ -518,49 +550,56 @@ namespace {
                     } else if (c == QLatin1Char('}')) {
                         if (f.templateDepths.back() == 0) {
                             f.templateDepths.pop_back();
+                            f.js = CLexer(CBacktick);
                             f.kind = Kind::Backtick;
                             return i + 1;
                         }
                         --f.templateDepths.back();
                     }
                 }
-                return codeCharacter(f, i);
-            case Kind::SingleQuoted:
-            case Kind::DoubleQuoted:
-                // (a line end ends a script's string: a fault of the file that the parse check finds)
-                if (c == QLatin1Char('\n')) {
-                    endToken(f);
-                    return i + 1;
-                }
-                return escapedString(f, i, quoteOf(f.kind));
-            case Kind::Backtick:
-                if (c == QLatin1Char('$') && next == QLatin1Char('{')) {
-                    f.templateDepths.push_back(0);
-                    f.kind = Kind::Code;
-                    f.lastSignificant = QLatin1Char('{');
-                    f.lastWord.clear();
-                    return i + 2;
-                }
-                return escapedString(f, i, QLatin1Char('`'));
-            case Kind::LineComment:
-                return lineComment(f, i);
-            case Kind::BlockComment:
-                return blockComment(f, i);
-            case Kind::Regex:
-                if (c == QLatin1Char('\\'))
-                    return i + 2;
-                if (c == QLatin1Char('['))
-                    f.inClass = true;
-                else if (c == QLatin1Char(']'))
-                    f.inClass = false;
-                else if ((c == QLatin1Char('/') && !f.inClass) || c == QLatin1Char('\n')) {
-                    endToken(f);
-                    f.lastSignificant = QLatin1Char(')');
-                }
-                return i + 1;
-            default:
-                return i + 1;
+            } else if (before == CBacktick && c == QLatin1Char('$') && next == QLatin1Char('{')) {
+                f.templateDepths.push_back(0);
+                f.js = CLexer(CExpr);
+                f.kind = Kind::Code;
+                return i + 2;
             }
+            const char ch = c.unicode() < 0x80 ? char(c.unicode()) : char(0x80);
+            // After ")" a "/" divides, unless the bracket closed the condition of an if or a loop: then it begins a
+            // regular expression. Both readings are followed until they meet again (or the second cannot be read);
+            // a placeholder where they differ stands where the script cannot be read for sure.
+            const bool divides = before == CValue && f.lastSignificant == QLatin1Char(')');
+            // (A line end inside a quoted string is no JavaScript: the reading that meets one is not the script's.)
+            const auto inQuotes = [](const CLexer& lexer) {
+                const std::uint8_t state = lexer.state();
+                return state == CSingle || state == CSingleEscape || state == CDouble || state == CDoubleEscape;
+            };
+            const bool lineEnd = c == QLatin1Char('\n') || c == QLatin1Char('\r');
+            if (f.jsAlternative && lineEnd && inQuotes(f.js) && !inQuotes(*f.jsAlternative)) {
+                f.js = *f.jsAlternative;
+                f.jsAlternative.reset();
+            }
+            if (f.jsAlternative) {
+                const bool impossible = lineEnd && inQuotes(*f.jsAlternative);
+                f.jsAlternative->step(ch);
+                if (impossible || f.jsAlternative->state() == CUnknown)
+                    f.jsAlternative.reset();
+            }
+            f.js.step(ch);
+            if (divides && c == QLatin1Char('/') && next != QLatin1Char('/') && next != QLatin1Char('*'))
+                f.jsAlternative = CLexer(CSlashExpr);
+            else if (f.jsAlternative && f.jsAlternative->state() == f.js.state())
+                f.jsAlternative.reset();
+            if (!isBlank(c) && isCode(f.js.state()))
+                f.lastSignificant = c;
+            const Kind kind = kindOf(f.js.state());
+            if (f.kind == Kind::Code && kind != Kind::Code) {
+                // A comment and a regular expression begin at the "/" before.
+                const bool slash = before == CSlashExpr || before == CSlashValue || before == CSlashCode;
+                f.tokenStart = slash ? i - 1 : i;
+                f.jsExpression = before == CExpr || before == CKeyword || before == CSlashExpr;
+            }
+            f.kind = kind;
+            return i + 1;
         }
 
         qsizetype php(qsizetype i)
@@ -582,7 +621,8 @@ namespace {
                         QStringLiteral("<<<[ \\t]*(['\"]?)([A-Za-z_][A-Za-z0-9_]*)\\1"));
                     const QRegularExpressionMatch match = matchAt(opening, i);
                     if (match.hasMatch()) {
-                        f.kind = Kind::Backtick;
+                        // A heredoc reads escapes and variables as a double-quoted string does; a nowdoc reads none.
+                        f.kind = match.captured(1) == QLatin1String("'") ? Kind::Backtick : Kind::Heredoc;
                         f.heredocEnd = match.captured(2);
                         f.tokenStart = i;
                         return match.capturedEnd();
@@ -603,6 +643,7 @@ namespace {
             case Kind::DoubleQuoted:
                 return escapedString(f, i, quoteOf(f.kind));
             case Kind::Backtick:
+            case Kind::Heredoc:
                 if (f.heredocEnd.isEmpty())
                     return escapedString(f, i, QLatin1Char('`'));
                 if (c == QLatin1Char('\n')) {
@@ -714,13 +755,15 @@ QString misplacement(const Place& p)
     const bool cLike = p.host == Host::JavaScript || p.host == Host::Php;
     const bool inString = p.kind == Kind::SingleQuoted || p.kind == Kind::DoubleQuoted;
     const QString& w = p.word;
+    if (p.kind == Kind::Unknown)
+        return QStringLiteral("stands where the script can no longer be read for sure");
     if (w == QLatin1String("php")) {
         if (p.host == Host::Php && p.kind == Kind::SingleQuoted && p.whole && p.expressionPlace)
             return {};
         return QStringLiteral("is no whole single-quoted PHP literal where an expression goes");
     }
     if (w == QLatin1String("phpdq")) {
-        if (p.host == Host::Php && p.kind == Kind::DoubleQuoted)
+        if (p.host == Host::Php && (p.kind == Kind::DoubleQuoted || p.kind == Kind::Heredoc))
             return {};
         return QStringLiteral("stands outside a double-quoted PHP string");
     }
@@ -738,9 +781,21 @@ QString misplacement(const Place& p)
         return QStringLiteral("stands outside HTML text");
     }
     if (w == QLatin1String("attr")) {
-        if (p.host == Host::Html && p.kind == Kind::QuotedValue)
+        if (p.host != Host::Html || p.kind != Kind::QuotedValue)
+            return QStringLiteral("stands outside a quoted attribute value");
+        // (an attribute value escaped as text still runs as a script, styles the page, or loads what it names)
+        if (p.attribute.startsWith(QLatin1String("on")))
+            return QStringLiteral("stands in an event attribute, which runs as a script");
+        if (p.attribute == QLatin1String("style"))
+            return QStringLiteral("stands in a style attribute");
+        if (isUrlAttribute(p.attribute))
+            return QStringLiteral("stands in an address attribute, which takes an address value");
+        return {};
+    }
+    if (w == QLatin1String("addr")) {
+        if (p.host == Host::Html && p.kind == Kind::QuotedValue && isUrlAttribute(p.attribute))
             return {};
-        return QStringLiteral("stands outside a quoted attribute value");
+        return QStringLiteral("stands outside a quoted address attribute");
     }
     if (w == QLatin1String("url")) {
         if ((p.host == Host::Html && p.kind == Kind::QuotedValue && isUrlAttribute(p.attribute)) || (cLike && inString))

@@ -22,10 +22,12 @@ enum class Kind {
     Code, // JavaScript, PHP or VBScript code
     SingleQuoted, // a string literal
     DoubleQuoted,
-    Backtick, // a JavaScript template literal, or a PHP heredoc
+    Backtick, // a JavaScript template literal, a PHP backtick string or nowdoc
+    Heredoc, // a PHP heredoc (read as a double-quoted string is)
     LineComment,
     BlockComment,
     Regex, // a JavaScript regular expression
+    Unknown, // where the script can no longer be read for sure (a regular expression cut by a line end)
     Halted, // PHP's data after __halt_compiler()
     Text, // HTML text
     TextOfElement, // the text of a title or a text area (HTML text that holds no tags)

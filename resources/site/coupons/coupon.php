@@ -1,3 +1,4 @@
+<?php /* written by coupons/CouponFiles.cpp */ ?>
 <?php
 // Answers the cart page's coupon check with the whole coupon line of a good code, "expired," and its date for a code
 // whose date has come, "invalid" for a code the list does not hold, or "later" while this client may look up no more

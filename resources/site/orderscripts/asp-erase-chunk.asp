@@ -1,3 +1,4 @@
+' written by orderscripts/AspOrderScript.cpp
 kxChunk = "@vbs:COOKIE_NAME@"
 If i > 0 Then kxChunk = kxChunk & CStr(i)
 Response.Cookies(kxChunk) = ""

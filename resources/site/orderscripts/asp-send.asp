@@ -1,3 +1,4 @@
+' written by orderscripts/AspOrderScript.cpp
 Set Mailer = Server.CreateObject("CDONTS.NewMail")
 my_subject="@vbs:SUBJECT@"
 Mailer.From = "@vbs:FROM@"

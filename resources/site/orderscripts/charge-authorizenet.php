@@ -1,3 +1,4 @@
+<?php /* written by orderscripts/AuthorizeNetCharge.cpp */ ?>
 <?php
 // The charge through a gateway that speaks the Authorize.net protocol (Authorize.net and 2Checkout differ in the
 // address and the account only), for the order code's $kx_amount. The transport verifies the gateway's certificate,

@@ -1,3 +1,4 @@
+<?php /* written by orderscripts/EchoCharge.cpp */ ?>
 <?php
 // The charge through the ECHO gateway class of "echophp.class", for the order code's $kx_amount. The class posts
 // the sale over HTTPS and reads the reply's own fields only; its outcome() is the approval, a decline (or no

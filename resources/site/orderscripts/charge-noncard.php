@@ -1,3 +1,4 @@
+<?php /* written by orderscripts/OrderCode.cpp */ ?>
 <?php
 // The merchant lets the payment types that need no card through: those orders go on without a charge, to be paid
 // as the shopper chose; every other order is charged.

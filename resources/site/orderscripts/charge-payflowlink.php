@@ -1,3 +1,4 @@
+<?php /* written by orderscripts/PayflowCharge.cpp */ ?>
 <?php
 // Payflow Link: the sale, card included, is posted (never put in an address) to the service, and the reply read as
 // Payflow's name-value fields. The merchant finds the sale by the invoice number sent, and by the PNREF and

@@ -1,3 +1,4 @@
+<?php /* written by orderscripts/PayflowCharge.cpp */ ?>
 <?php
 // Payflow Pro: the sale goes to the service as name-value pairs over HTTPS, with a request id made from the checkout
 // attempt and its try: the service answers a request id it has seen with that request's outcome marked DUPLICATE,

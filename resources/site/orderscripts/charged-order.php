@@ -1,3 +1,4 @@
+<?php /* written by orderscripts/OrderCode.cpp */ ?>
 <?php
 // The charge. The guard is armed before it, and the charge section marks the attempt as being charged just before its
 // call goes out (kx_attempt_charging), so that a later post of it, the guard should this script stop, or the first

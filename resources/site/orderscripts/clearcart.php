@@ -1,3 +1,4 @@
+<?php /* written by orderscripts/ProcessPage.cpp */ ?>
 <?php
 // Empties the shopper's cart, every chunk of the cart cookie under the path the cart is kept at and the cart's
 // checkout key, and sends the shopper on to the store. It runs on its own, with nothing beside it: where the checkout

@@ -1,3 +1,4 @@
+<?php /* written by orderscripts/OrderDatabase.cpp */ ?>
 <?php
 // The order is stored once it went through: a customer row with the order's own addresses and e-mail (shared only
 // with orders that agree in all of them) and the order row, with the order number and the payment's reference, every

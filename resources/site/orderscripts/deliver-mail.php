@@ -1,3 +1,4 @@
+<?php /* written by orderscripts/OrderMail.cpp */ ?>
 <?php
 /*@code:MERCHANT_COPY@*/
 $kx_delivered = kx_send_mail('@php:TO@', ($kx_mark === '' ? '' : $kx_mark . ': ') . '@php:SUBJECT@', $kx_merchant_body, $kx_from, /*@code:ATTACH@*/false, true);

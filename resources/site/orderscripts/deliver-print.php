@@ -1,3 +1,4 @@
+<?php /* written by orderscripts/OrderMail.cpp */ ?>
 <?php
 // The merchant's copy goes to the store's printer.
 $kx_delivered = kx_print('@php:COMMAND@', $my_body);

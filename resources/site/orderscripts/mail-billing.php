@@ -1,3 +1,4 @@
+<?php /* written by orderscripts/OrderMail.cpp */ ?>
 <?php
 // The billing address and the payment type: the fields the checkout asks for.
 $my_body .= "****************************************************************\n";

@@ -1,3 +1,4 @@
+<?php /* written by orderscripts/OrderMail.cpp */ ?>
 <?php
 // The card: its number's last four digits and its expiry. The security code is never written down. An order paid
 // with PayPal (express checkout) was given no card: the mail says how it was paid instead. An order paid another way

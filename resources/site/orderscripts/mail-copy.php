@@ -1,3 +1,4 @@
+<?php /* written by orderscripts/OrderMail.cpp */ ?>
 <?php
 // The shopper's copy of an order that went through goes to the billing address, before the card lines are added; a
 // few an hour at most.

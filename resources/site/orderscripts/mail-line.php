@@ -1,2 +1,3 @@
+<?php /* written by orderscripts/OrderMail.cpp */ ?>
 <?php
 $my_body .= "@phpdq:TEXT@\n";

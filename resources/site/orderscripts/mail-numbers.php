@@ -1,3 +1,4 @@
+<?php /* written by orderscripts/OrderMail.cpp */ ?>
 <?php
 $my_body .= "Transaction Number = " . $trans . "\n";
 $my_body .= "Order Number = " . $order . "\n";

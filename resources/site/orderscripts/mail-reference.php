@@ -1,3 +1,4 @@
+<?php /* written by orderscripts/OrderMail.cpp */ ?>
 <?php
 // The payment service's reference of a charged order, which the merchant searches by at the service.
 if ($kx_reference !== '') {

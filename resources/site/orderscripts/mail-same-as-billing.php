@@ -1,3 +1,4 @@
+<?php /* written by orderscripts/OrderMail.cpp */ ?>
 <?php
 if (kx_posted('SameAsBill') !== '') {
     $my_body .= "@phpdq:TEXT@" . "\n";

@@ -1,2 +1,3 @@
+<?php /* written by orderscripts/OrderMail.cpp */ ?>
 <?php
 $my_body .= "@phpdq:LABEL@= " . kx_one_line($kx_check['method']) . "\n";

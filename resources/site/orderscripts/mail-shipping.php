@@ -1,3 +1,4 @@
+<?php /* written by orderscripts/OrderMail.cpp */ ?>
 <?php
 // The shipping address: the fields the checkout asks for.
 $my_body .= "****************************************************************\n";

@@ -1,3 +1,4 @@
+<?php /* written by orderscripts/OrderMail.cpp */ ?>
 <?php
 // The order mail: the order as text in $my_body, a copy for the shopper where the store sends one (made before any
 // card line is added), then the merchant's copy, mailed or printed. The items, the shipping method and the amounts are

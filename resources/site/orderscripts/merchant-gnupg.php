@@ -1,3 +1,4 @@
+<?php /* written by orderscripts/SecureMail.cpp */ ?>
 <?php
 // The merchant's copy, encrypted with GnuPG to the merchant's key, with the whole card number put back. The program
 // runs without a shell and reads the text through a pipe: no file ever holds it in the clear.

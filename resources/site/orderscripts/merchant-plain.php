@@ -1,2 +1,3 @@
+<?php /* written by orderscripts/SecureMail.cpp */ ?>
 <?php
 $kx_merchant_body = $my_body;

@@ -1,3 +1,4 @@
+<?php /* written by orderscripts/SecureMail.cpp */ ?>
 <?php
 // The merchant's copy, scrambled with the numbers of the pass phrase (each character's code less 64, repeated over
 // the text): every byte plus its number, written as a sign digit ("1" below zero) and three digits. The merchant's

@@ -1,3 +1,4 @@
+<?php /* written by orderscripts/SecureMail.cpp */ ?>
 <?php
 // When the encrypting program failed, the merchant still gets the order: marked, without its card lines but with
 // the card lines encrypted before the charge, where they were.

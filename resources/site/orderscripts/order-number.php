@@ -1,3 +1,4 @@
+<?php /* written by orderscripts/OrderCode.cpp */ ?>
 <?php
 // The order number, from its own counter, locked as the transaction number's is: for an order that went through,
 // and for one whose payment is unknown, so the merchant's mail, the spool and the receipt name it alike.

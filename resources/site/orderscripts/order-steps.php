@@ -1,3 +1,4 @@
+<?php /* written by orderscripts/OrderCode.cpp */ ?>
 <?php
 // The order's number and its database row, before its mail: a step that fails here leaves the mail to go all the
 // same.

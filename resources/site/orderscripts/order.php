@@ -1,3 +1,4 @@
+<?php /* written by orderscripts/OrderCode.cpp */ ?>
 <?php
 // The order's record: an order that went through ($kx_ok: its payment approved, or none taken) is numbered (a charged
 // one with its outcome, before it gets here), stored and mailed or printed; one whose payment is unknown is numbered

@@ -1,3 +1,4 @@
+<?php /* written by orderscripts/ProcessPage.cpp */ ?>
 <?php
 // Routines shared by the store's order scripts ("process.php" and the pages that take payments). This file only
 // defines constants and functions: requested on its own it prints nothing and changes nothing.

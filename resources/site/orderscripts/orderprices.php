@@ -1,3 +1,4 @@
+<?php /* written by orderscripts/ProcessPage.cpp */ ?>
 <?php
 // The store's current price of each item a shopper's cart holds, for the cart and checkout pages. A cart keeps the
 // price an item had when it was put in, and the order script takes an order only at the store's prices, so the pages

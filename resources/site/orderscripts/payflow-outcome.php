@@ -1,3 +1,4 @@
+<?php /* written by orderscripts/PayflowCharge.cpp */ ?>
 <?php
 // The outcome of a Payflow reply, read as fields in $kx_fields. RESULT 0 is the approval, unless the reply is marked
 // DUPLICATE: the service then repeats the answer of an earlier request of this id, a charge this server has no record

@@ -1,3 +1,4 @@
+<!-- written by orderscripts/AspOrderScript.cpp -->
 <% 
 ' The order script of an ASP store: mails the order through the server's mail object, a copy to the shopper (one
 ' checked address) and the merchant's copy, whose card number shows its last four digits, then empties the cart. The

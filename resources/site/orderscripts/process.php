@@ -1,3 +1,4 @@
+<?php /* written by orderscripts/OrderCode.cpp */ ?>
 <?php
 // The order script: reads the order the checkout page posts, checks it against the store's own price rules and,
 // once it is taken, charges it (where a card gateway or PayPal Pro takes the payments), numbers it, stores it and

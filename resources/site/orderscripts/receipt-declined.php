@@ -1,2 +1,3 @@
+<?php /* written by orderscripts/ProcessPage.cpp */ ?>
 <?php
 echo '@php:TEXT@' . "\n";

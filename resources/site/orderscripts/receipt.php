@@ -1,3 +1,4 @@
+<?php /* written by orderscripts/ProcessPage.cpp */ ?>
 <p align="center"><?php
 // The receipt: the reason a refused order was not taken; or the order (its numbers, the payment service's reference)
 // and its total, what failed after it went through, the gateway's note and the thanks; or, for a payment that could

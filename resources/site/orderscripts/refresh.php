@@ -1,1 +1,2 @@
+<?php /* written by orderscripts/ProcessPage.cpp */ ?>
 <?php if ($kx_ok) { echo /*@code:META@*/''; } ?>

@@ -1,3 +1,4 @@
+<?php /* written by orderscripts/SecureMail.cpp */ ?>
 <?php
 // The card number is kept only as text encrypted to the merchant's key. The card lines are encrypted on their own
 // before anything is charged, numbered or kept, so that an order whose card could not be kept is refused while the

@@ -1,3 +1,4 @@
+<?php /* written by orderscripts/OrderNumbers.cpp */ ?>
 <?php
 // Every order that gets this far takes a transaction number; the order number follows once the order went through.
 // The counter is locked from its read to its write, so two orders never share a number. A counter that cannot be

@@ -1,3 +1,4 @@
+<?php /* written by orderscripts/OrderCode.cpp */ ?>
 <?php
 // No payment is taken here: the order goes straight to its record, under the guard.
 $kx_outcome = 'uncharged';

@@ -1,3 +1,4 @@
+<?php /* written by orderscripts/PayPalProSet.cpp */ ?>
 <?php
 /* Shows why a payment did not go through: the transfer's error, or the service's answer with its numbered errors. */
 require_once __DIR__ . '/orderkit.php';
@@ -71,6 +72,6 @@ if (isset($_SESSION['curl_error_no'])) {
 </table>
 </center>
 <br>
-<a class="home" id="CallsLink" href="@attr:HOME@"><font color="blue"><b>Home</b></font></a>
+<a class="home" id="CallsLink" href="@addr:HOME@"><font color="blue"><b>Home</b></font></a>
 </body>
 </html>

@@ -1,3 +1,4 @@
+<?php /* written by orderscripts/PayPalProSet.cpp */ ?>
 <?php
 /* The one page that talks to the payment service: nvp_call sends one call of its name-value API, hash_call the same
    for the calls that take no money, deformatNVP reads an answer. The other pages load this page, which also starts

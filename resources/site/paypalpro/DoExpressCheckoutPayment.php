@@ -1,3 +1,4 @@
+<?php /* written by orderscripts/ExpressCheckoutPages.cpp */ ?>
 <?php
 /* Completes the payment the shopper approved on the service, as an order of the store's order script: the review
    page posts here with the checkout's attempt key, and the order is the cart the checkout started with, with the

@@ -1,3 +1,4 @@
+<?php /* written by orderscripts/ExpressCheckoutPages.cpp */ ?>
 <?php
 /* The review page, shown by the entry page when the shopper comes back from the service: it checks that the return
    address names the checkout this session started, keeps the payer for the payment page and shows the total and the

@@ -1,3 +1,4 @@
+<?php /* written by orderscripts/ExpressCheckoutPages.cpp */ ?>
 <?php
 /* Express checkout on the store's server. Posted by the store's own cart page, it starts a checkout for the cart's
    total and sends the shopper to the service to approve it; with the token the service sends them back with (a GET),

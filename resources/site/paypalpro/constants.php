@@ -1,3 +1,4 @@
+<?php /* written by orderscripts/PayPalProSet.cpp */ ?>
 <?php
 define('API_USERNAME', '@php:USER@');
 define('API_PASSWORD', '@php:PASSWORD@');

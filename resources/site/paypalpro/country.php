@@ -1,3 +1,4 @@
+<?php /* written by orderscripts/PayPalProDirect.cpp */ ?>
 <?php
 // The shopper's shipping country as a code for the service: a two-letter code as it stands, a country's English
 // name as its code, anything else as typed (for the service to refuse); "US" when the field was left empty.

@@ -1,3 +1,4 @@
+<?php /* written by orderscripts/PayPalProDirect.cpp */ ?>
 <?php
 // PayPal Pro's direct card payment (doDirectPayment through "CallerService.php") for the order code's $kx_amount in
 // the store's currency. The card number goes with its digits only; the card type is the service's name for the

@@ -1,3 +1,4 @@
+// written by sitekit/CartDiscounts.cpp
 // The redeemed coupon's reduction. X4 holds the coupon line once a coupon was redeemed, else 0 or "0"; a line that
 // does not hold all four fields, a value that is no positive number or a date that passed gives no coupon. Where the
 // store's discount applies as well, the shopper gets the larger of the two, never both.

@@ -1,3 +1,4 @@
+<?php /* written by orderscripts/ProcessPage.cpp, coupons/CouponFiles.cpp */ ?>
 <?php
 // The coupon list of the lookup script at $script, read from the script's text at every call and never by including
 // it, so that an opcode cache that keeps a compiled script for ever still reads the list as the merchant left it.

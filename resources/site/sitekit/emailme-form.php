@@ -1,3 +1,4 @@
+<?php /* written by sitekit/EmailAFriend.cpp */ ?>
 <?php
 // The product the shopper came from, as the product page's link names it; every request value is HTML-escaped, and
 // one that is not a single text is empty.

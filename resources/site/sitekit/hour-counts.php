@@ -1,3 +1,4 @@
+<?php /* written by orderscripts/ProcessPage.cpp, coupons/CouponFiles.cpp */ ?>
 <?php
 // Counts requests by key within the hour, in the file at $path, which the web server never shows (its first line
 // exits) and which is locked from its read to its write. $limits: key => how many the hour allows. True when every key

@@ -1,1 +1,2 @@
+// written by sitekit/IncludeScripts.cpp
 document.write("@js:TEXT@")

@@ -1,3 +1,4 @@
+<?php /* written by orderscripts/ProcessPage.cpp, coupons/CouponFiles.cpp */ ?>
 <?php
 // The name of the user PHP runs as, as the merchant must name it to the host.
 function kx_php_user(): string

@@ -1,3 +1,4 @@
+// written by sitekit/EmailAFriend.cpp
 // Answers a right click on the page's pictures with the store's message instead of the browser's menu.
 am = "@js:MESSAGE@";
 bV = parseInt(navigator.appVersion);

@@ -1,2 +1,3 @@
+<?php /* written by sitekit/EmailAFriend.cpp */ ?>
 <?php
 $MailFrom .= 'bcc:' . '@php:BCC@' . "\n";

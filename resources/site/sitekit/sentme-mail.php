@@ -1,3 +1,4 @@
+<?php /* written by sitekit/EmailAFriend.cpp */ ?>
 <?php
 // Mails the shopper's recommendation of a product page to a friend.
 //

@@ -1,1 +1,2 @@
+<?php /* written by webcart/CartScriptParts.cpp */ ?>
 (<?php echo json_encode($my_body, JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_INVALID_UTF8_SUBSTITUTE); ?> || getallCookie())

@@ -1,3 +1,4 @@
+<?php /* written by webcart/CheckoutPage.cpp */ ?>
 <?php
 // A copy of this page that PHP's opcode cache kept from an earlier upload works the order out by that upload's prices
 // and rules. Where the page uploaded since is another one (it holds another stamp), the cache is asked to drop the

@@ -1,3 +1,4 @@
+// written by webcart/ShoppingcartJavascript.cpp
 // Works out the cart subtotal in whole cents into the page's "total" field and each of the page's rows' line
 // totals; with each item's own shipping the shipping total, and with the item count shown the number of items.
 function Calculate() {

@@ -1,3 +1,4 @@
+// written by webcart/ShoppingcartJavascript.cpp
 // What a cart record holds for an order, as one text: the region, shipping method and coupon, and each item listed as
 // the order script tells carts apart, not what the pages work out afresh (the fee, the shipping total). The cart's
 // checkout key stays while the cart holds the same order.

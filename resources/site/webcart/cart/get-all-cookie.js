@@ -1,3 +1,4 @@
+// written by webcart/ShoppingcartJavascript.cpp
 // The text of a description: the cart keeps it percent-encoded (UTF-8), as the product rows hand it over.
 function cartDescriptionText(kept) {
     return String(kept).replace(/(%u[0-9A-Fa-f]{4}|%[0-9A-Fa-f]{2})+/g, function (run) {

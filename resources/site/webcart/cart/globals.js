@@ -1,3 +1,4 @@
+// written by webcart/ShoppingcartJavascript.cpp
 // The cart script's page globals. The cookie name is a page variable as well: it holds the page's cookies as they
 // were when the page loaded.
 var /*@ident:COOKIE_NAME@*/kxCookies = document.cookie;

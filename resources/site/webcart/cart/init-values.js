@@ -1,3 +1,4 @@
+// written by webcart/ShoppingcartJavascript.cpp
 // Runs when the page loads: takes the cart from the cookies, zeroes the line totals, restores the quantities and
 // comments of the page's rows from the cart and recomputes the totals.
 function initValues() {

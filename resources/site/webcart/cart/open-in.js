@@ -1,1 +1,2 @@
+// written by webcart/ShoppingcartJavascript.cpp
 function OpenIn(NewLocation) { document.location = NewLocation; return false; }

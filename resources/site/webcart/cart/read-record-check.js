@@ -1,3 +1,4 @@
+// written by webcart/ShoppingcartJavascript.cpp
 // The cart and checkout pages skip an item they could not show safely or add up: an item number with a quote, "<",
 // ">", "&" or backslash, a price or shipping cost that is no plain number, a quantity that is no whole number from 0
 // to 99999.

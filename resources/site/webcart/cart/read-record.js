@@ -1,3 +1,4 @@
+// written by webcart/ShoppingcartJavascript.cpp
 // Reads the cart record in CookieAll into the header values and the item arrays, after the items already there.
 // Only complete items are read, and entries without an item number (left by older scripts) are skipped.
 var EachCookie = cartRecordFields(CookieAll);

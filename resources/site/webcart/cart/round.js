@@ -1,3 +1,4 @@
+// written by webcart/ShoppingcartJavascript.cpp
 // The amount at two decimals: the text "12.00" or "12.50", or a number such as 19.99. Amounts are worked in whole
 // cents; the product is read back at 12 significant digits first, so binary fractions such as
 // 1.005 * 100 = 100.49999999999999 round as the written amount does.

@@ -1,3 +1,4 @@
+// written by webcart/ShoppingcartJavascript.cpp
     var f = document.form;
     PageQuant = cartQuantity(PageQuant);
 /*@code:PULLDOWN_TOTAL@*/

@@ -1,3 +1,4 @@
+// written by webcart/ShoppingcartJavascript.cpp
 // Stores the page's cart, cut between items into chunks within the browsers' cookie limit (chunk 0 ends with "!" and
 // the number of chunks after it; the chunks beyond them are erased). A cart that does not fit is not written, and the
 // shopper is told; one stored with another order loses its checkout key. Leaves cartFull for the caller.

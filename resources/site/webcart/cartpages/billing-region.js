@@ -1,3 +1,4 @@
+// written by webcart/CheckoutPage.cpp
 // The billing address's region decides the tax: a region picked there becomes the cart's region (X1), and the page is
 // shown again with the totals of that region. What the shopper typed on the page is kept over that showing, in the
 // browser's session only; card fields are never kept.

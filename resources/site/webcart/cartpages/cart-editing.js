@@ -1,3 +1,4 @@
+// written by webcart/CartPage.cpp
 // The cart page's own changes to the cart; each stores the cart and shows the page again.
 
 // Takes the item out of the cart.

@@ -1,3 +1,4 @@
+// written by webcart/CartPage.cpp
 // Writes the cart into the cart page: a row for each item, then the discount, tax, fee, shipping and total lines,
 // all added up in whole cents. With Google Checkout it also fills the form that sends the cart there.
 function GetFromCart() {

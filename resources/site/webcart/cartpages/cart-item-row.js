@@ -1,3 +1,4 @@
+// written by webcart/CartPage.cpp
 // The item's row of the cart page: its number and name (with its thumbnail), the posted cart's fields of it, the
 // price, its own shipping, the quantity box with the Change button, the comment, the line total and Delete.
 /*@code:NAME_CELLS@*/

@@ -1,3 +1,4 @@
+// written by webcart/CartPage.cpp
 // The posted cart's own fields, from which the checkout page's prologue rebuilds the cart: the tax region, the fee,
 // the shipping method, the coupon, and the number of cart entries.
   whattowrite += "<input name=\"X1\"";

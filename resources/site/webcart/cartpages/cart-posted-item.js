@@ -1,3 +1,4 @@
+// written by webcart/CartPage.cpp
 // The item in the cart that the form posts to the checkout page: its description, number, price, own shipping and
 // quantity, named by the item's place in the cart.
    whattowrite += "<input name=\"@js:NAME_FIELD@[" + i + "]\"  type=hidden value=\"" + cartText(sdesc[i]) + "\">";

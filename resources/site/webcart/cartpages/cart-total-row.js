@@ -1,3 +1,4 @@
+// written by webcart/CartPage.cpp
 // The cart page's total line, with the empty-cart button where the other lines have their spacer.
    whattowrite += "<tr class=\"COEmptyCartLine\" @js:THEME@><td>"
 /*@code:EMPTY_CART_BUTTON@*/

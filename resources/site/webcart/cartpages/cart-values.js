@@ -1,3 +1,4 @@
+// written by webcart/CartPage.cpp
 // The cart's values as the pages show them. Everything in the cart is the shopper's text, so it is escaped for the
 // page: as text, or as the value of an attribute.
 

@@ -1,3 +1,4 @@
+// written by webcart/CheckoutPage.cpp
 // Writes the cart into the checkout page: a row for each item with the hidden fields the order script reads, then
 // the discount, tax, fee, shipping and total lines, all added up in whole cents. With PayPal beside the store's
 // processor it also gathers the items' fields of PayPal's cart upload, numbered from 1 without gaps.

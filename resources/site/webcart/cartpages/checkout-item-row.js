@@ -1,3 +1,4 @@
+// written by webcart/CheckoutPage.cpp
 // The item's row of the checkout page, each value with the hidden field the order script reads: its number and name
 // (with its thumbnail), price, own shipping, quantity and comment, then the line total. With it go the item's fields
 // of PayPal's cart upload, numbered by k from 1 without gaps, where PayPal is sent the name without its thumbnail.

@@ -1,1 +1,2 @@
+// written by webcart/CartScriptParts.cpp
 getallCookie()

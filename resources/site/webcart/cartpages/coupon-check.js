@@ -1,3 +1,4 @@
+// written by webcart/ShoppingcartJavascript.cpp
 // The coupon box of the cart page: checkIt(code) asks the store's coupon.php about the code, and showIt(reply) says
 // what it is worth and keeps a good coupon in the cart.
 

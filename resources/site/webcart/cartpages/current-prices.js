@@ -1,3 +1,4 @@
+// written by webcart/CartScriptParts.cpp
 // The cart at the store's current prices. The cart keeps the price an item had when it was put in, for a week, and
 // the order script takes an order only at the store's prices: so when the page has loaded it asks the store
 // ("orderprices.php" beside the order scripts) for the price and own shipping of each item in the cart. An item whose

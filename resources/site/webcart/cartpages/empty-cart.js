@@ -1,3 +1,4 @@
+// written by webcart/CartPage.cpp
 // The cart page's Empty Cart: the cart is erased and the page shown again, empty.
 function EmptyCart() {
 /*@code:ERASE@*/

@@ -1,3 +1,4 @@
+// written by webcart/CheckoutPage.cpp
 // With PayPal beside the store's own processor: sends the form to the processor ("1") or to PayPal's web cart
 // ("2"), which gets no card data.
 function EnterPage(PageNum) {

@@ -1,3 +1,4 @@
+// written by webcart/CartScriptParts.cpp
 // Erases every chunk of the cart, and more, under the path the cart script writes them with, and the cart's checkout
 // key with it.
 for (var k = 0; k < /*@num:ERASED_CHUNKS@*/0; k++) {

@@ -1,3 +1,4 @@
+// written by webcart/CartPage.cpp
 // The button that sends the form to Google Checkout.
 whattowrite1 += "<input type=\"hidden\" name=\"_charset_\"/>";
 whattowrite1 += "<input type=\"image\" name=\"Google Checkout\" alt=\"Fast checkout through Google\"  "

@@ -1,3 +1,4 @@
+// written by webcart/CartPage.cpp
 // The item's fields in the form for Google Checkout.
 k2++;
 whattowrite1 += " <input type=\"hidden\" name=\"item_name_"+k2+"\" value=\""+cartText(Xname[i])+"\"/>";

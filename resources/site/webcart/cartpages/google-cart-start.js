@@ -1,2 +1,3 @@
+// written by webcart/CartPage.cpp
 // The form that sends the cart to Google Checkout, which GetFromCart fills.
 var whattowrite1 = "";

@@ -1,3 +1,4 @@
+// written by webcart/CartScriptParts.cpp
 // The cart, read into the page globals; a cart page counts only the items it can show and add up.
 var CookieAll = /*@code:SOURCE@*/null;
 if (CookieAll == null || CookieAll == "") {

@@ -1,3 +1,4 @@
+// written by webcart/CartPage.cpp
 // The value of the page address's query field `name`, "" when there is none.
 function gup( name )
 {

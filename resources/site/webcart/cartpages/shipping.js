@@ -1,3 +1,4 @@
+// written by webcart/ShippingScript.cpp
 // The shipping choice of the cart pages, made from the store's shipping rules: the offered methods in the order of
 // the page's select, the price of each in every range, and the upper bound of every range but the last, which takes
 // every value above the one before.

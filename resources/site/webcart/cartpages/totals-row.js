@@ -1,3 +1,4 @@
+// written by webcart/CartScriptParts.cpp
    whattowrite += "<tr@js:TAG_BLANKS@class=\"@js:ROW_CLASS@\"@js:ROW_ATTRIBUTES@><td colspan=\"@js:COLUMNS@\"> &nbsp; </td>"
    whattowrite += "<td>@js:CAPTION@"
 /*@code:FIELDS@*/

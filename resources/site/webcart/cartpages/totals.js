@@ -1,3 +1,4 @@
+// written by webcart/CartScriptParts.cpp
 // The lines under the cart's items, the same on the cart page and the checkout page, all in whole cents: the sales
 // tax on the goods, the processing fee on a cart that holds something, the shipping (the no-shipping choice charges
 // nothing), and the total with them.

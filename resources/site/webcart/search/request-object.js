@@ -1,3 +1,4 @@
+// written by webcart/ShoppingcartJavascript.cpp
 // Reads the "keywords" fields of the page's address and, on the search page, searches for each value, decoded; an
 // address without a query draws the search form instead.
 function createRequestObject() {

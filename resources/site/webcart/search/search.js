@@ -1,3 +1,4 @@
+// written by webcart/SearchPage.cpp
 FORM_DATA = createRequestObject();
 
 // The search form, for a visit without keywords.
