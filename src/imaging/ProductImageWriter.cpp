@@ -29,7 +29,7 @@ void startImageBuild(SiteRun& run)
     run.pictures.reset();
     run.cutOffPictures.clear();
     run.pictureFailures.clear();
-    run.imageSettings = ImageBuildSettings::fromModules();
+    run.imageSettings = ImageBuildSettings::fromSettings(run.project());
 }
 
 void finishImageBuild(SiteRun& run)
@@ -71,8 +71,8 @@ QString productImageName(const SiteRun& run, int index)
 
 QString productPageName(const SiteRun& run, int index)
 {
-    return project().prefs.MakeIndividualPageName(run.products.value(index).name, run.pageOffset + index,
-        project().shoppingcart.UseImageasFileName, run.allProductNames);
+    return run.project().prefs.MakeIndividualPageName(run.products.value(index).name, run.pageOffset + index,
+        run.project().shoppingcart.UseImageasFileName, run.allProductNames);
 }
 
 namespace {
@@ -90,7 +90,7 @@ ImageJob makeImageJob(const SiteRun& run, int index, const std::shared_ptr<const
     job.rotation = QString::number(quarterTurns(run.products.value(index).rotation));
     if (job.sourcePath.isEmpty())
         return job; // a text product: no picture to make, nowhere to write one
-    const SiteWriter site = siteOutput();
+    const SiteWriter site = run.output();
     const QString name = productImageName(run, index);
     job.imageFile = site.filePath(QStringLiteral("images"), name);
     job.thumbFile = site.filePath(QStringLiteral("thumbnails"), name);
@@ -108,7 +108,7 @@ ImageJob makeImageJob(const SiteRun& run, int index, const std::shared_ptr<const
 // The build's settings when a build was started, else the modules' settings as they are now.
 std::shared_ptr<const ImageBuildSettings> currentSettings(const SiteRun& run)
 {
-    return run.imageSettings ? run.imageSettings : ImageBuildSettings::fromModules();
+    return run.imageSettings ? run.imageSettings : ImageBuildSettings::fromSettings(run.project());
 }
 
 } // namespace
@@ -169,7 +169,8 @@ bool imgCreate(SiteRun& run, int index, QString& description, bool* thumbnail)
     Progress& progress = run.progress();
     const QString top = QStringLiteral("File #") + QString::number(index + 1) + QStringLiteral(" of ")
         + QString::number(run.products.size());
-    const bool htmlOnly = run.imageSettings ? run.imageSettings->htmlOnly : bool(project().shoppingcart.CreateHTMLOnly);
+    const bool htmlOnly
+        = run.imageSettings ? run.imageSettings->htmlOnly : bool(run.project().shoppingcart.CreateHTMLOnly);
     if (r.outcome != Outcome::TextProduct && !htmlOnly) {
         if (r.scaledStep) {
             progress.setValue(progressPercent(index, int(run.products.size()) - 1));
@@ -196,15 +197,15 @@ bool imgCreate(SiteRun& run, int index, QString& description, bool* thumbnail)
     if (const WriteWatch* watch = WriteWatch::current(); watch && watch->failed())
         return false;
     const QString page = imgCreateHTMLpage(run, index, description);
-    if (!siteOutput().writeText(QStringLiteral("pages"), productPageName(run, index), page,
-            project().prefs.indexcreator, project().prefs.indextype1)) {
+    if (!run.output().writeText(QStringLiteral("pages"), productPageName(run, index), page,
+            run.project().prefs.indexcreator, run.project().prefs.indextype1)) {
         notifier().message(QString::fromLatin1(kImgCreateError));
         return false;
     }
     // A build of text files only writes no thumbnail: the index shows the one the site holds from an earlier build.
     if (thumbnail && r.outcome != Outcome::TextProduct) {
         *thumbnail = r.thumbnailWritten
-            || (htmlOnly && siteOutput().isFile(QStringLiteral("thumbnails"), productImageName(run, index)));
+            || (htmlOnly && run.output().isFile(QStringLiteral("thumbnails"), productImageName(run, index)));
     }
     return true;
 }

@@ -7,6 +7,7 @@
 #include "platform/Launcher.h"
 #include "platform/Notifier.h"
 #include "generator/CartPageSet.h"
+#include "sitekit/ProjectSettings.h"
 #include "widgets/FileChoosers.h"
 
 #include <QCheckBox>
@@ -267,7 +268,7 @@ bool CouponWin::CreateCoupon()
         m_outputFolder = CouponFiles::folder();
     if (couponPathField->text().isEmpty())
         couponPathField->setText(CouponFiles::listLocation(QString()));
-    return CouponFiles::CreateCoupon(m_outputFolder, couponPathField->text(), m_list);
+    return CouponFiles::CreateCoupon(liveProject(), m_outputFolder, couponPathField->text(), m_list);
 }
 
 void CouponWin::cancelButton_Action()

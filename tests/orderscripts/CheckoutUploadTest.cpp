@@ -35,11 +35,13 @@ const Rule kRules[] = {
             shoppingcart.salesExemptList.clear();
             prefs.SalesValue = rebuilt ? QStringLiteral("10") : QStringLiteral("8.25");
         },
-        { { QStringLiteral("saletotal"), QStringLiteral("2.39") }, { QStringLiteral("total"), QStringLiteral("36.39") } },
+        { { QStringLiteral("saletotal"), QStringLiteral("2.39") },
+            { QStringLiteral("total"), QStringLiteral("36.39") } },
         { { QStringLiteral("saletotal"), QStringLiteral("2.90") },
             { QStringLiteral("total"), QStringLiteral("36.90") } } },
     { "Shipping", [](bool rebuilt) { prefs.S1Text = rebuilt ? QStringLiteral("7.50") : QStringLiteral("5.00"); },
-        { { QStringLiteral("shiptotal"), QStringLiteral("5.00") }, { QStringLiteral("total"), QStringLiteral("34.00") } },
+        { { QStringLiteral("shiptotal"), QStringLiteral("5.00") },
+            { QStringLiteral("total"), QStringLiteral("34.00") } },
         { { QStringLiteral("shiptotal"), QStringLiteral("7.50") },
             { QStringLiteral("total"), QStringLiteral("36.50") } } },
     { "Fee",
@@ -93,8 +95,8 @@ protected:
         orderScriptWriters() = {};
         orderScriptWriters().CreatePHPemail = &ShoppingcartProcessing::CreatePHPemail;
         build(false);
-        startHost(GetParam().cacheLocked ? QStringList { QStringLiteral("opcache.restrict_api=/nowhere") }
-                                         : QStringList());
+        startHost(
+            GetParam().cacheLocked ? QStringList { QStringLiteral("opcache.restrict_api=/nowhere") } : QStringList());
     }
 
     void TearDown() override
@@ -123,8 +125,9 @@ protected:
             if (r.status == 307) {
                 if (redirects)
                     ++*redirects;
-                path = QUrl(m_host.base() + QStringLiteral("/")).resolved(QUrl(r.location)).toString(QUrl::RemoveScheme
-                    | QUrl::RemoveAuthority);
+                path = QUrl(m_host.base() + QStringLiteral("/"))
+                           .resolved(QUrl(r.location))
+                           .toString(QUrl::RemoveScheme | QUrl::RemoveAuthority);
                 continue;
             }
             EXPECT_EQ(r.status, 200);
@@ -190,7 +193,8 @@ TEST_P(CheckoutPageUpload, NoOrderIsRefusedForACopyOfTheCheckoutPage)
         EXPECT_TRUE(m_host.errorLog().contains(QStringLiteral("opcode cache")));
         const QList<ParsedMail> mails = merchantMails();
         ASSERT_EQ(mails.size(), 2);
-        EXPECT_TRUE(mails[1].text().contains(QStringLiteral("restart the web server"))) << mails[1].text().toStdString();
+        EXPECT_TRUE(mails[1].text().contains(QStringLiteral("restart the web server")))
+            << mails[1].text().toStdString();
         return;
     }
     EXPECT_EQ(redirects, 1);
@@ -207,8 +211,9 @@ TEST_P(CheckoutPageUpload, NoOrderIsRefusedForACopyOfTheCheckoutPage)
         EXPECT_EQ(reloaded, uploadedStamp());
         EXPECT_TRUE(order(reloaded, rule.after).contains(kThanks));
     }
-    EXPECT_EQ(m_host.errorLog().count(QStringLiteral("sent from a copy of the checkout page checkout1.php of an earlier "
-                                                     "upload")),
+    EXPECT_EQ(
+        m_host.errorLog().count(QStringLiteral("sent from a copy of the checkout page checkout1.php of an earlier "
+                                               "upload")),
         3);
     const QStringList told = notices();
     ASSERT_EQ(told.size(), 1) << "one notice within the hour";
@@ -225,6 +230,6 @@ TEST_P(CheckoutPageUpload, NoOrderIsRefusedForACopyOfTheCheckoutPage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, CheckoutPageUpload,
-    ::testing::Values(Road { &kRules[0], false }, Road { &kRules[1], false }, Road { &kRules[2], false },
-        Road { &kRules[0], true }),
+    ::testing::Values(
+        Road { &kRules[0], false }, Road { &kRules[1], false }, Road { &kRules[2], false }, Road { &kRules[0], true }),
     roadName);
