@@ -59,8 +59,10 @@ QString CreateName(SiteRun& run, int i, const QString& knownPageAddress, NameCel
 
         // The product's picture, thumbnail and own page; the thumbnail's size is read just below.
         QString longDescription = EncodingToHTMLpartial(run.products.value(i).description);
-        bool thumbnail = false;
-        const bool page = imgCreate(run, i, longDescription, &thumbnail);
+        const ProductImages made = imgCreate(run, i, longDescription, run.lastPictureSizes);
+        run.lastPictureSizes = made.sizes;
+        const bool page = made.page;
+        const bool thumbnail = made.thumbnail;
         if (files)
             *files = NameCellFiles { page, thumbnail };
 
@@ -81,7 +83,7 @@ QString CreateName(SiteRun& run, int i, const QString& knownPageAddress, NameCel
         const QString thumbAddress
             = hasImage ? QStringLiteral("thumbnails/") + Prefs::URLEncode(productImageName(run, i)) : QString();
         if (hasImage && run.project().shoppingcart.FrameImage)
-            return CreatePictureFrame(run, thumbAddress, run.tmbwidth, run.tmbheight, 2, pageAddress);
+            return CreatePictureFrame(run, thumbAddress, made.sizes.tmbwidth, made.sizes.tmbheight, 2, pageAddress);
         QString cell;
         cell.reserve(64 + wrapper.open.size() + pageAddress.size() + name.size() + shortText.size());
         fw::append(cell, wrapper.open, QLatin1String("<a href=\""), pageAddress, QLatin1String("\">"), cr);

@@ -22,8 +22,7 @@ const char* const kImgCreateError = "An exception on the imgcreate method";
 
 void startImageBuild(SiteRun& run)
 {
-    run.fullWidth = 0;
-    run.fullHeight = 0;
+    run.lastPictureSizes = {};
     run.createdPictureFrameParts = false;
     run.PictureFrameSizeFromImage = 0;
     run.pictures.reset();
@@ -132,20 +131,20 @@ bool finishProductImages(const SiteRun& run)
     return !run.pictures || run.pictures->waitForAll(run.progress());
 }
 
-bool imgCreate(SiteRun& run, int index, QString& description, bool* thumbnail)
+ProductImages imgCreate(SiteRun& run, int index, QString& description, const PictureSizes& earlier)
 {
-    if (thumbnail)
-        *thumbnail = false;
+    ProductImages made;
+    made.sizes = earlier;
     if (index < 0 || index >= run.products.size()) {
         notifier().message(QString::fromLatin1(kImgCreateError));
-        return false;
+        return made;
     }
     ImageJobResult r;
     const std::shared_ptr<ImageJobRun> pictures = run.pictures;
     if (pictures && index < pictures->jobs().size()) {
         // A Cancel while waiting stopped the work: the build ends, and this product gets nothing more.
         if (!pictures->waitFor(index, run.progress()))
-            return false;
+            return made;
         r = pictures->jobs().at(index).result;
     } else {
         ImageJob job = makeImageJob(run, index, currentSettings(run));
@@ -160,7 +159,7 @@ bool imgCreate(SiteRun& run, int index, QString& description, bool* thumbnail)
             notifier().message(m);
     }
     if (r.outcome == Outcome::Failed)
-        return false;
+        return made;
     if (r.cutOff) {
         run.cutOffPictures << run.products.value(index).name + QStringLiteral(" (")
                 + PathCodec::toNative(run.products.value(index).imagePath) + QStringLiteral(")");
@@ -180,10 +179,7 @@ bool imgCreate(SiteRun& run, int index, QString& description, bool* thumbnail)
         progress.setTexts(top, QStringLiteral("Copying Image to Image Folder for Roll ") + run.NewRollName);
     }
     if (r.outcome == Outcome::Done) {
-        run.fullWidth = r.full.width();
-        run.fullHeight = r.full.height();
-        run.tmbwidth = r.thumb.width();
-        run.tmbheight = r.thumb.height();
+        made.sizes = { r.full.width(), r.full.height(), r.thumb.width(), r.thumb.height() };
         if (!r.thumbnail.isNull()) {
             progress.setTexts(
                 top, QStringLiteral("Creating Thumbnail file in Thumbnail Folder for Roll") + run.NewRollName);
@@ -195,19 +191,20 @@ bool imgCreate(SiteRun& run, int index, QString& description, bool* thumbnail)
     // After a write that failed, which stops the build, no page is written anew: the earlier one stays beside the
     // pictures that are still the earlier build's.
     if (const WriteWatch* watch = WriteWatch::current(); watch && watch->failed())
-        return false;
-    const QString page = imgCreateHTMLpage(run, index, description);
+        return made;
+    const QString page = imgCreateHTMLpage(run, index, description, made.sizes);
     if (!run.output().writeText(QStringLiteral("pages"), productPageName(run, index), page,
             run.project().prefs.indexcreator, run.project().prefs.indextype1)) {
         notifier().message(QString::fromLatin1(kImgCreateError));
-        return false;
+        return made;
     }
     // A build of text files only writes no thumbnail: the index shows the one the site holds from an earlier build.
-    if (thumbnail && r.outcome != Outcome::TextProduct) {
-        *thumbnail = r.thumbnailWritten
+    if (r.outcome != Outcome::TextProduct) {
+        made.thumbnail = r.thumbnailWritten
             || (htmlOnly && run.output().isFile(QStringLiteral("thumbnails"), productImageName(run, index)));
     }
-    return true;
+    made.page = true;
+    return made;
 }
 
 int progressPercent(int index, int lastIndex)

@@ -20,7 +20,7 @@ ProductPageScripts& productPageScripts()
     return scripts;
 }
 
-QString imgCreateHTMLpage(SiteRun& run, int index, QString& description)
+QString imgCreateHTMLpage(SiteRun& run, int index, QString& description, const PictureSizes& sizes)
 {
     if (index < 0 || index >= run.products.size()) {
         notifier().message(QStringLiteral("An exception on the imgcreate method"));
@@ -79,8 +79,8 @@ QString imgCreateHTMLpage(SiteRun& run, int index, QString& description)
         page += PageTemplate::siteText(run, name);
     } else if (run.project().shoppingcart.FrameImage) {
         CreatePictureFrameParts(run, 2);
-        page
-            += CreatePictureFrame(run, QStringLiteral("images/") + imgUrl, run.fullWidth, run.fullHeight, 1, QString());
+        page += CreatePictureFrame(
+            run, QStringLiteral("images/") + imgUrl, sizes.fullWidth, sizes.fullHeight, 1, QString());
     } else {
         page += QStringLiteral("         <img src=\"../images/") + Escape::htmlAttribute(imgUrl)
             + QStringLiteral("\" border=\"") + run.project().prefs.TmbBdrPop + QLatin1Char('"');

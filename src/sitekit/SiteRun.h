@@ -62,6 +62,16 @@ enum class BuildOutcome {
     Failed, // an error was reported; the site is incomplete
 };
 
+// The sizes of a product's picture and thumbnail as the image writer wrote them, in pixels.
+struct PictureSizes {
+    int fullWidth { 0 };
+    int fullHeight { 0 };
+    int tmbwidth { 0 };
+    int tmbheight { 0 };
+
+    bool operator==(const PictureSizes&) const = default;
+};
+
 // One entry of an index page's price list: an option that a product row sells, at a price and a shipping cost.
 struct PriceEntry {
     QString cost;
@@ -261,11 +271,9 @@ struct SiteRun {
     QStringList allProductNames; // names of all products of the build, in order
     int pageOffset { 0 }; // place in allProductNames of product 0 of the current page (the names already written)
     QString progressTop; // the upper progress text the image writer last showed ("File #2 of 9")
-    // The sizes of the product image and thumbnail the image writer last wrote (kept when a product gets none).
-    int fullWidth { 0 };
-    int fullHeight { 0 };
-    int tmbwidth { 0 };
-    int tmbheight { 0 };
+    // The sizes of the product image and thumbnail of the last product that got them, as the image writer handed
+    // them to the row writer (imgCreate's result); a product without a picture shows these.
+    PictureSizes lastPictureSizes;
     // The picture frame's parts were copied into "images" in this run, and the frame's width (imaging/PictureFrame.h).
     bool createdPictureFrameParts { false };
     int PictureFrameSizeFromImage { 0 };

@@ -37,8 +37,8 @@ protected:
     }
 
     // A build's run of the project with this title and cookie name.
-    static std::optional<SiteRun> buildRun(const char* title, const char* cookie,
-        std::shared_ptr<const OutputFolder> output = {})
+    static std::optional<SiteRun> buildRun(
+        const char* title, const char* cookie, std::shared_ptr<const OutputFolder> output = {})
     {
         prefs.titlefield = QString::fromLatin1(title);
         shoppingcart.CookieName = QString::fromLatin1(cookie);
