@@ -59,16 +59,16 @@ QString ButtonsForCartModule::copyName(Image image)
     return QLatin1String(buttonImageRow(image).copyName);
 }
 
-int ButtonsForCartModule::theme()
+int ButtonsForCartModule::theme(const SiteRun& run)
 {
-    return *project().linked.CurrentTheme;
+    return *run.project().linked.CurrentTheme;
 }
 
 ButtonsForCartModule::Source ButtonsForCartModule::imageSource(
     SiteRun& run, Image image, const QString& prefix, const char* writer, const char* notFound)
 {
-    const int theme = ButtonsForCartModule::theme();
-    const QString& custom = (*project().linked.buttonImages)[std::size_t(image)];
+    const int theme = ButtonsForCartModule::theme(run);
+    const QString& custom = (*run.project().linked.buttonImages)[std::size_t(image)];
     if (theme == 7)
         return { true, custom };
 
@@ -90,7 +90,7 @@ ButtonsForCartModule::Source ButtonsForCartModule::imageSource(
         name = copyName(image);
     }
 
-    const SiteWriter site = siteOutput();
+    const SiteWriter site = run.output();
     if (site.root() != run.copiedButtonImagesFolder) {
         // Images copied into another output folder are not in this one.
         clearCopiedFlags(run);

@@ -14,7 +14,7 @@ struct SiteRun;
  *
  * The theme and the twelve custom images are settings: the button theme window, the custom theme window and the
  * project loader write them (the cart section of the project file carries them), the writers read them as the
- * build's copy holds them (project().linked). The writers take the run they write for: its twelve copied flags
+ * build's copy holds them (run.project().linked). The writers take the run they write for: its twelve copied flags
  * (SiteRun::copiedButtonImages) say that a button's image was already copied into the root of the output folder in
  * the current phase of the run; the build driver clears them with clearCopiedFlags() before the index pages and
  * again before the cart and checkout pages, so each image is copied at most once per phase however many rows show
@@ -90,7 +90,7 @@ struct ButtonsForCartModule {
 
 private:
     // The theme the writers draw in: the build's, or the module's own outside a build.
-    static int theme();
+    static int theme(const SiteRun& run);
     // The image source for the markup in themes 1 to 7 (theme 0 never asks): theme 7 gives the custom address,
     // theme 6 and the image themes copy the image into the output folder root while its copied flag is false and
     // give the prefix followed by the copy's name. No value means the writer fails: the messages are shown.

@@ -17,9 +17,9 @@ namespace {
 
 // The view-cart page that the Change, Delete and Empty Cart image links lead to, as an attribute value (inside a
 // string of the cart page's script).
-QString cartPageAttribute()
+QString cartPageAttribute(const SiteRun& run)
 {
-    return Escape::htmlAttribute(QStringLiteral("checkout") + project().prefs.filesuffix);
+    return Escape::htmlAttribute(QStringLiteral("checkout") + run.project().prefs.filesuffix);
 }
 
 } // namespace
@@ -27,9 +27,9 @@ QString cartPageAttribute()
 T::Code ButtonsForCartModule::ButtonChangeCreate(SiteRun& run)
 {
     const T::Code cr = T::whitespace(App.KCr);
-    const QString caption = Escape::htmlAttribute(project().prefs.textcartChange);
+    const QString caption = Escape::htmlAttribute(run.project().prefs.textcartChange);
     T::Script script;
-    if (theme() == 0)
+    if (theme(run) == 0)
         return script << "   whattowrite += \"<input onClick=\\\"setCookie2('\"+Xname[i]+\"',document.form77.t\"+ "
                          "j +\".value);\\\"\";"
                       << cr << "   whattowrite += \" type=button value=\\\"" << T::jsText(caption) << "\\\">\";" << cr
@@ -38,10 +38,10 @@ T::Code ButtonsForCartModule::ButtonChangeCreate(SiteRun& run)
         = imageSource(run, Image::Change, QString(), "ButtonChangeCreate", "unable to find Change Button custom image");
     if (!image.ok)
         return T::Code();
-    const T::Fixed open = theme() == 6 || theme() == 7
+    const T::Fixed open = theme(run) == 6 || theme(run) == 7
         ? T::Fixed("   whattowrite += \"<a class=\\\"changeButton\\\" href=\\\"")
         : T::Fixed("   whattowrite += \"<a href=\\\"");
-    return script << open << T::jsText(cartPageAttribute())
+    return script << open << T::jsText(cartPageAttribute(run))
                   << "\\\" onClick=\\\"setCookie2('\"+Xname[i]+\"',document.form77.t\"+ j +\".value);\\\" >\";" << cr
                   << "   whattowrite += \"<img   src=\\\"" << T::jsText(Escape::htmlAttribute(image.src))
                   << "\\\" border=\\\"0\\\" alt=\\\"" << T::jsText(caption) << "\\\" ></a>\";" << cr;
@@ -50,9 +50,9 @@ T::Code ButtonsForCartModule::ButtonChangeCreate(SiteRun& run)
 T::Code ButtonsForCartModule::ButtonDeleteCreate(SiteRun& run)
 {
     const T::Code cr = T::whitespace(App.KCr);
-    const QString caption = Escape::htmlAttribute(project().prefs.textcartdelete);
+    const QString caption = Escape::htmlAttribute(run.project().prefs.textcartdelete);
     T::Script script;
-    if (theme() == 0)
+    if (theme(run) == 0)
         // Two statements that together append one input element; each ends at its line end.
         return script << "   whattowrite += \"<input onClick=\\\"deleteItem('\"+Xname[i]" << cr
                       << "   whattowrite += \"');\\\" type=button value=\\\"" << T::jsText(caption) << "\\\">\"" << cr
@@ -61,7 +61,7 @@ T::Code ButtonsForCartModule::ButtonDeleteCreate(SiteRun& run)
         = imageSource(run, Image::Delete, QString(), "ButtonDeleteCreate", "unable to find Delete Button custom image");
     if (!image.ok)
         return T::Code();
-    return script << "   whattowrite += \"<a href=\\\"" << T::jsText(cartPageAttribute())
+    return script << "   whattowrite += \"<a href=\\\"" << T::jsText(cartPageAttribute(run))
                   << "\\\" onClick=\\\"deleteItem('\"+Xname[i]+\"');\\\" >\";" << cr
                   << "   whattowrite += \"<img src=\\\"" << T::jsText(Escape::htmlAttribute(image.src))
                   << "\\\" border=\\\"0\\\" alt=\\\"" << T::jsText(caption) << "\\\" ></a>\";" << cr << cr;
@@ -71,26 +71,26 @@ T::Code ButtonsForCartModule::ButtonEmptyCartCreate(SiteRun& run, int /*depth*/)
 {
     // The total row is on a cart page in the output folder, whatever depth the caller names.
     const T::Code cr = T::whitespace(App.KCr);
-    const QString caption = Escape::htmlAttribute(project().prefs.textcartemptycart);
+    const QString caption = Escape::htmlAttribute(run.project().prefs.textcartemptycart);
     T::Script script;
-    if (theme() == 0)
+    if (theme(run) == 0)
         return script << " whattowrite += \"<input type=button value=\\\"" << T::jsText(caption)
                       << "\\\" onClick=\\\"EmptyCart();\\\">\";" << cr;
     const Source image = imageSource(
         run, Image::EmptyCart, QString(), "ButtonEmptyCartCreate", "unable to find Empty Cart Button custom image");
     if (!image.ok)
         return T::Code();
-    return script << " whattowrite += \"<a href=\\\"" << T::jsText(cartPageAttribute())
+    return script << " whattowrite += \"<a href=\\\"" << T::jsText(cartPageAttribute(run))
                   << "\\\" onClick=\\\"EmptyCart();\\\"><img src=\\\"" << T::jsText(Escape::htmlAttribute(image.src))
                   << "\\\" border=\\\"0\\\" alt=\\\"" << T::jsText(caption) << "\\\" ></a>\";" << cr;
 }
 
 T::Code ButtonsForCartModule::ButtonCheckout1Create(SiteRun& run, const QString& address)
 {
-    const QString caption = Escape::htmlAttribute(project().prefs.TextCheckout);
+    const QString caption = Escape::htmlAttribute(run.project().prefs.TextCheckout);
     const T::Code cr = T::whitespace(App.KCr);
     T::Script script;
-    if (theme() == 0)
+    if (theme(run) == 0)
         return script << "document.write('<INPUT type=button value=\\\"" << T::jsText(caption)
                       << "\\\" onClick=\\'OpenIn(\\\"" << T::jsText(Escape::htmlAttribute(Escape::jsString(address)))
                       << "\\\")\\'>')" << cr;
@@ -106,10 +106,10 @@ T::Code ButtonsForCartModule::ButtonCheckout1Create(SiteRun& run, const QString&
 T::Code ButtonsForCartModule::ButtonCheckout1CreatePOST(SiteRun& run, const QString& /*address*/)
 {
     // The address is the action of the form that the button submits; the button itself does not name it.
-    const QString caption = Escape::htmlAttribute(project().prefs.TextCheckout);
+    const QString caption = Escape::htmlAttribute(run.project().prefs.TextCheckout);
     const T::Code cr = T::whitespace(App.KCr);
     T::Script script;
-    if (theme() == 0)
+    if (theme(run) == 0)
         return script << "document.write('<INPUT type=button value=\\\"" << T::jsText(caption)
                       << "\\\" onClick=\\'document.form77.submit();\\'>')" << cr;
     const Source image = imageSource(

@@ -53,9 +53,9 @@ QString imageWithAlt(const QString& caption, const QString& src)
         + QLatin1String("\" border=\"0\" ></a>");
 }
 
-Target pageTarget(int depth, const QString& page, const QString& query)
+Target pageTarget(const SiteRun& run, int depth, const QString& page, const QString& query)
 {
-    QString after = project().prefs.filesuffix;
+    QString after = run.project().prefs.filesuffix;
     if (!query.isEmpty())
         after += QLatin1Char('?') + query;
     return { depthPrefix(depth) + page, QString(), after };
@@ -65,52 +65,52 @@ Target pageTarget(int depth, const QString& page, const QString& query)
 
 QString ButtonsForCartModule::ButtonViewCartCreate(SiteRun& run, int depth, const QString& query)
 {
-    const Target target = pageTarget(depth, QStringLiteral("viewcart"), query);
-    if (theme() == 0)
-        return plainButton(project().prefs.TextViewCart, target) + App.KCr;
+    const Target target = pageTarget(run, depth, QStringLiteral("viewcart"), query);
+    if (theme(run) == 0)
+        return plainButton(run.project().prefs.TextViewCart, target) + App.KCr;
     const Source image = imageSource(run, Image::ViewCart, depthPrefix(depth), "ButtonViewCartCreate",
         "unable to find View Cart Button custom image");
     if (!image.ok)
         return QString();
-    return linkOpen(target) + imageWithAlt(project().prefs.TextViewCart, image.src) + App.KCr;
+    return linkOpen(target) + imageWithAlt(run.project().prefs.TextViewCart, image.src) + App.KCr;
 }
 
 QString ButtonsForCartModule::ButtonCheckoutCreate(SiteRun& run, int depth, const QString& query)
 {
-    const Target target = pageTarget(depth, QStringLiteral("checkout"), query);
-    if (theme() == 0)
-        return plainButton(project().prefs.TextCheckout, target) + App.KCr;
+    const Target target = pageTarget(run, depth, QStringLiteral("checkout"), query);
+    if (theme(run) == 0)
+        return plainButton(run.project().prefs.TextCheckout, target) + App.KCr;
     const Source image = imageSource(run, Image::Checkout, depthPrefix(depth), "ButtonCheckoutCreate",
         "unable to find Checkout Button custom image");
     if (!image.ok)
         return QString();
-    return linkOpen(target) + imageWithAlt(project().prefs.TextCheckout, image.src) + App.KCr;
+    return linkOpen(target) + imageWithAlt(run.project().prefs.TextCheckout, image.src) + App.KCr;
 }
 
 QString ButtonsForCartModule::ButtonViewIndexCreate(
     SiteRun& run, int depth, bool useScriptVariable, const QString& tail)
 {
     // The index name is one path component of the address: "#" or "%" in it must not end or change the address.
-    const Target target { depthPrefix(depth) + Escape::urlComponent(project().prefs.FileIndexName),
-        useScriptVariable ? QStringLiteral("returnIndex") : QString(), project().prefs.filesuffix + tail };
-    if (theme() == 0)
-        return plainButton(project().prefs.TextViewIndex, target) + App.KCr;
+    const Target target { depthPrefix(depth) + Escape::urlComponent(run.project().prefs.FileIndexName),
+        useScriptVariable ? QStringLiteral("returnIndex") : QString(), run.project().prefs.filesuffix + tail };
+    if (theme(run) == 0)
+        return plainButton(run.project().prefs.TextViewIndex, target) + App.KCr;
     const Source image = imageSource(run, Image::ViewIndex, depthPrefix(depth), "ButtonViewIndexCreate",
         "unable to find View Index Button custom image");
     if (!image.ok)
         return QString();
-    return linkOpen(target) + imageWithAlt(project().prefs.TextViewIndex, image.src) + App.KCr;
+    return linkOpen(target) + imageWithAlt(run.project().prefs.TextViewIndex, image.src) + App.KCr;
 }
 
 QString ButtonsForCartModule::ButtonViewAlbumCreate(SiteRun& run, int depth, bool useScriptVariable)
 {
     const Target target { depthPrefix(depth) + Escape::urlComponent(run.context().albumIndexName),
-        useScriptVariable ? QStringLiteral("returnAlbum") : QString(), project().prefs.filesuffix };
-    if (theme() == 0)
-        return plainButton(project().prefs.TextAlbumLink, target) + QLatin1String("&nbsp;&nbsp;") + App.KCr;
+        useScriptVariable ? QStringLiteral("returnAlbum") : QString(), run.project().prefs.filesuffix };
+    if (theme(run) == 0)
+        return plainButton(run.project().prefs.TextAlbumLink, target) + QLatin1String("&nbsp;&nbsp;") + App.KCr;
     const Source image = imageSource(run, Image::ViewAlbum, depthPrefix(depth), "ButtonViewAlbumCreate",
         "unable to find View Album Button custom image");
     if (!image.ok)
         return QString();
-    return linkOpen(target) + imageWithAlt(project().prefs.TextAlbumLink, image.src) + App.KCr;
+    return linkOpen(target) + imageWithAlt(run.project().prefs.TextAlbumLink, image.src) + App.KCr;
 }

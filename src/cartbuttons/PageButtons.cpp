@@ -18,12 +18,12 @@ QString ButtonsForCartModule::ButtonAddToCartCreate(
     // The argument list is script that the row writer built for this attribute; it goes in as given. The button
     // must stay on one line: a line end inside the handler (a description typed over two lines, in either form)
     // would end its script strings, so line ends go from every part, the closing one included.
-    QString caption = project().prefs.textcartAddtocart;
+    QString caption = run.project().prefs.textcartAddtocart;
     caption.remove(QLatin1Char('\r'));
     caption.remove(QLatin1Char('\n'));
     caption = attr(caption);
     QString text;
-    if (theme() == 0) {
+    if (theme(run) == 0) {
         // One button for every row of every page: made in one text of its size.
         fw::append(text, QLatin1String("<input  id=\"#a"), attr(itemNumber), QLatin1String("\" onClick=\"setCookie("),
             argumentList, QLatin1String(");return false;\" type=button value=\""), caption, QLatin1String("\">"));
@@ -32,7 +32,7 @@ QString ButtonsForCartModule::ButtonAddToCartCreate(
             "unable to find Add to cart Button custom image");
         if (!image.ok)
             return QString();
-        text = QLatin1String(theme() == 6 ? "<a  href=\"#a" : "<a href=\"#a") + attr(itemNumber)
+        text = QLatin1String(theme(run) == 6 ? "<a  href=\"#a" : "<a href=\"#a") + attr(itemNumber)
             + QLatin1String("\" onClick=\"setCookie(") + argumentList + QLatin1String(");\" >")
             + QLatin1String("<img src=\"") + attr(image.src) + QLatin1String("\" border=\"0\" ")
             + QLatin1String(" alt=\"") + caption + QLatin1String("\" ></a>");
@@ -62,32 +62,32 @@ QString ButtonsForCartModule::ButtonNextPageCreate(SiteRun& run, const QString& 
 {
     // The neighbouring page lies in the same folder: the link gets no prefix, only the image does.
     const QString link = Prefs::URLEncode(pageName);
-    if (theme() == 0)
-        return productPagePlain(project().prefs.TextNext, link);
+    if (theme(run) == 0)
+        return productPagePlain(run.project().prefs.TextNext, link);
     const Source image = imageSource(run, Image::NextPage, depthPrefix(depth), "ButtonNextPageCreate",
         "unable to find Next Page Button custom image");
     if (!image.ok)
         return QString();
-    return productPageImage(project().prefs.TextNext, link, image.src);
+    return productPageImage(run.project().prefs.TextNext, link, image.src);
 }
 
 QString ButtonsForCartModule::ButtonPreviousPageCreate(SiteRun& run, const QString& pageName, int depth)
 {
     const QString link = Prefs::URLEncode(pageName);
-    if (theme() == 0)
-        return productPagePlain(project().prefs.TextPrevious, link);
+    if (theme(run) == 0)
+        return productPagePlain(run.project().prefs.TextPrevious, link);
     const Source image = imageSource(run, Image::PreviousPage, depthPrefix(depth), "ButtonPreviousPageCreate",
         "unable to find Previous Button custom image");
     if (!image.ok)
         return QString();
-    return productPageImage(project().prefs.TextPrevious, link, image.src);
+    return productPageImage(run.project().prefs.TextPrevious, link, image.src);
 }
 
 QString ButtonsForCartModule::ButtonSubmitCreate(SiteRun& run, bool throughEnterPage)
 {
-    const QString caption = attr(project().prefs.textcartsubmit);
+    const QString caption = attr(run.project().prefs.textcartsubmit);
     const QLatin1String spaces("&nbsp;&nbsp;");
-    if (theme() == 0) {
+    if (theme(run) == 0) {
         if (throughEnterPage)
             return QLatin1String(" <input type=\"button\" name=\"Submit Order\" align=\"middle\" value= \"") + caption
                 + QLatin1String("\" onClick='EnterPage(\"1\");' > ") + spaces + App.KCr;
@@ -101,7 +101,7 @@ QString ButtonsForCartModule::ButtonSubmitCreate(SiteRun& run, bool throughEnter
     if (!image.ok)
         return QString();
     const QString src = attr(image.src);
-    const QLatin1String end(theme() == 6 ? "</a> " : "</a>  ");
+    const QLatin1String end(theme(run) == 6 ? "</a> " : "</a>  ");
     if (throughEnterPage)
         return QLatin1String("<a href=\"#\" onClick='EnterPage(\"1\");' > <img src=\"") + src
             + QLatin1String("\" alt=\"") + caption + QLatin1String("\" border=\"0\" >") + end + spaces + App.KCr;

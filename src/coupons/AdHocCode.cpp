@@ -55,7 +55,7 @@ namespace {
         QString arguments = inScript(item.number) + QLatin1Char(',') + inScript(item.name) + QStringLiteral(", '1',")
             + (item.userCost ? typedCost(item.number) : inScript(item.cost)) + QLatin1Char(',') + inScript(item.ship);
         // With per-item comments the cart's setCookie takes a comment as well: an ad hoc item has none.
-        if (project().prefs.Comments)
+        if (run.project().prefs.Comments)
             arguments += QStringLiteral(",''");
         QString body = formStart(item.number);
         if (item.userCost)
@@ -64,10 +64,10 @@ namespace {
         return { sources.cartScript ? sources.cartScript() : QString(), body };
     }
 
-    Code payPalCode(const Item& item)
+    Code payPalCode(const SiteRun& run, const Item& item)
     {
         // The link is made afresh from the PayPal settings, as a build makes it, so it carries the store's currency.
-        const PayPalLinks::Parts link = PayPalLinks::current();
+        const PayPalLinks::Parts link = PayPalLinks::current(run.project());
         const QString& cr = App.KCr;
         // PayPal is told the item's one text, the name without its markup, as the store's own items are.
         const QString itemName
@@ -137,12 +137,13 @@ Code makeCode(SiteRun& run, const Item& item, const Sources& sources)
     case Kind::Normal:
         return normalCode(run, item, sources);
     case Kind::PayPal:
-        return payPalCode(item);
+        return payPalCode(run, item);
     case Kind::Google:
         break;
     }
     // The item's number names the form, so that several buy-now forms can stand on one page.
-    return { QString(), ShoppingcartBackend::CreateGoogleCartButton(item.name, item.name, item.cost, item.number) };
+    return { QString(),
+        ShoppingcartBackend::CreateGoogleCartButton(run, item.name, item.name, item.cost, item.number) };
 }
 
 } // namespace AdHoc

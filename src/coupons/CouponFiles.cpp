@@ -11,6 +11,7 @@
 #include "sitekit/ProjectSettings.h"
 #include "sitekit/ScriptFile.h"
 #include "sitekit/SiteOutput.h"
+#include "sitekit/SiteRun.h"
 #include "sitekit/SiteWriter.h"
 
 #include <QDir>
@@ -63,7 +64,7 @@ bool isServerPath(const QString& location)
     return absolute.match(location.trimmed()).hasMatch();
 }
 
-QString CreateCouponPHP(const QString& location, const QString& listText)
+QString CreateCouponPHP(const ProjectSettings& settings, const QString& location, const QString& listText)
 {
     // A list on the server is named by the script, in the one line that the lookup and the order scripts read as
     // text (a line end or other control character is no part of a path); any other is kept in the script, after its
@@ -80,33 +81,34 @@ QString CreateCouponPHP(const QString& location, const QString& listText)
                 "MERCHANT_NOTICE", ScriptFile::phpRoutines(QStringLiteral("sitekit/merchant-notice.php"))),
             ProgramTemplate::php("BLANK_PAGE", ScriptFile::dataFolderBlankPage()),
             // The merchant hears of a list that cannot be read where the order mail goes.
-            ProgramTemplate::php("NOTICE_TO", Escape::mailHeader(project().prefs.phpto)),
-            ProgramTemplate::php("NOTICE_FROM", Escape::mailHeader(project().prefs.phpfrom)) })
+            ProgramTemplate::php("NOTICE_TO", Escape::mailHeader(settings.prefs.phpto)),
+            ProgramTemplate::php("NOTICE_FROM", Escape::mailHeader(settings.prefs.phpfrom)) })
                                .text();
     return onServer ? script : script + listText;
 }
 
-bool CreateCoupon(const QString& folder, const QString& location, const CouponList& list)
+bool CreateCoupon(
+    const ProjectSettings& settings, const QString& folder, const QString& location, const CouponList& list)
 {
     QDir().mkpath(folder);
     const QString listText = list.listText();
-    const bool scriptWritten
-        = writeReporting(QDir(folder).filePath(QLatin1String(kScriptName)), CreateCouponPHP(location, listText));
+    const bool scriptWritten = writeReporting(
+        QDir(folder).filePath(QLatin1String(kScriptName)), CreateCouponPHP(settings, location, listText));
     const bool listWritten = writeReporting(QDir(folder).filePath(QLatin1String(kListName)), listText);
     return scriptWritten && listWritten;
 }
 
-bool writeSiteScript()
+bool writeSiteScript(const SiteRun& run)
 {
-    return writeSiteScript(listLocation(project().shoppingcart.couponsPath));
+    return writeSiteScript(run, listLocation(run.project().shoppingcart.couponsPath));
 }
 
-bool writeSiteScript(const QString& location)
+bool writeSiteScript(const SiteRun& run, const QString& location)
 {
     QString listText;
     readList(listPath(), &listText);
-    const SiteWriter site = siteOutput();
-    const QString script = CreateCouponPHP(location, listText);
+    const SiteWriter site = run.output();
+    const QString script = CreateCouponPHP(run.project(), location, listText);
     if (site.writeText(QString(), QLatin1String(kScriptName), script))
         return true;
     const QString target = site.filePath(QString(), QLatin1String(kScriptName));

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+struct ProjectSettings;
+struct SiteRun;
+
 class CouponList;
 
 /**
@@ -36,17 +39,18 @@ QString listLocation(const QString& couponsPath);
 bool isServerPath(const QString& location);
 
 // The text of "coupon.php" for a list location and the coupon list text it keeps.
-QString CreateCouponPHP(const QString& location, const QString& listText);
+QString CreateCouponPHP(const ProjectSettings& settings, const QString& location, const QString& listText);
 
 // Writes "coupon.php" and then "coupon.txt" into the folder, each as a whole (a file that cannot be written keeps
 // its old content and is reported). True when both were written.
-bool CreateCoupon(const QString& folder, const QString& location, const CouponList& list);
+bool CreateCoupon(
+    const ProjectSettings& settings, const QString& folder, const QString& location, const CouponList& list);
 
-// Writes "coupon.php" into the site's output folder (siteOutput()), keeping the list of "coupon.txt" in the
+// Writes "coupon.php" into the site's output folder (run.output()), keeping the list of "coupon.txt" in the
 // per-user data folder (none when it is missing) and finding it where `location` says (by default where
 // shoppingcart.couponsPath says). A script that cannot be written is reported; false then.
-bool writeSiteScript();
-bool writeSiteScript(const QString& location);
+bool writeSiteScript(const SiteRun& run);
+bool writeSiteScript(const SiteRun& run, const QString& location);
 
 // The text of a coupon list file; false when the file is missing or cannot be read.
 bool readList(const QString& path, QString* text);

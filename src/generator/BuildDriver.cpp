@@ -39,6 +39,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <array>
@@ -168,7 +169,8 @@ QHash<QString, QString> productFilesOf(const SiteRun& run)
 
 // The file or folder at path named for a message, with what it is: "the page "…/pages/p001.html" of the product
 // "Mug"", "the style sheet "…/KVRDefault.css"".
-QString namedForMessage(const OutputFolder& site, const QString& path, const QHash<QString, QString>& products)
+QString namedForMessage(
+    const SiteRun& run, const OutputFolder& site, const QString& path, const QHash<QString, QString>& products)
 {
     const auto named = [&path](QLatin1String what, const QString& tail = QString()) {
         return what + QStringLiteral(" \"") + path + QLatin1Char('"') + tail;
@@ -211,11 +213,11 @@ QString namedForMessage(const OutputFolder& site, const QString& path, const QHa
         return named(QLatin1String("the project's copy"));
     if (name == QLatin1String("KVRDefault.css"))
         return named(QLatin1String("the style sheet"));
-    if (name == project().prefs.FileIndexName + project().prefs.filesuffix)
+    if (name == run.project().prefs.FileIndexName + run.project().prefs.filesuffix)
         return named(QLatin1String("the index page"));
     if (name.endsWith(QLatin1String(".php")) || name.endsWith(QLatin1String(".asp")))
         return named(QLatin1String("the order script"));
-    if (name.endsWith(QLatin1String(".html")) || name.endsWith(project().prefs.filesuffix))
+    if (name.endsWith(QLatin1String(".html")) || name.endsWith(run.project().prefs.filesuffix))
         return named(QLatin1String("the page"));
     return named(QLatin1String(site.entries(relative) ? "the folder" : "the file"));
 }
@@ -275,20 +277,20 @@ private:
 // A picture height of 0 or less fails alike for every picture of the build, each with a box of its own (300 photos
 // gave 600): the build is refused before it starts, with one message naming the setting. A build of text files only
 // makes no pictures and is let through.
-bool checkPictureSizeSettings()
+bool checkPictureSizeSettings(const SiteRun& run)
 {
-    if (project().shoppingcart.CreateHTMLOnly)
+    if (run.project().shoppingcart.CreateHTMLOnly)
         return true;
-    const QList<Product>& products = project().prefs.products;
+    const QList<Product>& products = run.project().prefs.products;
     if (std::none_of(products.cbegin(), products.cend(),
             [](const Product& product) { return !fw::trim(product.imagePath).isEmpty(); }))
         return true;
     const auto noHeight = [](const QString& text) { return fw::cInt(fw::val(text)) <= 0; };
     QStringList wrong;
-    if (project().prefs.ImgHeight && noHeight(project().prefs.ImgHeightSize))
-        wrong << QStringLiteral("the scaled image height \"%1\"").arg(project().prefs.ImgHeightSize);
-    if (noHeight(project().prefs.ThumbField))
-        wrong << QStringLiteral("the thumbnail height \"%1\"").arg(project().prefs.ThumbField);
+    if (run.project().prefs.ImgHeight && noHeight(run.project().prefs.ImgHeightSize))
+        wrong << QStringLiteral("the scaled image height \"%1\"").arg(run.project().prefs.ImgHeightSize);
+    if (noHeight(run.project().prefs.ThumbField))
+        wrong << QStringLiteral("the thumbnail height \"%1\"").arg(run.project().prefs.ThumbField);
     if (wrong.isEmpty())
         return true;
     notifier().message(QStringLiteral("No picture can be made with %1. Please enter a height in pixels of 1 or more, "
@@ -300,14 +302,14 @@ bool checkPictureSizeSettings()
 // The checks of the settings before a build writes anything; false, with their messages shown, when one refuses.
 bool preBuildChecksPass(const SiteRun& run)
 {
-    if (CheckSubProcesses())
+    if (CheckSubProcesses(run))
         return false;
     // The cart scripts take some settings as code; a bad one would stop every script of the site.
-    if (!CartScript::checkCartScriptSettings(run) || !checkColourSettings() || !checkEmailAFriendSettings())
+    if (!CartScript::checkCartScriptSettings(run) || !checkColourSettings(run) || !checkEmailAFriendSettings(run))
         return false;
-    if (!ShoppingcartBackend::checkCartPageSettings())
+    if (!ShoppingcartBackend::checkCartPageSettings(run))
         return false;
-    return checkPictureSizeSettings();
+    return checkPictureSizeSettings(run);
 }
 
 class BuildRun {
@@ -350,9 +352,9 @@ private:
 void BuildRun::writeSharedFiles()
 {
     m_run.createBody();
-    FolderCreate();
-    LogoCreate();
-    if (project().shoppingcart.FrameImage)
+    FolderCreate(m_run);
+    LogoCreate(m_run);
+    if (m_run.project().shoppingcart.FrameImage)
         CreatePictureFrameParts(m_run, 2);
     m_run.CreateAboveFile();
     m_run.CreateBelowFile();
@@ -384,22 +386,22 @@ void BuildRun::makeBuildProducts()
 QString BuildRun::totalsAndButtons(int pageIndex) const
 {
     const QString& cr = App.KCr;
-    if (m_run.context().payPalButtons || project().shoppingcart.bevelGoogle) {
+    if (m_run.context().payPalButtons || m_run.project().shoppingcart.bevelGoogle) {
         return QStringLiteral("<tr>") + cr + QStringLiteral("<td colspan=\"2\"></td>") + cr
             + QStringLiteral("<td>&nbsp;</td>") + cr + QStringLiteral("<td>&nbsp;</td>") + cr
             + QStringLiteral("<td width=\"100\"> ") + m_run.context().payPal.viewCart + QStringLiteral("</td>") + cr
             + QStringLiteral("</tr>") + cr;
     }
-    const int columns = 4 + (project().prefs.indship ? 1 : 0) + (project().prefs.Comments ? 1 : 0);
+    const int columns = 4 + (m_run.project().prefs.indship ? 1 : 0) + (m_run.project().prefs.Comments ? 1 : 0);
     const QString query = QStringLiteral("index=") + QString::number(pageIndex);
     const QString viewCart = ButtonsForCart.ButtonViewCartCreate(m_run, 0, query);
     const QString checkout = ButtonsForCart.ButtonCheckoutCreate(m_run, 0, query);
     QString html = QStringLiteral("<tr") + m_run.ThemeTotalBGString + QStringLiteral(">") + cr;
     html += QStringLiteral("<td colspan=\"%1\" align=\"right\">").arg(columns)
         + QStringLiteral("<input name=\"Stotal\" type=\"hidden\" value=\"0\">")
-        + EncodingToHTMLpartial(project().prefs.title5field) + QStringLiteral("&nbsp;</td>") + cr;
+        + EncodingToHTMLpartial(m_run.project().prefs.title5field) + QStringLiteral("&nbsp;</td>") + cr;
     html += QStringLiteral("<td width=\"100\" align=\"center\">") + QStringLiteral("<input name=\"total\"")
-        + Escape::ariaLabel(project().prefs.title5field)
+        + Escape::ariaLabel(m_run.project().prefs.title5field)
         + QStringLiteral(" onChange=\"Calculate()\" size=\"12\" value=\"0\"></td>") + cr;
     html += QStringLiteral("</tr>") + cr;
     html += QStringLiteral("<tr>") + cr;
@@ -416,13 +418,13 @@ QString BuildRun::pageContent(int pageIndex, bool& cancelledInRows)
     const QString& cr = App.KCr;
     QString html;
     bool formOpen = true;
-    if (searchFormDetached()) {
-        html += detachedSearchForm(0);
+    if (searchFormDetached(m_run)) {
+        html += detachedSearchForm(m_run, 0);
         formOpen = false;
-    } else if (project().shoppingcart.searchbox) {
+    } else if (m_run.project().shoppingcart.searchbox) {
         html += QStringLiteral("<form name=\"form\" id=\"form\" method=\"get\" action=\"%1\">")
-                    .arg(Escape::htmlAttribute(QStringLiteral("search") + project().prefs.filesuffix));
-    } else if (!project().shoppingcart.bevelGoogle) {
+                    .arg(Escape::htmlAttribute(QStringLiteral("search") + m_run.project().prefs.filesuffix));
+    } else if (!m_run.project().shoppingcart.bevelGoogle) {
         html += QStringLiteral("<form name=\"form\" id=\"form\" method=\"get\">");
     } else {
         formOpen = false;
@@ -431,8 +433,8 @@ QString BuildRun::pageContent(int pageIndex, bool& cancelledInRows)
         html += cr;
     QString table = QStringLiteral("<table class=\"MainTable\" align=\"center\" border=\"%1\"")
                         .arg(Escape::htmlAttribute(m_run.context().tableBorder));
-    if (project().prefs.TBBGBox && !fw::trim(project().prefs.TableBG).isEmpty())
-        table += QStringLiteral(" bgcolor=\"#%1\"").arg(Escape::htmlAttribute(fw::trim(project().prefs.TableBG)));
+    if (m_run.project().prefs.TBBGBox && !fw::trim(m_run.project().prefs.TableBG).isEmpty())
+        table += QStringLiteral(" bgcolor=\"#%1\"").arg(Escape::htmlAttribute(fw::trim(m_run.project().prefs.TableBG)));
     html += table + QStringLiteral(">") + cr;
     m_progress.setRange(100);
 
@@ -490,7 +492,7 @@ bool BuildRun::writeIndexPage(int pageIndex)
 
     bool cancelledInRows = false;
     PageTemplate::Frame frame;
-    frame.title = PageTemplate::siteText(project().prefs.titlefield);
+    frame.title = PageTemplate::siteText(m_run, m_run.project().prefs.titlefield);
     frame.scripts = m_run.JStext;
     frame.bodyTag = m_run.context().bodyTag;
     if (!m_run.JStext.isEmpty())
@@ -500,15 +502,15 @@ bool BuildRun::writeIndexPage(int pageIndex)
     if (cancelledInRows)
         return false;
     // The rows hold the product names and descriptions; the page's own markup opens no PHP code either.
-    frame.content = PageTemplate::siteText(frame.content);
+    frame.content = PageTemplate::siteText(m_run, frame.content);
     // The rows of every product make most of the page: it is written around them, not joined with them first.
     const PageTemplate::Around page = PageTemplate::assembleAround(m_run, frame);
 
     setTexts(QStringLiteral("Creating html files for Roll ") + m_run.NewRollName,
         QStringLiteral("Creating main index html file for Roll ") + m_run.NewRollName);
-    const QString name = project().prefs.FileIndexName + (pageIndex > 0 ? QString::number(pageIndex) : QString())
-        + project().prefs.filesuffix;
-    if (!writeWebFile(QString(), name, { page.before, frame.content, page.after })) {
+    const QString name = m_run.project().prefs.FileIndexName + (pageIndex > 0 ? QString::number(pageIndex) : QString())
+        + m_run.project().prefs.filesuffix;
+    if (!writeWebFile(m_run, QString(), name, { page.before, frame.content, page.after })) {
         // A write that failed is named with its reason at the end of the build; a name that is no file name is
         // named here.
         const WriteWatch* watch = WriteWatch::current();
@@ -522,11 +524,11 @@ bool BuildRun::writeIndexPage(int pageIndex)
 void BuildRun::writeClosingPages()
 {
     ButtonsForCart.clearCopiedFlags(m_run); // each button image is copied afresh in the next phase
-    if (project().shoppingcart.EAF)
+    if (m_run.project().shoppingcart.EAF)
         m_run.EmailAFriendpage();
     writeCartAndCheckoutPages(m_run);
-    if (project().shoppingcart.CouponsEnabled)
-        CouponFiles::writeSiteScript();
+    if (m_run.project().shoppingcart.CouponsEnabled)
+        CouponFiles::writeSiteScript(m_run);
 }
 
 BuildOutcome BuildRun::execute()
@@ -540,13 +542,13 @@ BuildOutcome BuildRun::execute()
     m_run.JStext.clear();
 
     // The build writes its pictures into these two folders: the products' own pictures must not be there.
-    const OutputFolder& folder = *heldSiteOutput();
+    const OutputFolder& folder = *m_run.heldOutput();
     m_run.pricedItemsFolder = folder.path();
-    if (const auto found = sourceInSiteFolders(folder, FileSet(productSourceFiles()))) {
+    if (const auto found = sourceInSiteFolders(folder, FileSet(productSourceFiles(m_run.project())))) {
         notifier().message(sourceInSiteFolderMessage(*found));
         return BuildOutcome::Failed;
     }
-    if (!claimSiteFolder(folder))
+    if (!claimSiteFolder(m_run.project(), folder))
         return BuildOutcome::Failed;
 
     m_dollarsAsTyped = m_run.context().currencySign;
@@ -585,7 +587,7 @@ BuildOutcome CreateRoll(SiteRun& run, Progress& progress)
 {
     // The project's own files, the products' pictures first, are never written over or removed, whatever path leads
     // to them.
-    WriteWatch watch(projectOwnFiles(),
+    WriteWatch watch(projectOwnFiles(run.project()),
         QStringLiteral("is one of the project's own files (a product's picture, its template or logo), which a build "
                        "never replaces"));
     BuildMessages messages(watch);
@@ -598,14 +600,14 @@ BuildOutcome CreateRoll(SiteRun& run, Progress& progress)
         // A build the checks refuse writes nothing, not even the output folder.
         if (!preBuildChecksPass(run))
             return BuildOutcome::Stopped;
-        output = heldSiteOutput();
+        output = run.heldOutput();
         if (!output) {
-            const QString stored = PathCodec::toNative(project().prefs.outputFolder);
+            const QString stored = PathCodec::toNative(run.project().prefs.outputFolder);
             QString reason;
             output = OutputFolder::open(stored, true, &reason);
             if (!output) {
                 notifier().message(QStringLiteral("Error on Creation: the output folder \"%1\" %2.")
-                                       .arg(stored.isEmpty() ? project().prefs.outputFolder : stored, reason));
+                                       .arg(stored.isEmpty() ? run.project().prefs.outputFolder : stored, reason));
                 return BuildOutcome::Failed;
             }
         }
@@ -613,7 +615,10 @@ BuildOutcome CreateRoll(SiteRun& run, Progress& progress)
         notifier().message(QStringLiteral("Error on Creation"));
         return BuildOutcome::Failed;
     }
-    const SiteOutputScope held(output);
+    // The run writes into the folder held here for as long as the driver runs, then where it wrote before.
+    const SiteOutput before = run.writesInto();
+    run.writeInto(SiteOutput::held(output));
+    const auto restore = qScopeGuard([&run, &before] { run.writeInto(before); });
     try {
         BuildRun driver(run, stopping);
         outcome = driver.execute();
@@ -640,7 +645,8 @@ BuildOutcome CreateRoll(SiteRun& run, Progress& progress)
         const bool whole = outcome == BuildOutcome::Finished && !watch.failed();
         if (whole)
             removeStaleFiles(*output, watch.stale(), written);
-        updateSiteFileList(*output, written, whole, FileSet(projectOwnFiles()), owned, &earlier);
+        updateSiteFileList(
+            run.project(), *output, written, whole, FileSet(projectOwnFiles(run.project())), owned, &earlier);
         removeLeftovers(*output, written);
         // The build's files were put in place without a sync each: one sync of their file system now, so that a
         // build that says it finished has its site on the disk.
@@ -669,7 +675,7 @@ BuildOutcome CreateRoll(SiteRun& run, Progress& progress)
             siteLeft = incompleteSite(folder, earlier, missing, buildAgain);
         }
         messages.showWriteFailure(
-            [&](const QString& path) { return namedForMessage(*output, path, products()); }, siteLeft);
+            [&](const QString& path) { return namedForMessage(run, *output, path, products()); }, siteLeft);
         // The build stopped at the failure, not at the user's Cancel.
         run.CancelEverything = progress.cancelRequested();
         return BuildOutcome::Failed;
@@ -703,12 +709,12 @@ BuildOutcome CreateRoll(SiteRun& run, Progress& progress)
 void makePageFrame(SiteRun& run)
 {
     // Each run sets these afresh, so a switch turned off gives no colour, whatever an earlier run left.
-    run.titleBGText = project().prefs.TitleBGBox
-        ? QStringLiteral("bgcolor=\"#") + Escape::htmlAttribute(project().prefs.TitleBG) + QStringLiteral("\" ")
+    run.titleBGText = run.project().prefs.TitleBGBox
+        ? QStringLiteral("bgcolor=\"#") + Escape::htmlAttribute(run.project().prefs.TitleBG) + QStringLiteral("\" ")
         : QString();
-    run.ThemeTotalBGString = project().shoppingcart.ThemeTotalBG ? QStringLiteral(" bgcolor=\"#")
-            + Escape::htmlAttribute(project().shoppingcart.ThemeTotalBGColor) + QStringLiteral("\" ")
-                                                                 : QString();
+    run.ThemeTotalBGString = run.project().shoppingcart.ThemeTotalBG ? QStringLiteral(" bgcolor=\"#")
+            + Escape::htmlAttribute(run.project().shoppingcart.ThemeTotalBGColor) + QStringLiteral("\" ")
+                                                                     : QString();
     run.CreateHead();
     // A template without its placeholders has shown its message; this run's pages are built from the built-in one
     // (the project keeps its choice).
@@ -717,32 +723,33 @@ void makePageFrame(SiteRun& run)
     run.htmlformat();
 }
 
-QString firstIndexPagePath()
+QString firstIndexPagePath(const ProjectSettings& settings)
 {
-    return siteOutput().filePath(QString(), project().prefs.FileIndexName + project().prefs.filesuffix);
+    return SiteOutput().writer(settings).filePath(QString(), settings.prefs.FileIndexName + settings.prefs.filesuffix);
 }
 
-BuildOutcome createSite(Progress& progress, ProjectCopy copy, const std::function<void(const SiteRun&)>& ended)
+BuildOutcome createSite(Progress& progress, ProjectCopy copy, const std::function<void(const SiteRun&)>& ended,
+    std::shared_ptr<const OutputFolder> output)
 {
     try {
+        // Before the build's run is made its checks and the project copy read the project as it stands.
+        const ProjectSettings& live = liveProject();
         // The output folder is opened once, when it is there, and held to the end of the build: its checks, the
         // project copy and every file of the build reach it through the one descriptor. One still to be made is made
         // by the build, once the checks let it through.
-        std::optional<SiteOutputScope> held;
-        if (copy == ProjectCopy::Refresh && !heldSiteOutput()) {
-            const QString stored = PathCodec::toNative(project().prefs.outputFolder);
+        if (copy == ProjectCopy::Refresh && !output) {
+            const QString stored = PathCodec::toNative(live.prefs.outputFolder);
             if (PathCodec::isPosix(stored))
-                if (auto folder = OutputFolder::open(stored))
-                    held.emplace(std::move(folder));
+                output = OutputFolder::open(stored);
         }
         if (copy == ProjectCopy::Refresh) {
-            if (!acceptOutputFolder())
+            if (!acceptOutputFolder(live, output))
                 return BuildOutcome::Stopped;
-            PrefsSaveAllXML1(true, heldSiteOutput().get());
+            PrefsSaveAllXML1(true, output.get());
         }
         // Each build has a run of its own, made now from the project as it stands: nothing an earlier build made
         // reaches this one's pages.
-        SiteRun run = SiteRun::forBuild();
+        SiteRun run = SiteRun::forBuild(std::move(output));
         // A failed build has shown its own message ("Error on Creation" or a writer's).
         const BuildOutcome outcome = CreateRoll(run, progress);
         if (ended)

@@ -5,7 +5,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
+class OutputFolder;
 class Progress;
 
 // Whether createSite accepts the output folder and refreshes the project copy "shoplet.xml" in it first. The Create
@@ -27,7 +29,9 @@ enum class ProjectCopy { Refresh, AlreadySaved };
  *   from a project never saved.
  * The main window asks before its own project copy; createSite asks when it refreshes the copy itself.
  */
-bool acceptOutputFolder();
+// settings: the project as it stands (the main window's, before a build); held: the output folder the caller holds
+// open, when it holds one.
+bool acceptOutputFolder(const ProjectSettings& settings, std::shared_ptr<const OutputFolder> held = {});
 
 /**
  * The site build as the Create button runs it, once the output folder has been checked: accepts the output folder
@@ -39,8 +43,9 @@ bool acceptOutputFolder();
  * the progress sink (Progress::cancelRequested). `ended`, when given, sees the run as the build left it (the tests
  * read it there).
  */
-BuildOutcome createSite(
-    Progress& progress, ProjectCopy copy = ProjectCopy::Refresh, const std::function<void(const SiteRun&)>& ended = {});
+// `output`: the output folder the caller opened and holds (the Create action), else none.
+BuildOutcome createSite(Progress& progress, ProjectCopy copy = ProjectCopy::Refresh,
+    const std::function<void(const SiteRun&)>& ended = {}, std::shared_ptr<const OutputFolder> output = {});
 
 // The build driver (createSite runs it in the build's fresh run): writes the whole site into the output folder,
 // handing the run to every writer it calls, and tells how it ended. The build reports through `progress` and stops
@@ -58,19 +63,19 @@ void makePageFrame(SiteRun& run);
 // what the coupon window's Create and the ad hoc sample page write outside a build.
 void writeCartAndCheckoutPages(SiteRun& run);
 
-// The first index page of the site written into the output folder (an absolute path).
-QString firstIndexPagePath();
+// The first index page of the site that `settings` write into their output folder (an absolute path).
+QString firstIndexPagePath(const ProjectSettings& settings);
 
 // Pre-build check of the order mail settings (the ASP or PHP mail, when chosen): each missing address or subject
 // opens its settings window (see setOrderMailWindowOpener) and shows its message; true when any was missing (the
 // build then stops before any page).
-bool CheckSubProcesses();
+bool CheckSubProcesses(const SiteRun& run);
 // Checks the colour settings that the pages use (six hexadecimal digits, no "#"): each bad one is reported through
 // notifier() with its name and value; false when any was bad (the build then stops before any page).
-bool checkColourSettings();
+bool checkColourSettings(const SiteRun& run);
 // Checks the From and Bcc addresses of the e-mail-a-friend mail while that feature is on: each must be one address
 // (From may be empty: the server's own sender). A bad one is reported naming the setting; false when any was bad.
-bool checkEmailAFriendSettings();
+bool checkEmailAFriendSettings(const SiteRun& run);
 
 // Whether the cart sells the ticked options of `products` (an outside checkout with at least one option ticked),
 // each at its own price; otherwise it sells each product at the first amount of its own price text.

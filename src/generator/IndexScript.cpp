@@ -19,7 +19,7 @@ namespace {
 QString itemName(const SiteRun& run, const Product& product, const PriceEntry& entry)
 {
     const QString option = entry.own ? product.ownOption(entry.option).name
-                                     : project().shoppingcart.optionTable.at(size_t(entry.option)).name;
+                                     : run.project().shoppingcart.optionTable.at(size_t(entry.option)).name;
     return CartForm::cartItemName(QUrl::fromPercentEncoding(
         run.SetSCDesc(product.name, option, product.shortDescription, QString(), -1).toLatin1()));
 }
@@ -48,7 +48,7 @@ void CreateJavaScript(SiteRun& run)
                     const int code = position - 1;
                     if (code < 30) {
                         run.priceEntries << PriceEntry { run.context().optionCosts.at(size_t(code)),
-                            project().shoppingcart.optionTable.at(size_t(code)).shipping, false, code };
+                            run.project().shoppingcart.optionTable.at(size_t(code)).shipping, false, code };
                     } else {
                         const OwnOption own = run.products.value(p).ownOption(code - 30);
                         run.priceEntries << PriceEntry { own.cost, own.shipping, true, code - 30 };

@@ -44,7 +44,7 @@ QString CreateName(SiteRun& run, int i, const QString& knownPageAddress, NameCel
     if (files)
         *files = NameCellFiles();
     try {
-        const AlignWrapper wrapper = alignWrapper(project().prefs.TmbAlnPop);
+        const AlignWrapper wrapper = alignWrapper(run.project().prefs.TmbAlnPop);
         if (i < 0 || i >= run.products.size())
             return QString();
         const QString& cr = App.KCr;
@@ -59,19 +59,21 @@ QString CreateName(SiteRun& run, int i, const QString& knownPageAddress, NameCel
 
         // The product's picture, thumbnail and own page; the thumbnail's size is read just below.
         QString longDescription = EncodingToHTMLpartial(run.products.value(i).description);
-        bool thumbnail = false;
-        const bool page = imgCreate(run, i, longDescription, &thumbnail);
+        const ProductImages made = imgCreate(run, i, longDescription, run.lastPictureSizes);
+        run.lastPictureSizes = made.sizes;
+        const bool page = made.page;
+        const bool thumbnail = made.thumbnail;
         if (files)
             *files = NameCellFiles { page, thumbnail };
 
         const Product& product = run.products.at(i);
         const QString& name = product.name;
         const QString& sdesc = product.shortDescription;
-        const bool showShort = *project().linked.descriptionAlignText && !fw::trim(sdesc).isEmpty();
+        const bool showShort = *run.project().linked.descriptionAlignText && !fw::trim(sdesc).isEmpty();
         const QString shortText = showShort ? EncodingToHTMLpartial(sdesc) : QString();
         // Only a thumbnail the site holds is shown, only a page that was written is linked.
         const bool hasImage = thumbnail;
-        if ((!page || !hasImage) && project().shoppingcart.FrameImage)
+        if ((!page || !hasImage) && run.project().shoppingcart.FrameImage)
             return name + cr + shortText;
         if (!page)
             return wrapper.open + name + cr + shortText + wrapper.close;
@@ -80,17 +82,18 @@ QString CreateName(SiteRun& run, int i, const QString& knownPageAddress, NameCel
             : knownPageAddress;
         const QString thumbAddress
             = hasImage ? QStringLiteral("thumbnails/") + Prefs::URLEncode(productImageName(run, i)) : QString();
-        if (hasImage && project().shoppingcart.FrameImage)
-            return CreatePictureFrame(run, thumbAddress, run.tmbwidth, run.tmbheight, 2, pageAddress);
+        if (hasImage && run.project().shoppingcart.FrameImage)
+            return CreatePictureFrame(run, thumbAddress, made.sizes.tmbwidth, made.sizes.tmbheight, 2, pageAddress);
         QString cell;
         cell.reserve(64 + wrapper.open.size() + pageAddress.size() + name.size() + shortText.size());
         fw::append(cell, wrapper.open, QLatin1String("<a href=\""), pageAddress, QLatin1String("\">"), cr);
         if (hasImage) {
             // The thumbnail is the link's only content: its alt text, the product's name, names the link.
-            cell += QStringLiteral("<img src=\"%1\" border=\"%2\"%3 alt=\"%4\">")
-                        .arg(thumbAddress, Escape::htmlAttribute(project().prefs.TmbBdrPop),
-                            *project().linked.descriptionAlignText ? QStringLiteral(" align=\"center\"") : QString(),
-                            Escape::accessibleName(name))
+            cell
+                += QStringLiteral("<img src=\"%1\" border=\"%2\"%3 alt=\"%4\">")
+                       .arg(thumbAddress, Escape::htmlAttribute(run.project().prefs.TmbBdrPop),
+                           *run.project().linked.descriptionAlignText ? QStringLiteral(" align=\"center\"") : QString(),
+                           Escape::accessibleName(name))
                 + QStringLiteral("</a>") + shortText;
         } else {
             fw::append(cell, name, cr, shortText, QLatin1String("</a>"));

@@ -20,7 +20,7 @@ std::function<void(OrderMailWindow)>& mailWindowOpener()
 
 } // namespace
 
-bool checkColourSettings()
+bool checkColourSettings(const SiteRun& run)
 {
     // The link colours may hold "^!^!" for "no colour"; every other colour is used while its switch is on.
     const struct {
@@ -28,17 +28,19 @@ bool checkColourSettings()
         const QString& value;
         bool used;
     } colours[] = {
-        { "page background", project().prefs.BGColor, true },
-        { "text", project().prefs.TextPrefColor, true },
-        { "link", project().prefs.LinkColor, project().prefs.LinkColor != QLatin1String("^!^!") },
-        { "visited link", project().prefs.VLinkColor, project().prefs.VLinkColor != QLatin1String("^!^!") },
-        { "active link", project().prefs.ALinkColor, project().prefs.ALinkColor != QLatin1String("^!^!") },
-        { "table background", project().prefs.TableBG, project().prefs.TBBGBox },
-        { "title background", project().prefs.TitleBG, project().prefs.TitleBGBox },
-        { "first stripe", project().shoppingcart.ThemeStripeColor1, project().shoppingcart.ThemeStripe },
-        { "second stripe", project().shoppingcart.ThemeStripeColor2, project().shoppingcart.ThemeStripe },
-        { "blank cell background", project().shoppingcart.ThemeBlankBGColor, project().shoppingcart.ThemeBlankBG },
-        { "total row background", project().shoppingcart.ThemeTotalBGColor, project().shoppingcart.ThemeTotalBG },
+        { "page background", run.project().prefs.BGColor, true },
+        { "text", run.project().prefs.TextPrefColor, true },
+        { "link", run.project().prefs.LinkColor, run.project().prefs.LinkColor != QLatin1String("^!^!") },
+        { "visited link", run.project().prefs.VLinkColor, run.project().prefs.VLinkColor != QLatin1String("^!^!") },
+        { "active link", run.project().prefs.ALinkColor, run.project().prefs.ALinkColor != QLatin1String("^!^!") },
+        { "table background", run.project().prefs.TableBG, run.project().prefs.TBBGBox },
+        { "title background", run.project().prefs.TitleBG, run.project().prefs.TitleBGBox },
+        { "first stripe", run.project().shoppingcart.ThemeStripeColor1, run.project().shoppingcart.ThemeStripe },
+        { "second stripe", run.project().shoppingcart.ThemeStripeColor2, run.project().shoppingcart.ThemeStripe },
+        { "blank cell background", run.project().shoppingcart.ThemeBlankBGColor,
+            run.project().shoppingcart.ThemeBlankBG },
+        { "total row background", run.project().shoppingcart.ThemeTotalBGColor,
+            run.project().shoppingcart.ThemeTotalBG },
     };
     static const QRegularExpression hexColour(QStringLiteral("\\A[0-9A-Fa-f]{6}\\z"));
     bool ok = true;
@@ -54,9 +56,9 @@ bool checkColourSettings()
     return ok;
 }
 
-bool checkEmailAFriendSettings()
+bool checkEmailAFriendSettings(const SiteRun& run)
 {
-    if (!project().shoppingcart.EAF)
+    if (!run.project().shoppingcart.EAF)
         return true;
     // One plain address: no blanks, commas, angle brackets, quotes or line ends, a dot in the domain.
     static const QRegularExpression address(
@@ -71,16 +73,16 @@ bool checkEmailAFriendSettings()
                                           "enter one address, for example shop@example.com.")
                                .arg(QLatin1String(name), value));
     };
-    if (!project().shoppingcart.EAFfromEmail.isEmpty())
-        check(project().shoppingcart.EAFfromEmail, "From");
-    if (project().shoppingcart.EAFbcc)
-        check(project().shoppingcart.EAFbccEmail, "Bcc");
+    if (!run.project().shoppingcart.EAFfromEmail.isEmpty())
+        check(run.project().shoppingcart.EAFfromEmail, "From");
+    if (run.project().shoppingcart.EAFbcc)
+        check(run.project().shoppingcart.EAFbccEmail, "Bcc");
     return ok;
 }
 
 bool cartSellsTickedOptions(const SiteRun& run, const QList<Product>& products)
 {
-    if (!run.context().payPalButtons && !project().shoppingcart.bevelGoogle)
+    if (!run.context().payPalButtons && !run.project().shoppingcart.bevelGoogle)
         return false;
     return std::any_of(products.cbegin(), products.cend(),
         [](const Product& product) { return product.optionFlags.contains(QLatin1Char('1')); });
@@ -125,10 +127,10 @@ void openOrderMailWindow(OrderMailWindow window)
         mailWindowOpener()(window);
 }
 
-bool CheckSubProcesses()
+bool CheckSubProcesses(const SiteRun& run)
 {
     try {
-        if (project().prefs.BevelNone)
+        if (run.project().prefs.BevelNone)
             return false;
         const auto check = [](OrderMailWindow window, const QString& to, const QString& from, bool fromNeeded,
                                const QString& subject) {
@@ -146,12 +148,12 @@ bool CheckSubProcesses()
                 report(QStringLiteral("Please enter a subject for the email"));
             return missing;
         };
-        if (project().prefs.BevelASPEmail)
-            return check(OrderMailWindow::ASPEmail, project().prefs.aspTo, project().prefs.aspFrom, true,
-                project().prefs.aspSubject);
-        if (project().prefs.BevelPHPEmail)
-            return check(OrderMailWindow::PHPEmail, project().prefs.phpto, project().prefs.phpfrom,
-                !project().shoppingcart.FromClient, project().prefs.phpsubject);
+        if (run.project().prefs.BevelASPEmail)
+            return check(OrderMailWindow::ASPEmail, run.project().prefs.aspTo, run.project().prefs.aspFrom, true,
+                run.project().prefs.aspSubject);
+        if (run.project().prefs.BevelPHPEmail)
+            return check(OrderMailWindow::PHPEmail, run.project().prefs.phpto, run.project().prefs.phpfrom,
+                !run.project().shoppingcart.FromClient, run.project().prefs.phpsubject);
         return false;
     } catch (...) {
         notifier().message(QStringLiteral("Error in CheckSubProcesses"));

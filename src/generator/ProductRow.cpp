@@ -54,7 +54,7 @@ public:
     {
         if (entry.own)
             return product(i).ownOption(entry.option).name;
-        return project().shoppingcart.optionTable.at(size_t(entry.option)).name;
+        return m_run.project().shoppingcart.optionTable.at(size_t(entry.option)).name;
     }
 
     QString cartDescription(const RowContext& r, const QString& option) const
@@ -72,13 +72,14 @@ public:
         return ButtonsForCart.ButtonAddToCartCreate(m_run, arguments, 0, anchor);
     }
 
-    QString ownCartCells(RowContext& r, int k, const QString& cartDescriptionArgs, const QString& costArg)
+    QString ownCartCells(
+        const SiteRun& run, RowContext& r, int k, const QString& cartDescriptionArgs, const QString& costArg)
     {
         const QString& cr = App.KCr;
         const QString sfx = suffix(k);
         const QString quantity = m_run.SetSCQuantity(sfx);
         const QString ship = element(m_run.priceEntries, m_run.CurrentCost - 1).shipping;
-        const bool comments = project().prefs.Comments;
+        const bool comments = m_run.project().prefs.Comments;
         QString args;
         args.reserve(cartDescriptionArgs.size() + quantity.size() + costArg.size() + 256);
         fw::append(args, cartDescriptionArgs, QLatin1String(","), quantity, QLatin1String(","), costArg,
@@ -89,7 +90,7 @@ public:
 
         QString html;
         html.reserve(1024 + 2 * args.size());
-        if (project().prefs.indship) {
+        if (run.project().prefs.indship) {
             fw::append(html, QLatin1String("<td align=\"center\""), r.stripe, QLatin1String(">"), cr,
                 Escape::htmlText(m_run.context().currencySign), Escape::htmlText(ship), QLatin1String("</td>"), cr);
         }
@@ -109,7 +110,7 @@ public:
         fw::append(html, QLatin1String("<td align=\"center\" "), r.stripe,
             QLatin1String(r.pullDown ? " colspan=\"3\"> " : "> "), cr, QLatin1String(" <input name=\""),
             QLatin1String(CartForm::kLineTotal), sfx, QLatin1String("\""),
-            Escape::ariaLabel(project().prefs.title5field),
+            Escape::ariaLabel(run.project().prefs.title5field),
             QLatin1String(" onChange=\"Calculate()\" size=\"12\" value=\"0\">"), QLatin1String("</td>"), cr);
         return html;
     }
@@ -128,7 +129,7 @@ public:
         ++m_run.CurrentCost;
         const QString description = cartDescription(r, option);
 
-        if (project().shoppingcart.bevelGoogle || m_run.context().payPalButtons) {
+        if (m_run.project().shoppingcart.bevelGoogle || m_run.context().payPalButtons) {
             // The same cell as the product page's order table.
             const Product& p = product(r.i);
             fw::append(html,
@@ -140,7 +141,7 @@ public:
         descriptionArgs += QLatin1Char('\'');
         fw::appendNumber(descriptionArgs, r.itemNumber);
         fw::append(descriptionArgs, QLatin1String("',"), CartScript::quotedInAttribute(description));
-        html += ownCartCells(r, k, descriptionArgs, CartScript::quotedInAttribute(cost));
+        html += ownCartCells(m_run, r, k, descriptionArgs, CartScript::quotedInAttribute(cost));
         return html;
     }
 
@@ -155,7 +156,7 @@ public:
         fw::append(html, QLatin1String("<td "), r.stripe, QLatin1String(" colspan=\"2\">"),
             QLatin1String("<select name=\"Option00"));
         fw::appendNumber(html, r.i);
-        fw::append(html, QLatin1String("\" size=\"1\""), Escape::ariaLabel(project().prefs.title2field),
+        fw::append(html, QLatin1String("\" size=\"1\""), Escape::ariaLabel(m_run.project().prefs.title2field),
             QLatin1String(">"), cr);
         for (int j = 0; j < r.n; ++j) {
             const QString option = optionName(element(m_run.priceEntries, m_run.lastselectedoption + j), r.i);
@@ -181,7 +182,7 @@ public:
         QString descriptionArgs = CartForm::pulldownItemExpression(r.itemNumber, control);
         fw::append(descriptionArgs, QLatin1Char(','), control, QLatin1String(".value"));
         const QString costArg = CartForm::pulldownCostExpression(control, sign);
-        html += ownCartCells(r, 0, descriptionArgs, costArg);
+        html += ownCartCells(m_run, r, 0, descriptionArgs, costArg);
         return html;
     }
 
@@ -204,11 +205,11 @@ void appendDescriptionPart(const SiteRun& run, QString& html, const QString& x)
 QString CreateFormLine(SiteRun& run, int i)
 {
     const QString& cr = App.KCr;
-    const int b = project().prefs.indship ? 5 : 4;
+    const int b = run.project().prefs.indship ? 5 : 4;
     QString spacer;
-    if (project().shoppingcart.ThemeBlankBG)
+    if (run.project().shoppingcart.ThemeBlankBG)
         fw::append(spacer, QLatin1String(" bgcolor=\"#"),
-            Escape::htmlAttribute(project().shoppingcart.ThemeBlankBGColor), QLatin1String("\" "));
+            Escape::htmlAttribute(run.project().shoppingcart.ThemeBlankBGColor), QLatin1String("\" "));
     RowContext r;
     r.i = i;
     r.itemNumber = run.TempStartNumber;
@@ -223,13 +224,13 @@ QString CreateFormLine(SiteRun& run, int i)
         // The address of the product's own page, which the name cell links too; the name cell writes the page, and
         // the description links it only once it is written.
         QString pageAddress;
-        if (project().shoppingcart.showdescriptionaslink)
+        if (run.project().shoppingcart.showdescriptionaslink)
             pageAddress = QStringLiteral("pages/") + Prefs::URLEncode(productPageName(run, i));
         NameCellFiles files;
         const QString nameCell = CreateName(run, i, pageAddress, &files);
         r.thumbnail = files.thumbnail;
         QString linked;
-        if (project().shoppingcart.showdescriptionaslink && files.page) {
+        if (run.project().shoppingcart.showdescriptionaslink && files.page) {
             fw::append(linked, QLatin1String("<a href=\""), pageAddress, QLatin1String("\">"), cr, encoded,
                 QLatin1String("</a>"));
         } else {
@@ -248,15 +249,15 @@ QString CreateFormLine(SiteRun& run, int i)
             html += QLatin1String("</td><td colspan=\"");
             fw::appendNumber(html, b);
             fw::append(html, QLatin1String("\">&nbsp;</td></tr>"), cr, QLatin1String("<tr><td colspan=\""));
-            fw::appendNumber(html, b + (project().prefs.Comments ? 2 : 1));
+            fw::appendNumber(html, b + (run.project().prefs.Comments ? 2 : 1));
             fw::append(html, QLatin1String("\" height=\"10\""), spacer, QLatin1String(" >&nbsp;</td></tr>"), cr);
             return html;
         }
 
-        r.pullDown = project().shoppingcart.SingleOptionPulldown;
+        r.pullDown = run.project().shoppingcart.SingleOptionPulldown;
         const int n = r.n;
         fw::append(html, QLatin1String("<tr>"), cr);
-        if (r.pullDown || (n >= 3 && *project().linked.descriptionAlignText)) {
+        if (r.pullDown || (n >= 3 && *run.project().linked.descriptionAlignText)) {
             fw::append(html, QLatin1String("<td rowspan=\"4\"> "), cr);
         } else if (n >= 3) {
             html += QLatin1String("<td rowspan=\"");
@@ -268,20 +269,20 @@ QString CreateFormLine(SiteRun& run, int i)
         fw::append(html, nameCell, QLatin1String("</td>"), cr);
 
         for (int k = 0; k < n; ++k) {
-            if (project().shoppingcart.ThemeStripe) {
+            if (run.project().shoppingcart.ThemeStripe) {
                 r.stripe.clear();
                 fw::append(r.stripe, QLatin1String(" bgcolor=\"#"),
-                    Escape::htmlAttribute(run.ColorCurrentRow ? project().shoppingcart.ThemeStripeColor1
-                                                              : project().shoppingcart.ThemeStripeColor2),
+                    Escape::htmlAttribute(run.ColorCurrentRow ? run.project().shoppingcart.ThemeStripeColor1
+                                                              : run.project().shoppingcart.ThemeStripeColor2),
                     QLatin1String("\" "));
                 run.ColorCurrentRow = !run.ColorCurrentRow;
             }
             const bool lastEntry = k == n - 1;
             if (lastEntry && k > 0) {
                 html += QLatin1String("<tr> ");
-                if (!*project().linked.descriptionAlignText) {
+                if (!*run.project().linked.descriptionAlignText) {
                     fw::append(html, QLatin1String("<td> "), cr);
-                    if (project().shoppingcart.DescriptionHide)
+                    if (run.project().shoppingcart.DescriptionHide)
                         appendDescriptionPart(run, html, QStringLiteral("&nbsp;"));
                     else
                         appendDescriptionPart(run, html, linked);
@@ -299,9 +300,9 @@ QString CreateFormLine(SiteRun& run, int i)
             if (n == 1 || r.pullDown) {
                 fw::append(html, QLatin1String("<tr>"), QLatin1String("<td> "), cr);
                 appendDescriptionPart(run, html, encoded);
-                html
-                    += QLatin1String(project().prefs.indship || r.pullDown ? "</td><td colspan=\"5\">&nbsp;</td></tr>"
-                                                                           : "</td><td colspan=\"4\">&nbsp;</td></tr>");
+                html += QLatin1String(run.project().prefs.indship || r.pullDown
+                        ? "</td><td colspan=\"5\">&nbsp;</td></tr>"
+                        : "</td><td colspan=\"4\">&nbsp;</td></tr>");
             }
             if (r.pullDown)
                 break;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
+class OutputFolder;
 class Progress;
 
 /**
@@ -14,7 +16,8 @@ class Progress;
  */
 using SiteBuilder = std::function<bool(Progress& progress)>;
 
-// Runs the installed builder, or the build path shared with kestrix-devtool when none is installed.
-bool runSiteBuild(Progress& progress);
+// Runs the installed builder, or the build path shared with kestrix-devtool when none is installed, which builds
+// into `output`, the output folder the Create action opened and holds.
+bool runSiteBuild(Progress& progress, std::shared_ptr<const OutputFolder> output = {});
 // Installs a builder (tests, tools); an empty one goes back to the build driver.
 void setSiteBuilder(SiteBuilder builder);

@@ -55,9 +55,9 @@ bool isEmptyFolder(const OutputFolder& site, const Entry& entry)
 
 // The entries of the output folder that are neither the site's (its list, the project copy, its folders while empty)
 // nor the project's own files.
-QStringList foreignEntries(const OutputFolder& site)
+QStringList foreignEntries(const ProjectSettings& settings, const OutputFolder& site)
 {
-    const FileSet own(projectOwnFiles());
+    const FileSet own(projectOwnFiles(settings));
     QStringList foreign;
     for (const Entry& entry : entriesOf(site, QString())) {
         const QString& name = entry.name;
@@ -90,12 +90,12 @@ bool holdsUnlistedSite(const OutputFolder& site)
 }
 
 // The name of the first product picture that lies directly in the output folder; "" for none.
-QString productPictureIn(const OutputFolder& site)
+QString productPictureIn(const ProjectSettings& settings, const OutputFolder& site)
 {
     struct stat root { };
     if (::fstat(site.descriptor(), &root) != 0)
         return QString();
-    for (const QString& file : productSourceFiles()) {
+    for (const QString& file : productSourceFiles(settings)) {
         const QFileInfo picture(file);
         struct stat folder { };
         if (picture.isFile() && ::stat(QFile::encodeName(picture.absolutePath()).constData(), &folder) == 0
@@ -143,10 +143,10 @@ bool keptFile(const OutputFolder& site, const QString& relative, const FileSet& 
 
 } // namespace
 
-QStringList productSourceFiles()
+QStringList productSourceFiles(const ProjectSettings& settings)
 {
     QStringList files;
-    for (const Product& product : std::as_const(project().prefs.products)) {
+    for (const Product& product : std::as_const(settings.prefs.products)) {
         const QString path = fw::trim(product.imagePath);
         if (!path.isEmpty())
             files << PathCodec::toNative(path);
@@ -154,11 +154,11 @@ QStringList productSourceFiles()
     return files;
 }
 
-QStringList projectOwnFiles()
+QStringList projectOwnFiles(const ProjectSettings& settings)
 {
-    QStringList files = productSourceFiles();
-    for (const QString& stored : { project().prefs.albumFilePath, project().prefs.CustomPathField,
-             project().prefs.CustomLogoPath, project().prefs.BGIMagePath, project().WaterVars.WiPath }) {
+    QStringList files = productSourceFiles(settings);
+    for (const QString& stored : { settings.prefs.albumFilePath, settings.prefs.CustomPathField,
+             settings.prefs.CustomLogoPath, settings.prefs.BGIMagePath, settings.WaterVars.WiPath }) {
         if (!fw::trim(stored).isEmpty())
             files << PathCodec::toNative(fw::trim(stored));
     }
@@ -192,9 +192,9 @@ QString sourceInSiteFolderMessage(const SourceInSiteFolder& found)
         .arg(found.folder, found.file);
 }
 
-bool acceptOutputFolder()
+bool acceptOutputFolder(const ProjectSettings& settings, std::shared_ptr<const OutputFolder> held)
 {
-    const QString stored = PathCodec::toNative(project().prefs.outputFolder);
+    const QString stored = PathCodec::toNative(settings.prefs.outputFolder);
     // A folder that is no full path would be the folder the program was started in, which nobody chose.
     if (!stored.isEmpty() && !PathCodec::isPosix(stored)) {
         return refuse(
@@ -204,7 +204,7 @@ bool acceptOutputFolder()
         return true;
     // The folder as Create holds it open, else as it stands now. A folder still to be made holds nothing; a path that
     // is no folder is the build's own failure to report.
-    std::shared_ptr<const OutputFolder> site = heldSiteOutput();
+    std::shared_ptr<const OutputFolder> site = held;
     if (!site)
         site = OutputFolder::open(stored);
     if (!site)
@@ -229,11 +229,11 @@ bool acceptOutputFolder()
                               .arg(QLatin1String(folder), stored));
         }
     }
-    if (const auto found = sourceInSiteFolders(*site, FileSet(productSourceFiles())))
+    if (const auto found = sourceInSiteFolders(*site, FileSet(productSourceFiles(settings))))
         return refuse(sourceInSiteFolderMessage(*found));
     // The photos' own folder: the pages would stand beside the full-size originals, unmarked, and uploading the
     // folder as a site publishes them. Asked every time, since each upload does.
-    const QString photo = productPictureIn(*site);
+    const QString photo = productPictureIn(settings, *site);
     if (!photo.isEmpty()
         && !askToBuild(QStringLiteral("The output folder \"%1\" is the folder of your products' pictures (\"%2\"). "
                                       "The site would be written beside the full-size originals, and uploading "
@@ -250,7 +250,7 @@ bool acceptOutputFolder()
                                          "and the other site's product pages and pictures are removed.")
                               .arg(stored, list->projectName));
     }
-    const QStringList foreign = foreignEntries(*site);
+    const QStringList foreign = foreignEntries(settings, *site);
     if (foreign.isEmpty())
         return true;
     if (holdsUnlistedSite(*site)) {
@@ -264,9 +264,9 @@ bool acceptOutputFolder()
                       .arg(stored, foreign.first()));
 }
 
-bool claimSiteFolder(const OutputFolder& site)
+bool claimSiteFolder(const ProjectSettings& settings, const OutputFolder& site)
 {
-    const QString& projectFile = project().prefs.albumFilePath;
+    const QString& projectFile = settings.prefs.albumFilePath;
     const QString key = siteListProjectKey(projectFile);
     const QString name = siteListProjectName(projectFile);
     // A rebuild finds its own project named: the entries are read only when the list is written anew.
@@ -282,13 +282,13 @@ bool claimSiteFolder(const OutputFolder& site)
     return writeSiteFileList(site, *list);
 }
 
-bool updateSiteFileList(const OutputFolder& site, const QStringList& written, bool finished, const FileSet& keep,
-    const std::function<bool(const QString& relative)>& owned, QStringList* earlier)
+bool updateSiteFileList(const ProjectSettings& settings, const OutputFolder& site, const QStringList& written,
+    bool finished, const FileSet& keep, const std::function<bool(const QString& relative)>& owned, QStringList* earlier)
 {
     const std::optional<SiteFileList> before = readSiteFileList(site);
     SiteFileList list;
-    list.projectName = siteListProjectName(project().prefs.albumFilePath);
-    list.projectKey = siteListProjectKey(project().prefs.albumFilePath);
+    list.projectName = siteListProjectName(settings.prefs.albumFilePath);
+    list.projectKey = siteListProjectKey(settings.prefs.albumFilePath);
     QSet<QString> listed;
     listed.reserve(written.size());
     list.files.reserve(written.size());

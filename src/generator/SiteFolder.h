@@ -6,6 +6,8 @@
 #include <functional>
 #include <optional>
 
+struct ProjectSettings;
+
 class FileSet;
 class OutputFolder;
 
@@ -16,10 +18,10 @@ class OutputFolder;
  */
 
 // The products' own pictures: every product image path of the project that names a file, as a native path.
-QStringList productSourceFiles();
+QStringList productSourceFiles(const ProjectSettings& settings);
 // The files of the project itself, which a build reads and never writes: the products' pictures, the project file,
 // and the files its settings name (page template, logo, background picture, image mark).
-QStringList projectOwnFiles();
+QStringList projectOwnFiles(const ProjectSettings& settings);
 
 // A product's own picture in one of the folders the build writes pictures into ("images", "thumbnails").
 struct SourceInSiteFolder {
@@ -36,7 +38,7 @@ QString sourceInSiteFolderMessage(const SourceInSiteFolder& found);
 // Before a build writes anything into the output folder: the folder's list names the open project, so that a build
 // stopped before its end (killed, the machine off) leaves a folder that the next Create knows as this project's. The
 // files an earlier list names stay on it. False when the list could not be written.
-bool claimSiteFolder(const OutputFolder& site);
+bool claimSiteFolder(const ProjectSettings& settings, const OutputFolder& site);
 
 // After a build: the list of the site's own files made anew. written: the paths the build wrote (under the output
 // folder or not). owned: true for the product files ("pages/p001.html", "images/Mug.jpg") that the build's products
@@ -47,8 +49,9 @@ bool claimSiteFolder(const OutputFolder& site);
 // holds what this build wrote and what is left of the earlier list; *earlier, when given, gets the paths of what is
 // left of it (relative to the output folder), the files that are still those of an earlier build. False when the list
 // could not be written (the write watch in force hears of it).
-bool updateSiteFileList(const OutputFolder& site, const QStringList& written, bool finished, const FileSet& keep,
-    const std::function<bool(const QString& relative)>& owned = {}, QStringList* earlier = nullptr);
+bool updateSiteFileList(const ProjectSettings& settings, const OutputFolder& site, const QStringList& written,
+    bool finished, const FileSet& keep, const std::function<bool(const QString& relative)>& owned = {},
+    QStringList* earlier = nullptr);
 
 // After a build that wrote the whole site: the files it noted stale (WriteWatch::noteStale) that it did not write
 // again are removed.

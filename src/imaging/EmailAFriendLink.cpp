@@ -21,6 +21,6 @@ QString EmailAFriendHTML(const SiteRun& run, int index)
     const QString href = QStringLiteral("EmailMe.php?img=")
         + (hasPicture ? Escape::urlComponent(::productImageName(run, index)) : QString()) + QStringLiteral("&desc=")
         + Escape::urlComponent(run.products.at(index).shortDescription);
-    return QStringLiteral("<a href=\"%1\">").arg(Escape::htmlAttribute(href)) + project().shoppingcart.EAFsendButton
+    return QStringLiteral("<a href=\"%1\">").arg(Escape::htmlAttribute(href)) + run.project().shoppingcart.EAFsendButton
         + QStringLiteral("</a>") + QLatin1Char('\n');
 }

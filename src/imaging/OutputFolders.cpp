@@ -23,9 +23,9 @@ const QString kBuiltInLogo = QStringLiteral("wcreated.jpg");
 
 } // namespace
 
-void FolderCreate()
+void FolderCreate(const SiteRun& run)
 {
-    const SiteWriter site = siteOutput();
+    const SiteWriter site = run.output();
     bool ok = !site.root().isEmpty();
     for (const char* folder : { "images", "thumbnails", "pages", "scripts", "includes" })
         ok = site.makeFolder(QLatin1String(folder)) && ok;
@@ -33,10 +33,10 @@ void FolderCreate()
         notifier().message(QString::fromLatin1(kFolderError));
 }
 
-void LogoCreate()
+void LogoCreate(const SiteRun& run)
 {
-    const SiteWriter site = siteOutput();
-    if (project().prefs.LogoPop != QLatin1String("2")) {
+    const SiteWriter site = run.output();
+    if (run.project().prefs.LogoPop != QLatin1String("2")) {
         const QString target = site.filePath(QString(), kBuiltInLogo);
         const QImage logo = wcreated3();
         if (target.isEmpty() || logo.isNull()) {
@@ -54,9 +54,10 @@ void LogoCreate()
         return;
     }
     // A custom logo that is gone is passed over without a word; the bar still names it.
-    const QString source = PathCodec::toNative(project().prefs.CustomLogoPath);
-    if (!project().prefs.CustomLogoPath.isEmpty() && QFileInfo(source).isFile())
-        site.copyPicture(project().prefs.CustomLogoPath, QString(), portableNameOfFile(project().prefs.CustomLogoPath));
+    const QString source = PathCodec::toNative(run.project().prefs.CustomLogoPath);
+    if (!run.project().prefs.CustomLogoPath.isEmpty() && QFileInfo(source).isFile())
+        site.copyPicture(
+            run.project().prefs.CustomLogoPath, QString(), portableNameOfFile(run.project().prefs.CustomLogoPath));
 }
 
 void CreateBar(SiteRun& run)
@@ -64,34 +65,34 @@ void CreateBar(SiteRun& run)
     // A build starts from nothing: a bar that cannot be made is no bar, not the bar of an earlier build.
     run.create.clear();
     run.Create2.clear();
-    const bool custom = project().prefs.LogoPop == QLatin1String("2");
+    const bool custom = run.project().prefs.LogoPop == QLatin1String("2");
     int w = 250;
     int h = 75;
     QString img = kBuiltInLogo;
     if (custom) {
-        const QString name = portableNameOfFile(project().prefs.CustomLogoPath);
-        if (project().prefs.CustomLogoCanvas.isNull() || name.isEmpty()) {
+        const QString name = portableNameOfFile(run.project().prefs.CustomLogoPath);
+        if (run.project().prefs.CustomLogoCanvas.isNull() || name.isEmpty()) {
             notifier().message(QStringLiteral("Error on CreateBar"));
             return;
         }
-        w = project().prefs.CustomLogoCanvas.width();
-        h = project().prefs.CustomLogoCanvas.height();
+        w = run.project().prefs.CustomLogoCanvas.width();
+        h = run.project().prefs.CustomLogoCanvas.height();
         img = name;
     }
-    if (project().prefs.LogoPop != QLatin1String("0") && !custom)
+    if (run.project().prefs.LogoPop != QLatin1String("0") && !custom)
         return;
     const QString cr = App.KCr;
     const QString src = Escape::htmlAttribute(Prefs::URLEncode(img));
     QString bar = QStringLiteral("<br>  ") + cr;
     bar += QStringLiteral("<table  class=\"LogoTable\" border= \"1\" width=\"") + QString::number(w);
     bar += QStringLiteral("\" align=\"center\">  <tr>");
-    bar += QStringLiteral("<td><a href=\"") + Escape::htmlAttribute(project().prefs.CustomLogoLink);
+    bar += QStringLiteral("<td><a href=\"") + Escape::htmlAttribute(run.project().prefs.CustomLogoLink);
     bar += QStringLiteral("\"><img src=\"") + src + QLatin1Char('"');
     bar += QStringLiteral(" width=\"") + QString::number(w);
     bar += QStringLiteral("\" height=\"") + QString::number(h);
     // The logo is the link's only content, so its alt text says where the link goes.
-    const QString alt = custom ? (project().prefs.CustomLogoLink.isEmpty() ? QFileInfo(img).completeBaseName()
-                                                                           : project().prefs.CustomLogoLink)
+    const QString alt = custom ? (run.project().prefs.CustomLogoLink.isEmpty() ? QFileInfo(img).completeBaseName()
+                                                                               : run.project().prefs.CustomLogoLink)
                                : QStringLiteral("Created with Kestrix");
     bar += QStringLiteral("\" border=\"0\" alt=\"") + Escape::htmlAttribute(alt) + QStringLiteral("\" ></a></td>") + cr;
     bar += QStringLiteral("</tr> </table> ") + cr;

@@ -7,14 +7,14 @@ struct SiteRun;
  * the logo file and the logo bar that the page writers put below the footer text.
  */
 
-/// Makes "images", "thumbnails", "pages", "scripts" and "includes" in the output folder (siteOutput()); existing ones
+/// Makes "images", "thumbnails", "pages", "scripts" and "includes" in the output folder (run.output()); existing ones
 /// and their contents stay. "Error on Folder Create" when one cannot be made.
-void FolderCreate();
+void FolderCreate(const SiteRun& run);
 
-/// Writes the logo into the output folder (siteOutput()): the built-in logo as "wcreated.jpg" (JPEG, quality 95)
+/// Writes the logo into the output folder (run.output()): the built-in logo as "wcreated.jpg" (JPEG, quality 95)
 /// unless prefs.LogoPop is "2", then a copy of the custom logo file under its own name made portable
 /// (portableNameOfFile), replacing an older copy.
-void LogoCreate();
+void LogoCreate(const SiteRun& run);
 
 /// Builds the run's logo bars create (for pages in the output folder) and Create2 (for pages in "pages").
 /// Both are empty when prefs.LogoPop is neither "0" nor "2", and after a failure ("Error on CreateBar").

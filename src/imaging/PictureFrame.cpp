@@ -26,7 +26,7 @@ void CreatePictureFrameParts(SiteRun& run, int frameSet)
         return;
     // Set first: a build that fails here does not try again for every page.
     run.createdPictureFrameParts = true;
-    const SiteWriter site = siteOutput();
+    const SiteWriter site = run.output();
     if (!site.makeFolder(QStringLiteral("images"))) {
         notifier().message(QStringLiteral("Error in CreatePictureFrameparts"));
         return;

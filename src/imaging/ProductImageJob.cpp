@@ -439,17 +439,17 @@ void fullSizeImage(ImageJob& job)
 
 } // namespace
 
-std::shared_ptr<const ImageBuildSettings> ImageBuildSettings::fromModules()
+std::shared_ptr<const ImageBuildSettings> ImageBuildSettings::fromSettings(const ProjectSettings& settings)
 {
     auto s = std::make_shared<ImageBuildSettings>();
-    s->scaled = project().prefs.ImgHeight;
-    s->scaledHeight = project().prefs.ImgHeightSize;
-    s->thumbHeight = project().prefs.ThumbField;
-    s->htmlOnly = project().shoppingcart.CreateHTMLOnly;
-    s->watermark = project().shoppingcart.WATERMARKBox;
-    s->watermarkFullsize = project().shoppingcart.WatermarkFullsize;
-    s->water = project().WaterVars;
-    s->frame = project().FrameVars;
+    s->scaled = settings.prefs.ImgHeight;
+    s->scaledHeight = settings.prefs.ImgHeightSize;
+    s->thumbHeight = settings.prefs.ThumbField;
+    s->htmlOnly = settings.shoppingcart.CreateHTMLOnly;
+    s->watermark = settings.shoppingcart.WATERMARKBox;
+    s->watermarkFullsize = settings.shoppingcart.WatermarkFullsize;
+    s->water = settings.WaterVars;
+    s->frame = settings.FrameVars;
     return s;
 }
 

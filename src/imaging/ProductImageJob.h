@@ -32,17 +32,17 @@ class QThreadPool;
 
 /// The settings of one build that every product's picture work reads, taken once when the build starts.
 struct ImageBuildSettings {
-    bool scaled { false }; // project().prefs.ImgHeight
-    QString scaledHeight; // project().prefs.ImgHeightSize
-    QString thumbHeight; // project().prefs.ThumbField
-    bool htmlOnly { false }; // project().shoppingcart.CreateHTMLOnly
-    bool watermark { false }; // project().shoppingcart.WATERMARKBox
-    bool watermarkFullsize { false }; // project().shoppingcart.WatermarkFullsize
+    bool scaled { false }; // settings.prefs.ImgHeight
+    QString scaledHeight; // settings.prefs.ImgHeightSize
+    QString thumbHeight; // settings.prefs.ThumbField
+    bool htmlOnly { false }; // settings.shoppingcart.CreateHTMLOnly
+    bool watermark { false }; // settings.shoppingcart.WATERMARKBox
+    bool watermarkFullsize { false }; // settings.shoppingcart.WatermarkFullsize
     WaterVarsModule water; // the watermark; its texts are replaced by each job's expanded ones
     FrameVarsModule frame;
 
     /// The settings of the modules as they are now.
-    static std::shared_ptr<const ImageBuildSettings> fromModules();
+    static std::shared_ptr<const ImageBuildSettings> fromSettings(const ProjectSettings& settings);
 };
 
 /// What a job did, for the image writer to pass on.

@@ -22,14 +22,13 @@ const char* const kImgCreateError = "An exception on the imgcreate method";
 
 void startImageBuild(SiteRun& run)
 {
-    run.fullWidth = 0;
-    run.fullHeight = 0;
+    run.lastPictureSizes = {};
     run.createdPictureFrameParts = false;
     run.PictureFrameSizeFromImage = 0;
     run.pictures.reset();
     run.cutOffPictures.clear();
     run.pictureFailures.clear();
-    run.imageSettings = ImageBuildSettings::fromModules();
+    run.imageSettings = ImageBuildSettings::fromSettings(run.project());
 }
 
 void finishImageBuild(SiteRun& run)
@@ -71,8 +70,8 @@ QString productImageName(const SiteRun& run, int index)
 
 QString productPageName(const SiteRun& run, int index)
 {
-    return project().prefs.MakeIndividualPageName(run.products.value(index).name, run.pageOffset + index,
-        project().shoppingcart.UseImageasFileName, run.allProductNames);
+    return run.project().prefs.MakeIndividualPageName(run.products.value(index).name, run.pageOffset + index,
+        run.project().shoppingcart.UseImageasFileName, run.allProductNames);
 }
 
 namespace {
@@ -90,7 +89,7 @@ ImageJob makeImageJob(const SiteRun& run, int index, const std::shared_ptr<const
     job.rotation = QString::number(quarterTurns(run.products.value(index).rotation));
     if (job.sourcePath.isEmpty())
         return job; // a text product: no picture to make, nowhere to write one
-    const SiteWriter site = siteOutput();
+    const SiteWriter site = run.output();
     const QString name = productImageName(run, index);
     job.imageFile = site.filePath(QStringLiteral("images"), name);
     job.thumbFile = site.filePath(QStringLiteral("thumbnails"), name);
@@ -108,7 +107,7 @@ ImageJob makeImageJob(const SiteRun& run, int index, const std::shared_ptr<const
 // The build's settings when a build was started, else the modules' settings as they are now.
 std::shared_ptr<const ImageBuildSettings> currentSettings(const SiteRun& run)
 {
-    return run.imageSettings ? run.imageSettings : ImageBuildSettings::fromModules();
+    return run.imageSettings ? run.imageSettings : ImageBuildSettings::fromSettings(run.project());
 }
 
 } // namespace
@@ -132,20 +131,20 @@ bool finishProductImages(const SiteRun& run)
     return !run.pictures || run.pictures->waitForAll(run.progress());
 }
 
-bool imgCreate(SiteRun& run, int index, QString& description, bool* thumbnail)
+ProductImages imgCreate(SiteRun& run, int index, QString& description, const PictureSizes& earlier)
 {
-    if (thumbnail)
-        *thumbnail = false;
+    ProductImages made;
+    made.sizes = earlier;
     if (index < 0 || index >= run.products.size()) {
         notifier().message(QString::fromLatin1(kImgCreateError));
-        return false;
+        return made;
     }
     ImageJobResult r;
     const std::shared_ptr<ImageJobRun> pictures = run.pictures;
     if (pictures && index < pictures->jobs().size()) {
         // A Cancel while waiting stopped the work: the build ends, and this product gets nothing more.
         if (!pictures->waitFor(index, run.progress()))
-            return false;
+            return made;
         r = pictures->jobs().at(index).result;
     } else {
         ImageJob job = makeImageJob(run, index, currentSettings(run));
@@ -160,7 +159,7 @@ bool imgCreate(SiteRun& run, int index, QString& description, bool* thumbnail)
             notifier().message(m);
     }
     if (r.outcome == Outcome::Failed)
-        return false;
+        return made;
     if (r.cutOff) {
         run.cutOffPictures << run.products.value(index).name + QStringLiteral(" (")
                 + PathCodec::toNative(run.products.value(index).imagePath) + QStringLiteral(")");
@@ -169,7 +168,8 @@ bool imgCreate(SiteRun& run, int index, QString& description, bool* thumbnail)
     Progress& progress = run.progress();
     const QString top = QStringLiteral("File #") + QString::number(index + 1) + QStringLiteral(" of ")
         + QString::number(run.products.size());
-    const bool htmlOnly = run.imageSettings ? run.imageSettings->htmlOnly : bool(project().shoppingcart.CreateHTMLOnly);
+    const bool htmlOnly
+        = run.imageSettings ? run.imageSettings->htmlOnly : bool(run.project().shoppingcart.CreateHTMLOnly);
     if (r.outcome != Outcome::TextProduct && !htmlOnly) {
         if (r.scaledStep) {
             progress.setValue(progressPercent(index, int(run.products.size()) - 1));
@@ -179,10 +179,7 @@ bool imgCreate(SiteRun& run, int index, QString& description, bool* thumbnail)
         progress.setTexts(top, QStringLiteral("Copying Image to Image Folder for Roll ") + run.NewRollName);
     }
     if (r.outcome == Outcome::Done) {
-        run.fullWidth = r.full.width();
-        run.fullHeight = r.full.height();
-        run.tmbwidth = r.thumb.width();
-        run.tmbheight = r.thumb.height();
+        made.sizes = { r.full.width(), r.full.height(), r.thumb.width(), r.thumb.height() };
         if (!r.thumbnail.isNull()) {
             progress.setTexts(
                 top, QStringLiteral("Creating Thumbnail file in Thumbnail Folder for Roll") + run.NewRollName);
@@ -194,19 +191,20 @@ bool imgCreate(SiteRun& run, int index, QString& description, bool* thumbnail)
     // After a write that failed, which stops the build, no page is written anew: the earlier one stays beside the
     // pictures that are still the earlier build's.
     if (const WriteWatch* watch = WriteWatch::current(); watch && watch->failed())
-        return false;
-    const QString page = imgCreateHTMLpage(run, index, description);
-    if (!siteOutput().writeText(QStringLiteral("pages"), productPageName(run, index), page,
-            project().prefs.indexcreator, project().prefs.indextype1)) {
+        return made;
+    const QString page = imgCreateHTMLpage(run, index, description, made.sizes);
+    if (!run.output().writeText(QStringLiteral("pages"), productPageName(run, index), page,
+            run.project().prefs.indexcreator, run.project().prefs.indextype1)) {
         notifier().message(QString::fromLatin1(kImgCreateError));
-        return false;
+        return made;
     }
     // A build of text files only writes no thumbnail: the index shows the one the site holds from an earlier build.
-    if (thumbnail && r.outcome != Outcome::TextProduct) {
-        *thumbnail = r.thumbnailWritten
-            || (htmlOnly && siteOutput().isFile(QStringLiteral("thumbnails"), productImageName(run, index)));
+    if (r.outcome != Outcome::TextProduct) {
+        made.thumbnail = r.thumbnailWritten
+            || (htmlOnly && run.output().isFile(QStringLiteral("thumbnails"), productImageName(run, index)));
     }
-    return true;
+    made.page = true;
+    return made;
 }
 
 int progressPercent(int index, int lastIndex)

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "imaging/ProductImageJob.h"
+#include "sitekit/SiteRun.h"
 
 #include <QString>
 #include <QStringList>
-
-struct SiteRun;
 
 /**
  * The image stage of a run (the image writers, the product page writer and the frame writers, with the build driver
@@ -43,15 +42,22 @@ bool prepareProductImages(SiteRun& run, QThreadPool* pool = nullptr);
 /// Cancel stopped it.
 bool finishProductImages(const SiteRun& run);
 
+// What the image writer made of one product.
+struct ProductImages {
+    bool page = false; // its own page was written
+    bool thumbnail = false; // the site holds a thumbnail of it for the index to show
+    PictureSizes sizes; // its picture's and thumbnail's, or those it was handed when it got none
+    explicit operator bool() const { return page; }
+};
+
 /**
  * The product image writer: product `index` of the current index page gets its image in "images", its thumbnail
  * in "thumbnails" and its own page in "pages" (text from imgCreateHTMLpage, with the description, already encoded
- * for HTML by the row writer, whose line ends become "<br>" in the caller's variable). Sets the run's tmbwidth,
- * tmbheight, fullWidth and fullHeight when the product has a picture. Messages go to the
+ * for HTML by the row writer, whose line ends become "<br>" in the caller's variable). Returns the sizes of the
+ * picture and thumbnail it wrote, or `earlier` (the last product's) when the product got none. Messages go to the
  * notifier in order; during a build (startImageBuild) they are gathered, with the product's name, into the one message
- * of finishImageBuild. Returns false when the product got no page (its source is not a picture, a Cancel stopped the
- * picture work while it waited for it, the page could not be written, or a write that failed stopped the build).
- * *thumbnail, when given, tells whether the site holds a thumbnail of the product for the index to show: one this build
- * wrote, or in a build of text files only, which writes none, one an earlier build wrote.
+ * of finishImageBuild. No page (false) when its source is not a picture, a Cancel stopped the picture work while it
+ * waited for it, the page could not be written, or a write that failed stopped the build. The thumbnail is one this
+ * build wrote, or in a build of text files only, which writes none, one an earlier build wrote.
  */
-bool imgCreate(SiteRun& run, int index, QString& description, bool* thumbnail = nullptr);
+ProductImages imgCreate(SiteRun& run, int index, QString& description, const PictureSizes& earlier = {});

@@ -26,9 +26,9 @@ namespace {
 
     // The plain buttons (theme 0) are made from captions and names alone; the picture themes copy their pictures
     // into the site and report a missing one, so those are made for each page as before.
-    bool plainButtons()
+    bool plainButtons(const SiteRun& run)
     {
-        return *project().linked.CurrentTheme == 0;
+        return *run.project().linked.CurrentTheme == 0;
     }
 
     // The view-index and view-album buttons of the order table's top row.
@@ -45,9 +45,9 @@ namespace {
 
     QString sharedIndexButtons(SiteRun& run)
     {
-        if (!plainButtons())
+        if (!plainButtons(run))
             return indexButtons(run);
-        const Prefs& prefs = project().prefs;
+        const Prefs& prefs = run.project().prefs;
         const BuildContext& context = run.context();
         return run.samePerRun(QStringLiteral("order table index buttons"),
             { App.KCr, QString::number(context.pageSetKind), context.albumIndexName, prefs.filesuffix,
@@ -67,20 +67,20 @@ namespace {
 
     QString sharedCartButtons(SiteRun& run)
     {
-        if (!plainButtons())
+        if (!plainButtons(run))
             return cartButtons(run);
-        const Prefs& prefs = project().prefs;
+        const Prefs& prefs = run.project().prefs;
         return run.samePerRun(QStringLiteral("order table cart buttons"),
             { App.KCr, prefs.filesuffix, prefs.TextViewCart, prefs.TextCheckout }, [&run] { return cartButtons(run); });
     }
 
     QString sharedSearch(SiteRun& run)
     {
-        const ShoppingCart& cart = project().shoppingcart;
+        const ShoppingCart& cart = run.project().shoppingcart;
         return run.samePerRun(QStringLiteral("order table search"),
             { App.KCr, cart.searchbox ? QStringLiteral("1") : QStringLiteral("0"),
                 cart.bevelGoogle ? QStringLiteral("1") : QStringLiteral("0"), cart.searchtext, cart.searchbuttontext },
-            CreateSearch);
+            [&run] { return CreateSearch(run); });
     }
 
     template <class List> const auto& listAt(const List& list, qsizetype i)
@@ -92,7 +92,7 @@ namespace {
 
     bool cookieCart(const SiteRun& run)
     {
-        return !run.context().payPalButtons && !project().shoppingcart.bevelGoogle;
+        return !run.context().payPalButtons && !run.project().shoppingcart.bevelGoogle;
     }
 
     // The own page of the product at `global` in the whole product list of the build.
@@ -101,8 +101,8 @@ namespace {
         // The build made the list of its products' names once; outside a build it is made here.
         const QStringList& built = run.context().productNames;
         const QStringList all = built.size() == run.products.size() ? built : productNames(run.products);
-        return project().prefs.MakeIndividualPageName(
-            listAt(all, global), global, project().shoppingcart.UseImageasFileName, all);
+        return run.project().prefs.MakeIndividualPageName(
+            listAt(all, global), global, run.project().shoppingcart.UseImageasFileName, all);
     }
 
     QString previousButton(SiteRun& run, int i)
@@ -153,8 +153,8 @@ namespace {
     {
         if (!entry.own) {
             const auto k = size_t(qMax(entry.option, 0));
-            return { project().shoppingcart.optionTable.at(k).name, run.context().optionCosts.at(k),
-                project().shoppingcart.optionTable.at(k).shipping, false };
+            return { run.project().shoppingcart.optionTable.at(k).name, run.context().optionCosts.at(k),
+                run.project().shoppingcart.optionTable.at(k).shipping, false };
         }
         const OwnOption own = listAt(run.products, p).ownOption(entry.option);
         return { own.name, own.cost, own.shipping, true };
@@ -162,11 +162,11 @@ namespace {
 
     QString stripe(SiteRun& run)
     {
-        if (!project().shoppingcart.ThemeStripe)
+        if (!run.project().shoppingcart.ThemeStripe)
             return QString();
         bool& toggle = run.ColorCurrentRowIND;
         const QString& colour
-            = toggle ? project().shoppingcart.ThemeStripeColor1 : project().shoppingcart.ThemeStripeColor2;
+            = toggle ? run.project().shoppingcart.ThemeStripeColor1 : run.project().shoppingcart.ThemeStripeColor2;
         toggle = !toggle;
         QString attribute;
         fw::append(attribute, QLatin1String(" bgcolor=\"#"), Escape::htmlAttribute(colour), QLatin1String("\" "));
@@ -193,7 +193,7 @@ namespace {
     {
         const QString& cr = App.KCr;
         html.reserve(html.size() + 1024 + quantityControl.size() + 2 * args.size());
-        if (project().prefs.indship) {
+        if (run.project().prefs.indship) {
             fw::append(html, QLatin1String("<td class=\"ShipLine\""), s, QLatin1String(" ><p align=\"center\">"),
                 sign(run), Escape::htmlText(ship), QLatin1String("</td>"), run.context().rowLineEnd);
         }
@@ -202,15 +202,15 @@ namespace {
         QString number;
         fw::appendNumber(number, anchor);
         fw::append(html, ButtonsForCart.ButtonAddToCartCreate(run, args, 1, number), cr);
-        if (project().prefs.Comments) {
+        if (run.project().prefs.Comments) {
             fw::append(html, QLatin1String("</td><td  align=\"center\" "), s, QLatin1String("> <input name=\""),
                 commentsPrefix, commentsKey, QLatin1String("\""),
-                Escape::ariaLabel(project().shoppingcart.CommentsText),
+                Escape::ariaLabel(run.project().shoppingcart.CommentsText),
                 QLatin1String(" onChange=\"Calculate()\" size=\"12\"  onBlur=\"setCookie("), args,
                 QLatin1String(");return false;\">"), cr);
         }
         fw::append(html, QLatin1String("</td><td  align=\"center\" "), s, QLatin1String("> <input name=\""),
-            lineTotalPrefix, lineTotalKey, QLatin1String("\""), Escape::ariaLabel(project().prefs.title5field),
+            lineTotalPrefix, lineTotalKey, QLatin1String("\""), Escape::ariaLabel(run.project().prefs.title5field),
             QLatin1String(" onChange=\"Calculate()\" size=\"12\" value=\"0\"></td>"), cr, QLatin1String("</tr>"), cr);
     }
 
@@ -233,13 +233,14 @@ namespace {
         const int start = run.TempStartNumber;
         const int optionNum = run.CurrentOptionNum;
         const QString currency = run.context().currencySign;
-        if (project().shoppingcart.SingleOptionPulldown) {
+        if (run.project().shoppingcart.SingleOptionPulldown) {
             const QString s = stripe(run);
             static const QString select = QLatin1String("document.form.") + QLatin1String(CartForm::kPulldownSelect);
             html.reserve(html.size() + 4096);
             fw::append(html, QLatin1String("<tr><td"), s, QLatin1String(" colspan=\"2\" nowrap>"),
                 QLatin1String("<select name=\""), QLatin1String(CartForm::kPulldownSelect),
-                QLatin1String("\" size=\"1\""), Escape::ariaLabel(project().prefs.title2field), QLatin1String(">"), cr);
+                QLatin1String("\" size=\"1\""), Escape::ariaLabel(run.project().prefs.title2field), QLatin1String(">"),
+                cr);
             for (int j = 0; j < rows; ++j) {
                 const Option option = optionData(run, p, listAt(run.priceEntries, first + j));
                 QString priced;
@@ -256,10 +257,10 @@ namespace {
             QString args;
             args.reserve(512);
             fw::append(args, CartForm::pulldownItemExpression(start, select), QLatin1Char(','), select,
-                QLatin1String(".value,"), CartForm::SetSCQuantity(QLatin1String(CartForm::kPulldownKey)),
+                QLatin1String(".value,"), CartForm::SetSCQuantity(run, QLatin1String(CartForm::kPulldownKey)),
                 QLatin1Char(','), CartForm::pulldownCostExpression(select, currency), QLatin1Char(','),
                 CartScript::quotedInAttribute(ship));
-            if (project().prefs.Comments)
+            if (run.project().prefs.Comments)
                 fw::append(args, QLatin1String(", document.form."), QLatin1String(CartForm::kPulldownComments),
                     QLatin1String(".value"));
             appendCookieCartCells(run, html, s, run.CreateQuantity(optionNum, 0, true),
@@ -289,9 +290,9 @@ namespace {
             args.reserve(512);
             fw::append(args, CartScript::quotedInAttribute(number), QLatin1Char(','),
                 CartScript::quotedInAttribute(cartDescription(run, p, option.text)), QLatin1Char(','),
-                CartForm::SetSCQuantity(key), QLatin1Char(','), CartScript::quotedInAttribute(entry.cost),
+                CartForm::SetSCQuantity(run, key), QLatin1Char(','), CartScript::quotedInAttribute(entry.cost),
                 QLatin1Char(','), CartScript::quotedInAttribute(entry.shipping));
-            if (project().prefs.Comments)
+            if (run.project().prefs.Comments)
                 fw::append(args, QLatin1String(", document.form."), QLatin1String(CartForm::kComments), key,
                     QLatin1String(".value"));
             appendCookieCartCells(run, html, s, run.CreateQuantity(optionNum, j, true),
@@ -305,33 +306,33 @@ namespace {
     {
         const QString& cr = App.KCr;
         QString out;
-        if (project().shoppingcart.SingleOptionPulldown) {
+        if (run.project().shoppingcart.SingleOptionPulldown) {
             fw::append(out, QLatin1String("<tr><td colspan=\"2\" > <p align=\"center\">"),
-                EncodingToHTMLpartial(project().prefs.title2field), QLatin1String("&nbsp; @ &nbsp;"),
-                EncodingToHTMLpartial(project().prefs.title3field), QLatin1String("</td>"), cr);
+                EncodingToHTMLpartial(run.project().prefs.title2field), QLatin1String("&nbsp; @ &nbsp;"),
+                EncodingToHTMLpartial(run.project().prefs.title3field), QLatin1String("</td>"), cr);
         } else {
             fw::append(out, QLatin1String("<tr><td> <p align=\"center\">"),
-                EncodingToHTMLpartial(project().prefs.title2field), QLatin1String("</td>"),
-                titleCell(project().prefs.title3field));
+                EncodingToHTMLpartial(run.project().prefs.title2field), QLatin1String("</td>"),
+                titleCell(run.project().prefs.title3field));
         }
         if (!cookieCart(run)) {
             fw::append(out, QLatin1String("<td colspan=\"2\" ><p align=\"center\">"),
-                EncodingToHTMLpartial(project().prefs.title5field), QLatin1String("</td>"), cr);
+                EncodingToHTMLpartial(run.project().prefs.title5field), QLatin1String("</td>"), cr);
         } else {
-            if (project().prefs.indship)
-                out += titleCell(project().prefs.title6field);
-            out += titleCell(project().prefs.title4field);
-            if (project().prefs.Comments)
-                out += titleCell(project().shoppingcart.CommentsText);
-            out += titleCell(project().prefs.title5field);
+            if (run.project().prefs.indship)
+                out += titleCell(run.project().prefs.title6field);
+            out += titleCell(run.project().prefs.title4field);
+            if (run.project().prefs.Comments)
+                out += titleCell(run.project().shoppingcart.CommentsText);
+            out += titleCell(run.project().prefs.title5field);
         }
         return out;
     }
 
     QString sharedTitleRow(SiteRun& run)
     {
-        const Prefs& prefs = project().prefs;
-        const ShoppingCart& cart = project().shoppingcart;
+        const Prefs& prefs = run.project().prefs;
+        const ShoppingCart& cart = run.project().shoppingcart;
         const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
         return run.samePerRun(QStringLiteral("order table titles"),
             { App.KCr, flag(cart.SingleOptionPulldown), flag(cookieCart(run)), flag(prefs.indship),
@@ -348,19 +349,19 @@ QString CreateJSBody(SiteRun& run, int i)
     const QString& cr = App.KCr;
     QString out;
     try {
-        const int c = 4 + (project().prefs.indship ? 1 : 0) + (project().prefs.Comments ? 1 : 0);
+        const int c = 4 + (run.project().prefs.indship ? 1 : 0) + (run.project().prefs.Comments ? 1 : 0);
         const QString columns = QString::number(c);
         const int rows = listAt(run.tempcount, i);
 
         out.reserve(8192);
-        const bool background = project().prefs.TBBGBox && !fw::trim(project().prefs.TableBG).isEmpty();
+        const bool background = run.project().prefs.TBBGBox && !fw::trim(run.project().prefs.TableBG).isEmpty();
         fw::append(out, QLatin1String("      <table class=\"MainTable\" align=\"center\" border=\""),
             Escape::htmlAttribute(run.context().tableBorder), QLatin1Char('"'));
         if (background)
-            fw::append(
-                out, QLatin1String(" bgcolor= \"#"), Escape::htmlAttribute(project().prefs.TableBG), QLatin1Char('"'));
+            fw::append(out, QLatin1String(" bgcolor= \"#"), Escape::htmlAttribute(run.project().prefs.TableBG),
+                QLatin1Char('"'));
         fw::append(out, QLatin1String(">"), cr);
-        if (project().shoppingcart.searchbox) {
+        if (run.project().shoppingcart.searchbox) {
             fw::append(out, QLatin1String("<tr class=\"SearchRow\"><td align=\"right\" colspan=\""), columns,
                 QLatin1String("\">"), cr, sharedSearch(run), QLatin1String("</td></tr>"), cr);
         }
@@ -369,7 +370,7 @@ QString CreateJSBody(SiteRun& run, int i)
             QLatin1String("\" nowrap><p align=\"center\">"), cr);
         out += previousButton(run, i);
         out += sharedIndexButtons(run);
-        if (project().shoppingcart.EAF)
+        if (run.project().shoppingcart.EAF)
             out += EmailAFriendHTML(run, i);
         const bool nextConsidered = i < run.products.size() - 1;
         if (nextConsidered)
@@ -390,15 +391,15 @@ QString CreateJSBody(SiteRun& run, int i)
                 out += QLatin1String("<tr><td align=\"right\" colspan=\"");
                 fw::appendNumber(out, c - 1);
                 fw::append(out, QLatin1String("\" "), run.ThemeTotalBGString, QLatin1String(" >"),
-                    EncodingToHTMLpartial(project().prefs.title5field), QLatin1String("&nbsp;</td><td>"),
+                    EncodingToHTMLpartial(run.project().prefs.title5field), QLatin1String("&nbsp;</td><td>"),
                     QLatin1String(" <input name=total type=\"text\" size=\"12\"  value=\"0\""),
-                    Escape::ariaLabel(project().prefs.title5field), QLatin1String(">"), cr,
+                    Escape::ariaLabel(run.project().prefs.title5field), QLatin1String(">"), cr,
                     QLatin1String("</td></tr>"));
             }
             out += QLatin1String("<tr><td align=\"right\" colspan=\"");
             fw::appendNumber(out, c - 2);
             out += QLatin1String("\">");
-            const CartLinkedSettings& linked = project().linked;
+            const CartLinkedSettings& linked = run.project().linked;
             if (*linked.ShowNumberOfItemsInCart) {
                 fw::append(out, *linked.ShowNumberOfItemsInCarttext, QLatin1String("&nbsp;"),
                     QLatin1String("<input name=\"totalincart\" value=\"0\" size=\"4\""),

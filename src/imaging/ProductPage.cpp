@@ -20,7 +20,7 @@ ProductPageScripts& productPageScripts()
     return scripts;
 }
 
-QString imgCreateHTMLpage(SiteRun& run, int index, QString& description)
+QString imgCreateHTMLpage(SiteRun& run, int index, QString& description, const PictureSizes& sizes)
 {
     if (index < 0 || index >= run.products.size()) {
         notifier().message(QStringLiteral("An exception on the imgcreate method"));
@@ -31,33 +31,33 @@ QString imgCreateHTMLpage(SiteRun& run, int index, QString& description)
 
     description.replace(QChar(10), QStringLiteral("<br>"));
     description.replace(QChar(13), QStringLiteral("<br>"));
-    const QString d = PageTemplate::siteText(description);
+    const QString d = PageTemplate::siteText(run, description);
     const bool hasDescription = !d.isEmpty() && !fw::equals(d, QStringLiteral("&nbsp;"));
 
     const qsizetype m = run.allProductNames.isEmpty() ? run.products.size() : run.allProductNames.size();
     QString title;
-    title.reserve(project().prefs.titlefield.size() + 32);
-    fw::append(title, project().prefs.titlefield, QLatin1String(" Picture "));
+    title.reserve(run.project().prefs.titlefield.size() + 32);
+    fw::append(title, run.project().prefs.titlefield, QLatin1String(" Picture "));
     fw::appendNumber(title, qint64(index) + 1);
     title += QLatin1String(" of ");
     fw::appendNumber(title, m);
-    const bool alignText = project().linked.descriptionAlignText && *project().linked.descriptionAlignText;
+    const bool alignText = run.project().linked.descriptionAlignText && *run.project().linked.descriptionAlignText;
 
     QString page;
     // A product page is some kilobytes; room for the usual one saves growing it step by step.
     page.reserve(32768);
-    page += project().shoppingcart.PreprocessingText;
+    page += run.project().shoppingcart.PreprocessingText;
     page += run.body1;
     page += Escape::htmlText(title);
     fw::append(page, run.body7, run.headHTML);
     page += SiteRun::CreateCSSlinkHead(1);
-    if (project().prefs.JSProtect)
-        page += rightClickGuardScript(project().prefs.JSRightClickMsg);
+    if (run.project().prefs.JSProtect)
+        page += rightClickGuardScript(run.project().prefs.JSRightClickMsg);
     run.CheckDollar();
     if (productPageScripts().CreateJSCookieInd)
         page += productPageScripts().CreateJSCookieInd(run, index);
     if (run.values)
-        run.values->currencySign = project().prefs.dollarfieldText;
+        run.values->currencySign = run.project().prefs.dollarfieldText;
     fw::append(page, fw::trim(run.createbodycustom1(run.body2)), run.BodyField1, cr);
     fw::append(page, run.body3, run.hbody,
         QLatin1String("<SCRIPT  language=\"JavaScript\"  SRC=\"../includes/above.js\"></SCRIPT>"), cr, run.hbodyend);
@@ -66,32 +66,33 @@ QString imgCreateHTMLpage(SiteRun& run, int index, QString& description)
     // The product table.
     fw::append(
         page, QLatin1String("        <table align=\"center\" border=\""), run.context().tableBorder, QLatin1Char('"'));
-    if (project().prefs.TBBGBox && !fw::trim(project().prefs.TableBG).isEmpty())
+    if (run.project().prefs.TBBGBox && !fw::trim(run.project().prefs.TableBG).isEmpty())
         fw::append(
-            page, QLatin1String(" bgcolor= \"#"), Escape::htmlAttribute(project().prefs.TableBG), QLatin1Char('"'));
+            page, QLatin1String(" bgcolor= \"#"), Escape::htmlAttribute(run.project().prefs.TableBG), QLatin1Char('"'));
     fw::append(page, QLatin1String(">"), cr, QLatin1String("        <tr>"), cr, QLatin1String("           <td>"), cr,
-        project().prefs.ImgAln);
+        run.project().prefs.ImgAln);
     const bool noPicture = index < run.products.size() && fw::trim(run.products.at(index).imagePath).isEmpty();
     // The picture's name as the index page links it: blanks, "#" and quotes must not break the address.
     const QString img = noPicture ? QString() : productImageName(run, index);
     const QString imgUrl = noPicture ? QString() : Prefs::URLEncode(img);
     if (noPicture) {
-        page += PageTemplate::siteText(name);
-    } else if (project().shoppingcart.FrameImage) {
+        page += PageTemplate::siteText(run, name);
+    } else if (run.project().shoppingcart.FrameImage) {
         CreatePictureFrameParts(run, 2);
-        page
-            += CreatePictureFrame(run, QStringLiteral("images/") + imgUrl, run.fullWidth, run.fullHeight, 1, QString());
+        page += CreatePictureFrame(
+            run, QStringLiteral("images/") + imgUrl, sizes.fullWidth, sizes.fullHeight, 1, QString());
     } else {
         page += QStringLiteral("         <img src=\"../images/") + Escape::htmlAttribute(imgUrl)
-            + QStringLiteral("\" border=\"") + project().prefs.TmbBdrPop + QLatin1Char('"');
+            + QStringLiteral("\" border=\"") + run.project().prefs.TmbBdrPop + QLatin1Char('"');
         if (alignText)
             page += QStringLiteral(" align=\"center\" ");
         page += QStringLiteral(" alt=\"") + Escape::htmlAttribute(img) + QStringLiteral("\" > ") + cr;
     }
     if (alignText && hasDescription) {
-        fw::append(page, d, project().prefs.ImgAlnEnd, QLatin1String("</td>"), cr, QLatin1String("        </tr>"), cr);
+        fw::append(
+            page, d, run.project().prefs.ImgAlnEnd, QLatin1String("</td>"), cr, QLatin1String("        </tr>"), cr);
     } else {
-        fw::append(page, project().prefs.ImgAlnEnd, QLatin1String("</td>"), cr, QLatin1String("        </tr>"), cr);
+        fw::append(page, run.project().prefs.ImgAlnEnd, QLatin1String("</td>"), cr, QLatin1String("        </tr>"), cr);
         if (hasDescription)
             fw::append(page, QLatin1String("        <tr>"), cr, QLatin1String("        <td>"), run.rbody, d,
                 run.rbodyend, QLatin1String("</td>"), cr, QLatin1String("        </tr>"), cr);
@@ -99,16 +100,16 @@ QString imgCreateHTMLpage(SiteRun& run, int index, QString& description)
     page += QStringLiteral("        </table>");
 
     // With Google Checkout the order table holds buy-now forms, which may not stand inside the page's form.
-    const bool formAround = !project().shoppingcart.bevelGoogle;
-    if (searchFormDetached())
-        page += detachedSearchForm(1);
-    else if (project().shoppingcart.searchbox)
+    const bool formAround = !run.project().shoppingcart.bevelGoogle;
+    if (searchFormDetached(run))
+        page += detachedSearchForm(run, 1);
+    else if (run.project().shoppingcart.searchbox)
         fw::append(page, QLatin1String("<form name=\"form\" id=\"form\" method=\"get\"  action=\"../search"),
-            project().prefs.filesuffix, QLatin1String("\">"), cr);
+            run.project().prefs.filesuffix, QLatin1String("\">"), cr);
     else if (formAround)
         fw::append(page, QLatin1String("<form name=\"form\" id=\"form\" method=\"get\"  >"), cr);
     if (productPageScripts().CreateJSBody)
-        page += PageTemplate::siteText(productPageScripts().CreateJSBody(run, index));
+        page += PageTemplate::siteText(run, productPageScripts().CreateJSBody(run, index));
     if (formAround)
         fw::append(page, QLatin1String("</form>"), cr);
     fw::append(page, run.body5, run.fbody,

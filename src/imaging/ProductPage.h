@@ -1,10 +1,10 @@
 #pragma once
 
+#include "sitekit/SiteRun.h"
+
 #include <QString>
 
 #include <functional>
-
-struct SiteRun;
 
 /**
  * The own page of one product in "pages": its full-size picture (or its name, for a product without one), its long
@@ -24,7 +24,8 @@ ProductPageScripts& productPageScripts();
 /**
  * The complete text of product `index`'s page (index in the run's product list, SiteRun::products). The
  * description comes encoded for HTML by the row writer; each line feed and each carriage return in it becomes
- * "<br>", also in the caller's variable. Copies the frame parts when frames are on. Lines end with a carriage
+ * "<br>", also in the caller's variable. Copies the frame parts when frames are on; the frame is sized for the
+ * picture's `sizes`. Lines end with a carriage
  * return. On failure "An exception on the imgcreate method" and the empty text.
  */
-QString imgCreateHTMLpage(SiteRun& run, int index, QString& description);
+QString imgCreateHTMLpage(SiteRun& run, int index, QString& description, const PictureSizes& sizes = {});

@@ -1278,8 +1278,7 @@ void Main4::ZCreateButton_Action()
             notifier().message(QStringLiteral("Error on Creation: the output folder \"%1\" %2.").arg(folder, reason));
             return;
         }
-        const SiteOutputScope held(output);
-        if (!acceptOutputFolder())
+        if (!acceptOutputFolder(liveProject(), output))
             return;
         showLocalViewingWarningOnce();
         CreatingSite = true;
@@ -1293,7 +1292,7 @@ void Main4::ZCreateButton_Action()
             startnUmberfield->setText(QStringLiteral("1"));
         hideMain1();
         Progress& progress = showBuildProgress();
-        const bool built = runSiteBuild(progress);
+        const bool built = runSiteBuild(progress, output);
         // The progress window's Cancel reached the build through the window itself (Progress::cancelRequested).
         const bool cancelled = progress.cancelRequested();
         if (!cancelled && built)

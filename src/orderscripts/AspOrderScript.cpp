@@ -49,31 +49,31 @@ namespace {
     }
 
     // One send of the mail object; recipient and body are VBScript expressions.
-    T::Code mailSend(int indent, const T::Code& recipient, const T::Code& body)
+    T::Code mailSend(const SiteRun& run, int indent, const T::Code& recipient, const T::Code& body)
     {
         return aspBlock(QStringLiteral("orderscripts/asp-send.asp"), indent,
-            { T::vbs("SUBJECT", Escape::mailHeader(project().prefs.aspSubject)),
-                T::vbs("FROM", Escape::mailHeader(project().prefs.aspFrom)), T::vbsExpression("TO", recipient),
+            { T::vbs("SUBJECT", Escape::mailHeader(run.project().prefs.aspSubject)),
+                T::vbs("FROM", Escape::mailHeader(run.project().prefs.aspFrom)), T::vbsExpression("TO", recipient),
                 T::vbsExpression("BODY", body) });
     }
 
-    T::Code addTotals()
+    T::Code addTotals(const SiteRun& run)
     {
         QList<Line> lines { { "Shipping Total       = ", "shiptotal" } };
-        if (project().prefs.SalesBox)
+        if (run.project().prefs.SalesBox)
             lines << Line { "Sales Tax Total    = ", "saletotal" };
-        if (project().shoppingcart.ProcessFee)
+        if (run.project().shoppingcart.ProcessFee)
             lines << Line { "Process Fee    = ", "pftotal" };
         lines << Line { "Order Total             = ", "total" };
         return addFields(lines);
     }
 
-    T::Code shippingSection(int indent)
+    T::Code shippingSection(const SiteRun& run, int indent)
     {
-        if (!project().prefs.SI[0])
+        if (!run.project().prefs.SI[0])
             return T::Code();
         QList<Line> lines;
-        if (project().prefs.SISameBI)
+        if (run.project().prefs.SISameBI)
             lines << Line { "Shipping Address is the same as the Billing Address = ", "SameAsBill" };
         const Line fields[]
             = { { "Shipping name                = ", "Name" }, { "Shipping Street               = ", "Street" },
@@ -81,7 +81,7 @@ namespace {
                   { "Shipping Zip                     = ", "Zip" }, { "Shipping Country              =", "Country" },
                   { "Shipping Phone                 = ", "Phone" }, { "Shipping Fax                     = ", "Fax" } };
         for (int k = 1; k <= 8; ++k) {
-            if (project().prefs.SI[k])
+            if (run.project().prefs.SI[k])
                 lines << fields[k - 1];
         }
         return aspBlock(
@@ -90,9 +90,9 @@ namespace {
 
     // The billing address and the payment type, the customer's copy (one checked address) and the card's last four
     // digits and expiry.
-    T::Code billingSection(int indent)
+    T::Code billingSection(const SiteRun& run, int indent)
     {
-        if (!project().prefs.BI[0])
+        if (!run.project().prefs.BI[0])
             return T::Code();
         QList<Line> lines;
         const Line fields[] = { { "Billing Name              = ", "BName" },
@@ -101,26 +101,26 @@ namespace {
             { "Billing Country            =", "BCountry" }, { "Billing Phone               = ", "BPhone" },
             { "Billing Fax                   = ", "BFax" }, { "Billing Email                 = ", "BEmail" } };
         for (int k = 1; k <= 9; ++k) {
-            if (project().prefs.BI[k])
+            if (run.project().prefs.BI[k])
                 lines << fields[k - 1];
         }
-        if (OrderText::anyPaymentType())
+        if (OrderText::anyPaymentType(run))
             lines << Line { "Billing Method              = ", "Bill_Type" };
         T::Code copy;
-        if (project().prefs.ClientEmail) {
+        if (run.project().prefs.ClientEmail) {
             const QString path = QStringLiteral("orderscripts/asp-copy.asp");
             const int at = OrderText::column(kBilling, "COPY", indent);
             T::Script body(T::Script::Syntax::VBScript);
             body << "my_body";
-            if (!project().prefs.ClientEmailFooter.isEmpty())
-                body << " & " << T::vbsLiteral(project().prefs.ClientEmailFooter);
+            if (!run.project().prefs.ClientEmailFooter.isEmpty())
+                body << " & " << T::vbsLiteral(run.project().prefs.ClientEmailFooter);
             copy = aspBlock(path, at,
                 { T::vbsExpression("BODY", body),
                     T::code("SEND",
-                        mailSend(OrderText::column(path, "SEND", at),
+                        mailSend(run, OrderText::column(path, "SEND", at),
                             T::fixed("KxMailAddress(request.form(\"BEmail\"))"), body)) });
         }
-        const T::Code card = OrderText::anyPaymentType()
+        const T::Code card = OrderText::anyPaymentType(run)
             ? aspBlock(QStringLiteral("orderscripts/asp-card.asp"), OrderText::column(kBilling, "CARD", indent), {})
             : T::Code();
         return aspBlock(
@@ -128,30 +128,31 @@ namespace {
     }
 
     // The page refreshes to the address the settings give, after the three seconds its text names.
-    bool refresh()
+    bool refresh(const SiteRun& run)
     {
-        return !project().prefs.ASPRefresh.isEmpty();
+        return !run.project().prefs.ASPRefresh.isEmpty();
     }
 
     // The loop that erases every chunk of the cart's cookie, its first line at column indent: the loop's bound is
     // the program's, so the loop is written here around the block that erases chunk i.
-    T::Code eraseCart(int indent)
+    T::Code eraseCart(const SiteRun& run, int indent)
     {
         const T::Code margin = T::whitespace(QString(indent, QLatin1Char(' ')));
         const T::Code lineEnd = T::whitespace(App.KCr);
         return T::Script(T::Script::Syntax::VBScript)
             << "For i = 0 To " << T::integer(CartScript::kMostChunks) << " - 1" << lineEnd << margin << "  "
             << aspBlock(QStringLiteral("orderscripts/asp-erase-chunk.asp"), indent + 2,
-                   { T::vbs("COOKIE_NAME", CartScript::cookieName()), T::vbs("COOKIE_PATH", CartScript::cookiePath()) })
+                   { T::vbs("COOKIE_NAME", CartScript::cookieName(run)),
+                       T::vbs("COOKIE_PATH", CartScript::cookiePath(run)) })
             << lineEnd << margin << "Next";
     }
 
     // The line of the mail that an ordered item ends with: its quantity, and the shopper's note where items carry one.
-    T::Code itemOrdered()
+    T::Code itemOrdered(const SiteRun& run)
     {
         T::Script line(T::Script::Syntax::VBScript);
         line << "my_body =my_body & \" with \" & request.form(\"q[\" & CStr(i) & \"]\") & \" ordered\"";
-        if (project().prefs.Comments)
+        if (run.project().prefs.Comments)
             line << " & \" comment = \" & request.form(\"f[\" & CStr(i) & \"]\")";
         return line << " & Chr(13) & Chr(10)";
     }
@@ -182,29 +183,31 @@ namespace {
                 T::vbs("MARKUP_TAG", QLatin1String(CartForm::kMarkupTagPattern)),
                 T::code("ITEM_NAMES", itemNames(run, at("ITEM_NAMES"))),
                 T::code("COMMENTS",
-                    project().prefs.CommentsBox
+                    run.project().prefs.CommentsBox
                         ? aspBlock(QStringLiteral("orderscripts/asp-comments.asp"), at("COMMENTS"), {})
                         : T::Code()),
-                T::code("ITEM_ORDERED", itemOrdered()), T::code("TOTALS", addTotals()),
-                T::code("SHIPPING", shippingSection(at("SHIPPING"))), T::code("BILLING", billingSection(at("BILLING"))),
+                T::code("ITEM_ORDERED", itemOrdered(run)), T::code("TOTALS", addTotals(run)),
+                T::code("SHIPPING", shippingSection(run, at("SHIPPING"))),
+                T::code("BILLING", billingSection(run, at("BILLING"))),
                 T::code("SEND",
-                    mailSend(
-                        at("SEND"), T::vbsLiteral(Escape::mailHeader(project().prefs.aspTo)), T::fixed("my_body"))),
-                T::code("ERASE_CART", eraseCart(at("ERASE_CART"))),
+                    mailSend(run, at("SEND"), T::vbsLiteral(Escape::mailHeader(run.project().prefs.aspTo)),
+                        T::fixed("my_body"))),
+                T::code("ERASE_CART", eraseCart(run, at("ERASE_CART"))),
                 T::vbs("BLANK_PAGE", ScriptFile::dataFolderBlankPage()),
                 T::code("REFRESH",
-                    refresh() ? aspBlock(QStringLiteral("orderscripts/asp-refresh.html"), 0,
-                        { T::address("ADDRESS", project().prefs.ASPRefresh) })
-                              : T::Code()) });
+                    refresh(run) ? aspBlock(QStringLiteral("orderscripts/asp-refresh.html"), 0,
+                        { T::address("ADDRESS", run.project().prefs.ASPRefresh) })
+                                 : T::Code()) });
     }
 
     // The thanks, with the link back to the store.
-    T::Code thanks()
+    T::Code thanks(const SiteRun& run)
     {
         return OrderText::fillLines(QStringLiteral("orderscripts/asp-thanks.html"),
             { T::code("REDIRECTED",
-                  refresh() ? aspBlock(QStringLiteral("orderscripts/asp-redirected.html"), 0, {}) : T::Code()),
-                T::address("HOME", Escape::urlComponent(project().prefs.FileIndexName) + project().prefs.filesuffix) });
+                  refresh(run) ? aspBlock(QStringLiteral("orderscripts/asp-redirected.html"), 0, {}) : T::Code()),
+                T::address("HOME",
+                    Escape::urlComponent(run.project().prefs.FileIndexName) + run.project().prefs.filesuffix) });
     }
 
 } // namespace
@@ -222,15 +225,15 @@ void CreateASPemail(const SiteRun& run)
     PageTemplate::Frame frame;
     frame.preprocessing = false;
     frame.serverCode = QStringLiteral("<%@ CodePage=65001 %>") + cr + ScriptFile::aspMarkerLine()
-        + project().shoppingcart.PreprocessingText;
-    frame.title = project().prefs.titlefield;
+        + run.project().shoppingcart.PreprocessingText;
+    frame.title = run.project().prefs.titlefield;
     frame.bodyTag = scriptBlock(run).text() + cr + cr + run.context().bodyTag;
-    frame.content = thanks().text();
-    if (!ScriptFile::write(QStringLiteral("process.asp"), PageTemplate::assemble(run, frame).toUtf8(), true)) {
+    frame.content = thanks(run).text();
+    if (!ScriptFile::write(run, QStringLiteral("process.asp"), PageTemplate::assemble(run, frame).toUtf8(), true)) {
         notifier().message(QStringLiteral("Error in ASPemail"));
         return;
     }
-    warnOfPlainCardMail();
+    warnOfPlainCardMail(run);
 }
 
 } // namespace ShoppingcartProcessing

@@ -3,6 +3,7 @@
 #include "model/ShoppingCart.h"
 #include "orderscripts/OrderScriptText.h"
 #include "sitekit/ProjectSettings.h"
+#include "sitekit/SiteRun.h"
 
 namespace ShoppingcartProcessing {
 
@@ -12,9 +13,9 @@ namespace T = ProgramTemplate;
 // settings are used. The request goes through the curl extension, or the curl program where the settings ask for it;
 // in debug mode the reply goes to the server's error log. The merchant's description and invoice number, where the
 // settings give them, stand in the place of the script's own, so the request names each once.
-ProgramTemplate::Code CreateAuthorizenetPHP(int indent)
+ProgramTemplate::Code CreateAuthorizenetPHP(const SiteRun& run, int indent)
 {
-    const OrderText::AimSettings settings = OrderText::aimSettings();
+    const OrderText::AimSettings settings = OrderText::aimSettings(run);
     const QString path = QStringLiteral("orderscripts/charge-authorizenet.php");
     const int fieldsAt = OrderText::column(path, "MERCHANT_FIELDS", indent);
     QList<T::Code> merchantFields;
@@ -23,7 +24,7 @@ ProgramTemplate::Code CreateAuthorizenetPHP(int indent)
             { T::phpDoubleQuoted("NAME", QStringLiteral("x_Cust_ID")), T::php("VALUE", settings.customerId) });
     const T::Code request = T::fixed("$authnet_url, rtrim($data, \"& \")");
     const T::Code post = settings.curlProgram ? T::Script()
-            << "kx_curl_program_call(" << T::phpLiteral(project().shoppingcart.CURLPath) << ", " << request << ")"
+            << "kx_curl_program_call(" << T::phpLiteral(run.project().shoppingcart.CURLPath) << ", " << request << ")"
                                               : T::Script() << "kx_https_call(" << request << ")";
     const T::Code debugLog = OrderText::blockIf(
         settings.debug, QStringLiteral("orderscripts/charge-authorizenet-debug.php"), path, "DEBUG_LOG", indent);

@@ -16,31 +16,31 @@ namespace ShoppingcartProcessing {
 
 using namespace PayPalPro;
 
-void CreatePayPalPro_revieworder()
+void CreatePayPalPro_revieworder(const SiteRun& run)
 {
-    writePage(QStringLiteral("ReviewOrder.php"),
+    writePage(run, QStringLiteral("ReviewOrder.php"),
         ProgramTemplate::fill(QStringLiteral("paypalpro/ReviewOrder.php"),
-            { ProgramTemplate::php("CURRENCY", project().shoppingcart.PayCurrency),
-                ProgramTemplate::php("CARTPAGE", cartPageName()),
-                ProgramTemplate::php("CART_COOKIE", CartScript::cookieName()) }),
+            { ProgramTemplate::php("CURRENCY", run.project().shoppingcart.PayCurrency),
+                ProgramTemplate::php("CARTPAGE", cartPageName(run)),
+                ProgramTemplate::php("CART_COOKIE", CartScript::cookieName(run)) }),
         true);
 }
 
-void CreatePayPalPro_getexpresscheckoutdetails()
+void CreatePayPalPro_getexpresscheckoutdetails(const SiteRun& run)
 {
-    writePage(QStringLiteral("GetExpressCheckoutDetails.php"),
+    writePage(run, QStringLiteral("GetExpressCheckoutDetails.php"),
         ProgramTemplate::fill(QStringLiteral("paypalpro/GetExpressCheckoutDetails.php"),
-            { ProgramTemplate::merchantHtml("TITLE", Escape::phpPageMarkup(project().prefs.titlefield)),
+            { ProgramTemplate::merchantHtml("TITLE", Escape::phpPageMarkup(run.project().prefs.titlefield)),
                 ProgramTemplate::code("LINE_END", ProgramTemplate::whitespace(App.KCr)) }),
         true);
 }
 
-void CreatePayPalPro_doexpresscheckoutpayment()
+void CreatePayPalPro_doexpresscheckoutpayment(const SiteRun& run)
 {
     // The payment page hands the checkout the shopper approved to the order script, whose receipt it shows.
-    writePage(QStringLiteral("DoExpressCheckoutPayment.php"),
+    writePage(run, QStringLiteral("DoExpressCheckoutPayment.php"),
         ProgramTemplate::fill(QStringLiteral("paypalpro/DoExpressCheckoutPayment.php"),
-            { ProgramTemplate::php("CARTPAGE", cartPageName()) }),
+            { ProgramTemplate::php("CARTPAGE", cartPageName(run)) }),
         true);
 }
 

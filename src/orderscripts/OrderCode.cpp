@@ -8,6 +8,7 @@
 #include "sitekit/CheckoutFormFields.h"
 #include "sitekit/Escape.h"
 #include "sitekit/ProjectSettings.h"
+#include "sitekit/SiteRun.h"
 
 namespace ShoppingcartProcessing {
 
@@ -24,22 +25,22 @@ namespace {
     const QString kNonCard = QStringLiteral("orderscripts/charge-noncard.php");
 
     // The step only an order that went through takes: its database row.
-    T::Code takenSteps(int indent)
+    T::Code takenSteps(const SiteRun& run, int indent)
     {
-        if (!project().shoppingcart.MYSQL)
+        if (!run.project().shoppingcart.MYSQL)
             return T::Code();
         return OrderText::block(
-            kTaken, indent, { T::code("STEPS", CreateMySQLInsert(OrderText::column(kTaken, "STEPS", indent))) });
+            kTaken, indent, { T::code("STEPS", CreateMySQLInsert(run, OrderText::column(kTaken, "STEPS", indent))) });
     }
 
     // The order's number (where the store numbers orders and `number` asks for it) and its database row (where
     // `taken` asks for it), where the store has either, in a step of their own.
-    T::Code orderSteps(int indent, bool number, bool taken)
+    T::Code orderSteps(const SiteRun& run, int indent, bool number, bool taken)
     {
         const QString steps = QStringLiteral("orderscripts/order-steps.php");
-        const T::Code numberStep = OrderText::blockIf(number && project().shoppingcart.ordernum,
+        const T::Code numberStep = OrderText::blockIf(number && run.project().shoppingcart.ordernum,
             QStringLiteral("orderscripts/order-number.php"), steps, "NUMBER", indent);
-        const T::Code takenStep = taken ? takenSteps(OrderText::column(steps, "TAKEN", indent)) : T::Code();
+        const T::Code takenStep = taken ? takenSteps(run, OrderText::column(steps, "TAKEN", indent)) : T::Code();
         if (numberStep.isEmpty() && takenStep.isEmpty())
             return T::Code();
         return OrderText::block(steps, indent, { T::code("NUMBER", numberStep), T::code("TAKEN", takenStep) });
@@ -47,27 +48,27 @@ namespace {
 
     // The order's record: numbered (also when its payment is unknown) where `numbered` asks for it, stored once it
     // went through, mailed, then kept in the spool where a step failed or the merchant must look into it.
-    T::Code orderBlock(int indent, bool numbered)
+    T::Code orderBlock(const SiteRun& run, int indent, bool numbered)
     {
         return OrderText::block(kOrder, indent,
-            { T::code("STEPS", orderSteps(OrderText::column(kOrder, "STEPS", indent), numbered, true)),
-                T::code("ORDER_MAIL", orderMailBlock(OrderText::column(kOrder, "ORDER_MAIL", indent))) });
+            { T::code("STEPS", orderSteps(run, OrderText::column(kOrder, "STEPS", indent), numbered, true)),
+                T::code("ORDER_MAIL", orderMailBlock(run, OrderText::column(kOrder, "ORDER_MAIL", indent))) });
     }
 
     // The gateway's charge section at indent.
-    T::Code chargeSection(Gateway gateway, int indent)
+    T::Code chargeSection(const SiteRun& run, Gateway gateway, int indent)
     {
         switch (gateway) {
         case Gateway::Echo:
-            return CreateEchoPHP(indent);
+            return CreateEchoPHP(run, indent);
         case Gateway::AuthorizeNet:
-            return CreateAuthorizenetPHP(indent);
+            return CreateAuthorizenetPHP(run, indent);
         case Gateway::PayflowPro:
-            return CreateVerisign(indent);
+            return CreateVerisign(run, indent);
         case Gateway::PayflowLink:
-            return CreateVerisignLink(indent);
+            return CreateVerisignLink(run, indent);
         case Gateway::PayPalPro:
-            return CreatePayPalPro_dodirectpaymentreciept(indent);
+            return CreatePayPalPro_dodirectpaymentreciept(run, indent);
         case Gateway::None:
             break;
         }
@@ -77,29 +78,29 @@ namespace {
     // What follows the order's check: without a card gateway the order itself; with one the charge, and the order
     // once the charge was approved (or may have been made). Where the merchant lets them through, the payment types
     // that need no card skip the charge.
-    T::Code chargeAndOrder(Gateway gateway, int indent)
+    T::Code chargeAndOrder(const SiteRun& run, Gateway gateway, int indent)
     {
         if (gateway == Gateway::None)
             return OrderText::block(kUnchargedOrder, indent,
-                { T::code("ORDER", orderBlock(OrderText::column(kUnchargedOrder, "ORDER", indent), true)) });
+                { T::code("ORDER", orderBlock(run, OrderText::column(kUnchargedOrder, "ORDER", indent), true)) });
         const int chargeAt = OrderText::column(kChargedOrder, "CHARGE", indent);
-        const bool letThrough = CheckoutForm::nonCardTypesOffered() && !OrderText::nonCardCaptions().isEmpty();
+        const bool letThrough = CheckoutForm::nonCardTypesOffered(run) && !OrderText::nonCardCaptions(run).isEmpty();
         const T::Code charge = letThrough
             ? OrderText::block(kNonCard, chargeAt,
-                { T::code("NON_CARD_TYPES", T::phpArray(OrderText::nonCardCaptionList())),
-                    T::code("CHARGE", chargeSection(gateway, OrderText::column(kNonCard, "CHARGE", chargeAt))) })
-            : chargeSection(gateway, chargeAt);
+                { T::code("NON_CARD_TYPES", T::phpArray(OrderText::nonCardCaptionList(run))),
+                    T::code("CHARGE", chargeSection(run, gateway, OrderText::column(kNonCard, "CHARGE", chargeAt))) })
+            : chargeSection(run, gateway, chargeAt);
         // A charged order is numbered with its outcome, before its record is made.
         return OrderText::block(kChargedOrder, indent,
-            { T::code("CHARGE", charge), T::php("CURRENCY", project().shoppingcart.PayCurrency),
-                T::code("NUMBER", orderSteps(OrderText::column(kChargedOrder, "NUMBER", indent), true, false)),
-                T::code("ORDER", orderBlock(OrderText::column(kChargedOrder, "ORDER", indent), false)) });
+            { T::code("CHARGE", charge), T::php("CURRENCY", run.project().shoppingcart.PayCurrency),
+                T::code("NUMBER", orderSteps(run, OrderText::column(kChargedOrder, "NUMBER", indent), true, false)),
+                T::code("ORDER", orderBlock(run, OrderText::column(kChargedOrder, "ORDER", indent), false)) });
     }
 
     // The store's pages that read the checkout key's cookie: the cart pages and the checkout page.
-    QList<T::Code> keyPages()
+    QList<T::Code> keyPages(const SiteRun& run)
     {
-        const QString& suffix = project().prefs.filesuffix;
+        const QString& suffix = run.project().prefs.filesuffix;
         QList<T::Code> pages;
         for (const QString& page : { QStringLiteral("viewcart") + suffix, QStringLiteral("checkout") + suffix,
                  QStringLiteral("checkout1") + suffix, QStringLiteral("checkout1.php") })
@@ -109,22 +110,23 @@ namespace {
 
 } // namespace
 
-ProgramTemplate::Code CreatePHPemailCode()
+ProgramTemplate::Code CreatePHPemailCode(const SiteRun& run)
 {
     return OrderText::fill(kProcess,
-        { T::code("CHARGES", T::boolean(OrderText::charges())),
-            T::code("NOT_CHARGED", T::phpArray(OrderText::notChargedList())),
-            T::code("SEAL_CARD", CreatePHPCardSeal(OrderText::column(kProcess, "SEAL_CARD"))),
+        { T::code("CHARGES", T::boolean(OrderText::charges(run))),
+            T::code("NOT_CHARGED", T::phpArray(OrderText::notChargedList(run))),
+            T::code("SEAL_CARD", CreatePHPCardSeal(run, OrderText::column(kProcess, "SEAL_CARD"))),
             T::code("TRANSACTION_NUMBER",
-                project().shoppingcart.ordernum ? CreatePHPordernum(OrderText::column(kProcess, "TRANSACTION_NUMBER"))
-                                                : T::Code()),
-            T::code("CHARGE", chargeAndOrder(OrderText::gateway(), OrderText::column(kProcess, "CHARGE"))),
-            T::php("COOKIE_NAME", CartScript::cookieName()), T::php("COOKIE_PATH", CartScript::cookiePath()),
-            T::code("KEY_PAGES", T::phpArray(keyPages())), T::number("CHUNKS", CartScript::kMostChunks),
-            T::code("DATA_PLACES", T::phpArray(orderDataPlaces())),
-            T::php("NOTICE_TO", Escape::mailHeader(project().prefs.phpto)),
-            T::php("NOTICE_FROM", Escape::mailHeader(project().prefs.phpfrom)),
-            T::code("MERCHANT_MAIL", merchantMailValue()), T::php("BUILD", QLatin1String(kUnstampedBuild)) });
+                run.project().shoppingcart.ordernum
+                    ? CreatePHPordernum(OrderText::column(kProcess, "TRANSACTION_NUMBER"))
+                    : T::Code()),
+            T::code("CHARGE", chargeAndOrder(run, OrderText::gateway(run), OrderText::column(kProcess, "CHARGE"))),
+            T::php("COOKIE_NAME", CartScript::cookieName(run)), T::php("COOKIE_PATH", CartScript::cookiePath(run)),
+            T::code("KEY_PAGES", T::phpArray(keyPages(run))), T::number("CHUNKS", CartScript::kMostChunks),
+            T::code("DATA_PLACES", T::phpArray(orderDataPlaces(run))),
+            T::php("NOTICE_TO", Escape::mailHeader(run.project().prefs.phpto)),
+            T::php("NOTICE_FROM", Escape::mailHeader(run.project().prefs.phpfrom)),
+            T::code("MERCHANT_MAIL", merchantMailValue(run)), T::php("BUILD", QLatin1String(kUnstampedBuild)) });
 }
 
 } // namespace ShoppingcartProcessing

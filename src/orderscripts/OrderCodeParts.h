@@ -36,15 +36,15 @@ struct MailOrder {
 // The merchant's order mail (the plain text) that the order mail block writes for that order, with the settings of
 // the moment: the same lines in the same order, for the order-mail preview, which must not need PHP. The order
 // script tests hold the two equal.
-QString orderMailText(const MailOrder& order);
+QString orderMailText(const SiteRun& run, const MailOrder& order);
 
 // The merchant's recipients, sender and subject as a PHP array ('to', 'from', 'subject'), for the notice the order
 // script's guard mails should the script stop.
-ProgramTemplate::Code merchantMailValue();
+ProgramTemplate::Code merchantMailValue(const SiteRun& run);
 
 // The order mail and its delivery: the mail text in $my_body, the customer's copy, the merchant's copy (through the
 // secure-mail section) or the print-out, at `indent`. Runs inside the order code's approval block.
-ProgramTemplate::Code orderMailBlock(int indent);
+ProgramTemplate::Code orderMailBlock(const SiteRun& run, int indent);
 
 // What stands for the stamp of the order scripts' build in "orderkit.php" and "process.php" until both are made: the
 // stamp is a digest of the two texts as they stand with it, so it changes whenever the code either holds changes, and
@@ -58,7 +58,7 @@ inline constexpr int kOrderCounterSeed = 1;
 
 // The places of the order scripts' data folder that an order of this store writes, as the PHP array items that
 // the order code checks before it takes an order ("attempts/" a folder, the others files).
-QList<ProgramTemplate::Code> orderDataPlaces();
+QList<ProgramTemplate::Code> orderDataPlaces(const SiteRun& run);
 
 // The receipt page's order summary, thanks or decline, in the place of the product table.
 ProgramTemplate::Code receiptBlock(const SiteRun& run);

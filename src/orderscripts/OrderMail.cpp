@@ -9,6 +9,7 @@
 #include "orderscripts/SecureMailMode.h"
 #include "sitekit/Escape.h"
 #include "sitekit/ProjectSettings.h"
+#include "sitekit/SiteRun.h"
 
 namespace ShoppingcartProcessing {
 
@@ -24,15 +25,15 @@ namespace {
     const QString kCard = QStringLiteral("orderscripts/mail-card.php");
     const QString kDeliverMail = QStringLiteral("orderscripts/deliver-mail.php");
 
-    QString subjectText()
+    QString subjectText(const SiteRun& run)
     {
-        return Escape::mailHeader(project().prefs.phpsubject);
+        return Escape::mailHeader(run.project().prefs.phpsubject);
     }
 
-    bool shipping()
+    bool shipping(const SiteRun& run)
     {
-        return !project().prefs.NoShip || project().prefs.indship || project().prefs.oneship || project().prefs.SomeShip
-            || project().shoppingcart.SomeShip2;
+        return !run.project().prefs.NoShip || run.project().prefs.indship || run.project().prefs.oneship
+            || run.project().prefs.SomeShip || run.project().shoppingcart.SomeShip2;
     }
 
     struct Field {
@@ -63,17 +64,17 @@ namespace {
 
     // The amounts the order code worked out ($kx_check) that the mail shows, each with its label, in the order of
     // their lines: the goods, fee, discount, tax and shipping add up to the total.
-    QList<MailLabel> amountLabels()
+    QList<MailLabel> amountLabels(const SiteRun& run)
     {
         QList<MailLabel> l { { QStringLiteral("goods"), QStringLiteral("Subtotal") } };
-        if (project().shoppingcart.ProcessFee)
-            l.append({ QStringLiteral("fee"), project().shoppingcart.ProcessFeeText + QLatin1Char(' ') });
-        l.append({ QStringLiteral("discount"), project().shoppingcart.DiscountCheckoutText });
-        if (project().prefs.SalesBox)
-            l.append({ QStringLiteral("tax"), project().prefs.SalesTitle });
-        if (shipping())
-            l.append({ QStringLiteral("shipping"), project().prefs.TextShipTotal });
-        l.append({ QStringLiteral("total"), project().prefs.TextTotal });
+        if (run.project().shoppingcart.ProcessFee)
+            l.append({ QStringLiteral("fee"), run.project().shoppingcart.ProcessFeeText + QLatin1Char(' ') });
+        l.append({ QStringLiteral("discount"), run.project().shoppingcart.DiscountCheckoutText });
+        if (run.project().prefs.SalesBox)
+            l.append({ QStringLiteral("tax"), run.project().prefs.SalesTitle });
+        if (shipping(run))
+            l.append({ QStringLiteral("shipping"), run.project().prefs.TextShipTotal });
+        l.append({ QStringLiteral("total"), run.project().prefs.TextTotal });
         return l;
     }
 
@@ -87,114 +88,115 @@ namespace {
     }
 
     // The mail's texts of an item line, and whether its number and the shopper's note to it are mailed.
-    T::Code itemTexts()
+    T::Code itemTexts(const SiteRun& run)
     {
-        return T::phpArray({ pair(QStringLiteral("item"), project().shoppingcart.PHPProcess3Text),
-            pair(QStringLiteral("cost"), project().shoppingcart.PHPProcess4Text),
-            pair(QStringLiteral("quantity"), project().shoppingcart.PHPProcess5Text),
-            pair(QStringLiteral("ordered"), project().shoppingcart.PHPProcess6Text),
-            T::phpEntry(T::fixed("'number'"), T::boolean(project().shoppingcart.CartProductID)),
-            T::phpEntry(T::fixed("'comments'"), T::boolean(project().prefs.Comments)) });
+        return T::phpArray({ pair(QStringLiteral("item"), run.project().shoppingcart.PHPProcess3Text),
+            pair(QStringLiteral("cost"), run.project().shoppingcart.PHPProcess4Text),
+            pair(QStringLiteral("quantity"), run.project().shoppingcart.PHPProcess5Text),
+            pair(QStringLiteral("ordered"), run.project().shoppingcart.PHPProcess6Text),
+            T::phpEntry(T::fixed("'number'"), T::boolean(run.project().shoppingcart.CartProductID)),
+            T::phpEntry(T::fixed("'comments'"), T::boolean(run.project().prefs.Comments)) });
     }
 
-    QList<MailLabel> shippingFields()
+    QList<MailLabel> shippingFields(const SiteRun& run)
     {
         QList<MailLabel> fields;
         const Field all[] = { { 1, "Name" }, { 2, "Street" }, { 3, "City" }, { 4, "State" }, { 5, "Zip" },
             { 6, "Country" }, { 7, "Phone" }, { 8, "Fax" } };
         for (const Field& f : all) {
-            if (project().prefs.SI[f.index])
-                fields.append({ QLatin1String(f.name), project().shoppingcart.SIText[f.index] });
+            if (run.project().prefs.SI[f.index])
+                fields.append({ QLatin1String(f.name), run.project().shoppingcart.SIText[f.index] });
         }
         return fields;
     }
 
-    QList<MailLabel> billingFields()
+    QList<MailLabel> billingFields(const SiteRun& run)
     {
         QList<MailLabel> fields;
         const Field all[] = { { 1, "BName" }, { 2, "BStreet" }, { 3, "BCity" }, { 4, "BState" }, { 5, "BZip" },
             { 6, "BCountry" }, { 7, "BPhone" }, { 8, "BFax" }, { 9, "BEmail" }, { 18, "BCompany" } };
         for (const Field& f : all) {
-            if (project().prefs.BI[f.index])
-                fields.append({ QLatin1String(f.name), project().shoppingcart.BIText[f.index] });
+            if (run.project().prefs.BI[f.index])
+                fields.append({ QLatin1String(f.name), run.project().shoppingcart.BIText[f.index] });
         }
-        if (OrderText::anyPaymentType())
-            fields.append({ QStringLiteral("Bill_Type"), project().shoppingcart.biPMText });
+        if (OrderText::anyPaymentType(run))
+            fields.append({ QStringLiteral("Bill_Type"), run.project().shoppingcart.biPMText });
         return fields;
     }
 
-    T::Code shippingSection(int indent)
+    T::Code shippingSection(const SiteRun& run, int indent)
     {
-        if (!project().prefs.SI[0])
+        if (!run.project().prefs.SI[0])
             return T::Code();
-        const T::Code same = project().prefs.SISameBI ? block(QStringLiteral("orderscripts/mail-same-as-billing.php"),
-                                 column(kShipping, "SAME_AS_BILLING", indent),
-                                 { T::phpDoubleQuoted("TEXT", project().shoppingcart.SISameBIText) })
-                                                      : T::Code();
+        const T::Code same = run.project().prefs.SISameBI
+            ? block(QStringLiteral("orderscripts/mail-same-as-billing.php"),
+                column(kShipping, "SAME_AS_BILLING", indent),
+                { T::phpDoubleQuoted("TEXT", run.project().shoppingcart.SISameBIText) })
+            : T::Code();
         return block(kShipping, indent,
-            { T::phpDoubleQuoted("HEAD", project().shoppingcart.SIHeadtext), T::code("SAME_AS_BILLING", same),
-                T::code("FIELDS", labelList(shippingFields())) });
+            { T::phpDoubleQuoted("HEAD", run.project().shoppingcart.SIHeadtext), T::code("SAME_AS_BILLING", same),
+                T::code("FIELDS", labelList(shippingFields(run))) });
     }
 
-    T::Code commentSection(int indent)
+    T::Code commentSection(const SiteRun& run, int indent)
     {
-        if (!project().prefs.CommentsBox)
+        if (!run.project().prefs.CommentsBox)
             return T::Code();
         return block(QStringLiteral("orderscripts/mail-comments.php"), indent,
-            { T::phpDoubleQuoted("LABEL", project().shoppingcart.PHPProcess7Text) });
+            { T::phpDoubleQuoted("LABEL", run.project().shoppingcart.PHPProcess7Text) });
     }
 
     // The customer's copy, sent before any card data is added.
-    T::Code customerCopy(int indent)
+    T::Code customerCopy(const SiteRun& run, int indent)
     {
-        if (!project().prefs.ClientEmail)
+        if (!run.project().prefs.ClientEmail)
             return T::Code();
         // The mail's text, with the footer where the settings give one.
         T::Script body;
         body << "$my_body";
-        if (!project().prefs.ClientEmailFooter.isEmpty())
-            body << " . " << T::phpDoubleQuotedLiteral(project().prefs.ClientEmailFooter);
+        if (!run.project().prefs.ClientEmailFooter.isEmpty())
+            body << " . " << T::phpDoubleQuotedLiteral(run.project().prefs.ClientEmailFooter);
         return block(QStringLiteral("orderscripts/mail-copy.php"), indent,
-            { T::php("SUBJECT", subjectText()), T::code("BODY", body) });
+            { T::php("SUBJECT", subjectText(run)), T::code("BODY", body) });
     }
 
     // The card lines: the number's last four digits and the expiry; the whole number too, kept apart for the
     // merchant's GnuPG copy. The security code is never written down.
-    T::Code cardLines(int indent)
+    T::Code cardLines(const SiteRun& run, int indent)
     {
-        if (!OrderText::anyPaymentType())
+        if (!OrderText::anyPaymentType(run))
             return T::Code();
-        const QList<T::Value> labels { T::phpDoubleQuoted("NUMBER", project().shoppingcart.biccnText),
-            T::phpDoubleQuoted("EXPIRY", project().shoppingcart.BIcceText) };
-        const T::Code full = secureMailMode() == SecureMailMode::GnuPG
+        const QList<T::Value> labels { T::phpDoubleQuoted("NUMBER", run.project().shoppingcart.biccnText),
+            T::phpDoubleQuoted("EXPIRY", run.project().shoppingcart.BIcceText) };
+        const T::Code full = secureMailMode(run) == SecureMailMode::GnuPG
             ? block(QStringLiteral("orderscripts/mail-card-full.php"), column(kCard, "FULL_NUMBER", indent), labels)
             : T::Code();
         return block(kCard, indent, labels + QList<T::Value> { T::code("FULL_NUMBER", full) });
     }
 
     // The billing address, the payment type, the customer's copy and the card lines.
-    T::Code billingSection(int indent)
+    T::Code billingSection(const SiteRun& run, int indent)
     {
-        if (!project().prefs.BI[0])
+        if (!run.project().prefs.BI[0])
             return T::Code();
         return block(kBilling, indent,
-            { T::phpDoubleQuoted("HEAD", project().shoppingcart.BIHeadText),
-                T::code("FIELDS", labelList(billingFields())),
-                T::code("COPY", customerCopy(column(kBilling, "COPY", indent))),
-                T::code("CARD", cardLines(column(kBilling, "CARD", indent))) });
+            { T::phpDoubleQuoted("HEAD", run.project().shoppingcart.BIHeadText),
+                T::code("FIELDS", labelList(billingFields(run))),
+                T::code("COPY", customerCopy(run, column(kBilling, "COPY", indent))),
+                T::code("CARD", cardLines(run, column(kBilling, "CARD", indent))) });
     }
 
     // The print-out, or the merchant's mail after the secure-mail section made its text.
-    T::Code delivery(int indent)
+    T::Code delivery(const SiteRun& run, int indent)
     {
-        if (project().prefs.BevelPHPprint)
+        if (run.project().prefs.BevelPHPprint)
             return block(QStringLiteral("orderscripts/deliver-print.php"), indent,
                 { T::php("COMMAND",
-                    project().prefs.phpPrint_Unix ? QStringLiteral("/usr/bin/lpr") : QStringLiteral("lpr")) });
+                    run.project().prefs.phpPrint_Unix ? QStringLiteral("/usr/bin/lpr") : QStringLiteral("lpr")) });
         return block(kDeliverMail, indent,
-            { T::code("MERCHANT_COPY", CreatePHPSecureEmail(column(kDeliverMail, "MERCHANT_COPY", indent))),
-                T::php("TO", Escape::mailHeader(project().prefs.phpto)), T::php("SUBJECT", subjectText()),
-                T::code("ATTACH", T::boolean(project().shoppingcart.emailasattachment)) });
+            { T::code("MERCHANT_COPY", CreatePHPSecureEmail(run, column(kDeliverMail, "MERCHANT_COPY", indent))),
+                T::php("TO", Escape::mailHeader(run.project().prefs.phpto)), T::php("SUBJECT", subjectText(run)),
+                T::code("ATTACH", T::boolean(run.project().shoppingcart.emailasattachment)) });
     }
 
     // ---- The same mail written here, as orderkit.php's routines write it.
@@ -272,35 +274,35 @@ namespace {
 
 } // namespace
 
-QString orderMailText(const MailOrder& order)
+QString orderMailText(const SiteRun& run, const MailOrder& order)
 {
     const QChar nl = QLatin1Char('\n');
     QString body;
     const QString reference = order.reference.isEmpty()
         ? QString()
         : QStringLiteral("Payment Reference = ") + oneLine(order.reference) + nl;
-    if (project().shoppingcart.ordernum)
+    if (run.project().shoppingcart.ordernum)
         body += QStringLiteral("Transaction Number = ") + order.transaction + nl + QStringLiteral("Order Number = ")
             + order.order + nl + reference + kRule64 + nl;
     else if (!reference.isEmpty())
         body += reference + kRule64 + nl;
-    if (!project().prefs.ClientEmailHeader.isEmpty())
-        body += project().prefs.ClientEmailHeader + nl;
-    body += kRule64 + nl + project().shoppingcart.PHPProcess1Text + nl + project().shoppingcart.PHPProcess2Text
+    if (!run.project().prefs.ClientEmailHeader.isEmpty())
+        body += run.project().prefs.ClientEmailHeader + nl;
+    body += kRule64 + nl + run.project().shoppingcart.PHPProcess1Text + nl + run.project().shoppingcart.PHPProcess2Text
         + order.orderedOn + nl + kRule64 + nl;
     for (const MailOrder::Item& item : order.items) {
         const QString title
-            = project().shoppingcart.CartProductID ? item.number + QLatin1Char(' ') + item.name : item.name;
-        body += project().shoppingcart.PHPProcess3Text + oneLine(title) + project().shoppingcart.PHPProcess4Text
-            + money(item.cents) + project().shoppingcart.PHPProcess5Text + QString::number(item.quantity)
-            + project().shoppingcart.PHPProcess6Text + nl;
-        if (project().prefs.Comments)
+            = run.project().shoppingcart.CartProductID ? item.number + QLatin1Char(' ') + item.name : item.name;
+        body += run.project().shoppingcart.PHPProcess3Text + oneLine(title) + run.project().shoppingcart.PHPProcess4Text
+            + money(item.cents) + run.project().shoppingcart.PHPProcess5Text + QString::number(item.quantity)
+            + run.project().shoppingcart.PHPProcess6Text + nl;
+        if (run.project().prefs.Comments)
             body += quoted(QString(), item.comment);
     }
     body += kRule36 + nl;
-    if (shipping())
-        body += project().shoppingcart.TextShipType + QStringLiteral("= ") + oneLine(order.method) + nl;
-    for (const MailLabel& amount : amountLabels()) {
+    if (shipping(run))
+        body += run.project().shoppingcart.TextShipType + QStringLiteral("= ") + oneLine(order.method) + nl;
+    for (const MailLabel& amount : amountLabels(run)) {
         int cents = order.figures.value(amount.key);
         QString label = amount.label;
         if (amount.key == QLatin1String("discount")) {
@@ -313,62 +315,63 @@ QString orderMailText(const MailOrder& order)
         body += label + QStringLiteral("= ") + money(cents) + nl;
     }
     body += kRule64 + nl;
-    if (project().prefs.SI[0]) {
-        body += kRule64 + nl + project().shoppingcart.SIHeadtext + nl + kRule64 + nl;
-        if (project().prefs.SISameBI && !order.posted.value(QStringLiteral("SameAsBill")).isEmpty())
-            body += project().shoppingcart.SISameBIText + nl;
-        body += fieldLines(shippingFields(), order);
+    if (run.project().prefs.SI[0]) {
+        body += kRule64 + nl + run.project().shoppingcart.SIHeadtext + nl + kRule64 + nl;
+        if (run.project().prefs.SISameBI && !order.posted.value(QStringLiteral("SameAsBill")).isEmpty())
+            body += run.project().shoppingcart.SISameBIText + nl;
+        body += fieldLines(shippingFields(run), order);
     }
-    if (project().prefs.CommentsBox)
+    if (run.project().prefs.CommentsBox)
         body += kRule64 + nl
-            + quoted(project().shoppingcart.PHPProcess7Text, order.posted.value(QStringLiteral("theComments")));
-    if (project().prefs.BI[0]) {
-        body += kRule64 + nl + project().shoppingcart.BIHeadText + nl + kRule64 + nl
-            + fieldLines(billingFields(), order);
-        if (OrderText::anyPaymentType() && !lastFour(order.posted.value(QStringLiteral("CCnumber"))).isEmpty())
-            body += project().shoppingcart.biccnText + QStringLiteral("= ")
-                + lastFour(order.posted.value(QStringLiteral("CCnumber"))) + nl + project().shoppingcart.BIcceText
+            + quoted(run.project().shoppingcart.PHPProcess7Text, order.posted.value(QStringLiteral("theComments")));
+    if (run.project().prefs.BI[0]) {
+        body += kRule64 + nl + run.project().shoppingcart.BIHeadText + nl + kRule64 + nl
+            + fieldLines(billingFields(run), order);
+        if (OrderText::anyPaymentType(run) && !lastFour(order.posted.value(QStringLiteral("CCnumber"))).isEmpty())
+            body += run.project().shoppingcart.biccnText + QStringLiteral("= ")
+                + lastFour(order.posted.value(QStringLiteral("CCnumber"))) + nl + run.project().shoppingcart.BIcceText
                 + QStringLiteral("= ") + oneLine(order.posted.value(QStringLiteral("CCdate"))) + nl;
     }
     body += kRule64 + nl + QStringLiteral("This Order was created using Kestrix Tarvel by KVR Design") + nl + kRule64
         + nl;
-    if (!project().prefs.ClientEmailFooter.isEmpty())
-        body += project().prefs.ClientEmailFooter + nl;
+    if (!run.project().prefs.ClientEmailFooter.isEmpty())
+        body += run.project().prefs.ClientEmailFooter + nl;
     return body;
 }
 
-T::Code merchantMailValue()
+T::Code merchantMailValue(const SiteRun& run)
 {
-    return T::phpArray({ T::phpEntry(T::fixed("'to'"), T::phpLiteral(Escape::mailHeader(project().prefs.phpto))),
-        T::phpEntry(T::fixed("'from'"), T::phpLiteral(Escape::mailHeader(project().prefs.phpfrom))),
-        T::phpEntry(T::fixed("'subject'"), T::phpLiteral(subjectText())) });
+    return T::phpArray({ T::phpEntry(T::fixed("'to'"), T::phpLiteral(Escape::mailHeader(run.project().prefs.phpto))),
+        T::phpEntry(T::fixed("'from'"), T::phpLiteral(Escape::mailHeader(run.project().prefs.phpfrom))),
+        T::phpEntry(T::fixed("'subject'"), T::phpLiteral(subjectText(run))) });
 }
 
-T::Code orderMailBlock(int indent)
+T::Code orderMailBlock(const SiteRun& run, int indent)
 {
     const auto at = [indent](const char* name) { return column(kMail, name, indent); };
     return block(kMail, indent,
         { T::code("NUMBERS",
-              block(project().shoppingcart.ordernum ? QStringLiteral("orderscripts/mail-numbers.php")
-                                                    : QStringLiteral("orderscripts/mail-reference.php"),
+              block(run.project().shoppingcart.ordernum ? QStringLiteral("orderscripts/mail-numbers.php")
+                                                        : QStringLiteral("orderscripts/mail-reference.php"),
                   at("NUMBERS"))),
-            T::php("FROM", Escape::mailHeader(project().prefs.phpfrom)),
+            T::php("FROM", Escape::mailHeader(run.project().prefs.phpfrom)),
             T::code("FROM_SHOPPER",
-                project().shoppingcart.FromClient
+                run.project().shoppingcart.FromClient
                     ? block(QStringLiteral("orderscripts/mail-from-shopper.php"), at("FROM_SHOPPER"))
                     : T::Code()),
-            T::code("HEADER", textLine(project().prefs.ClientEmailHeader, at("HEADER"))),
-            T::phpDoubleQuoted("LEAD_IN", project().shoppingcart.PHPProcess1Text),
-            T::phpDoubleQuoted("ORDERED_ON", project().shoppingcart.PHPProcess2Text),
-            T::code("ITEM_TEXTS", itemTexts()),
+            T::code("HEADER", textLine(run.project().prefs.ClientEmailHeader, at("HEADER"))),
+            T::phpDoubleQuoted("LEAD_IN", run.project().shoppingcart.PHPProcess1Text),
+            T::phpDoubleQuoted("ORDERED_ON", run.project().shoppingcart.PHPProcess2Text),
+            T::code("ITEM_TEXTS", itemTexts(run)),
             T::code("SHIPPING_METHOD",
-                shipping() ? block(QStringLiteral("orderscripts/mail-shipping-method.php"), at("SHIPPING_METHOD"),
-                    { T::phpDoubleQuoted("LABEL", project().shoppingcart.TextShipType) })
-                           : T::Code()),
-            T::code("AMOUNTS", labelList(amountLabels())), T::code("SHIPPING", shippingSection(at("SHIPPING"))),
-            T::code("COMMENTS", commentSection(at("COMMENTS"))), T::code("BILLING", billingSection(at("BILLING"))),
-            T::code("FOOTER", textLine(project().prefs.ClientEmailFooter, at("FOOTER"))),
-            T::code("DELIVERY", delivery(at("DELIVERY"))) });
+                shipping(run) ? block(QStringLiteral("orderscripts/mail-shipping-method.php"), at("SHIPPING_METHOD"),
+                    { T::phpDoubleQuoted("LABEL", run.project().shoppingcart.TextShipType) })
+                              : T::Code()),
+            T::code("AMOUNTS", labelList(amountLabels(run))), T::code("SHIPPING", shippingSection(run, at("SHIPPING"))),
+            T::code("COMMENTS", commentSection(run, at("COMMENTS"))),
+            T::code("BILLING", billingSection(run, at("BILLING"))),
+            T::code("FOOTER", textLine(run.project().prefs.ClientEmailFooter, at("FOOTER"))),
+            T::code("DELIVERY", delivery(run, at("DELIVERY"))) });
 }
 
 } // namespace ShoppingcartProcessing

@@ -7,6 +7,7 @@
 #include "sitekit/CartScriptValues.h"
 #include "sitekit/ProjectSettings.h"
 #include "sitekit/ShippingRules.h"
+#include "sitekit/SiteRun.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -31,19 +32,19 @@ namespace {
     // discount), as the order script works it out: the first shipping method's price, the one for the whole order or
     // for the range the count or the subtotal falls in; each item's own shipping (`ownShipping` in all) where the
     // items carry their own; nothing where the store does not ship or the first method is the one without shipping.
-    int shippingCharged(int count, int subtotal, int ownShipping)
+    int shippingCharged(const SiteRun& run, int count, int subtotal, int ownShipping)
     {
-        const ShippingRules::Mode mode = ShippingRules::mode();
-        const QList<ShippingRules::Method> methods = ShippingRules::offeredMethods();
+        const ShippingRules::Mode mode = ShippingRules::mode(run);
+        const QList<ShippingRules::Method> methods = ShippingRules::offeredMethods(run);
         if (mode == ShippingRules::Mode::None || methods.isEmpty())
-            return project().prefs.indship ? ownShipping : 0;
+            return run.project().prefs.indship ? ownShipping : 0;
         const ShippingRules::Method& method = methods.first();
         if (method.noShipping)
             return 0;
         if (mode == ShippingRules::Mode::Flat)
             return std::max(0, centsOf(method.flatPrice));
         // The first range the value is within; the last one takes every larger value.
-        const QList<ShippingRules::Range> ranges = ShippingRules::ranges();
+        const QList<ShippingRules::Range> ranges = ShippingRules::ranges(run);
         qsizetype chosen = 0;
         while (chosen < ranges.size() - 1) {
             const ShippingRules::Range& range = ranges.at(chosen);
@@ -61,7 +62,7 @@ namespace {
     // charges tax, the shipping the store charges for it by its first shipping method (or 1.20 an item where each
     // item has its own shipping; none where the store does not ship), and the sample customer. Its amounts add up as
     // the server's do, so the total is their sum.
-    ShoppingcartProcessing::MailOrder sampleOrder(const QDate& today)
+    ShoppingcartProcessing::MailOrder sampleOrder(const SiteRun& run, const QDate& today)
     {
         ShoppingcartProcessing::MailOrder order;
         // The numbers of the first order of a new site.
@@ -74,16 +75,16 @@ namespace {
         int goods = 0;
         for (const auto& item : std::as_const(order.items))
             goods += item.cents * item.quantity;
-        const int fee = project().shoppingcart.ProcessFee ? 150 : 0;
-        const int discount = project().shoppingcart.Discount || project().shoppingcart.CouponsEnabled ? 500 : 0;
-        if (discount > 0 && project().shoppingcart.CouponsEnabled)
+        const int fee = run.project().shoppingcart.ProcessFee ? 150 : 0;
+        const int discount = run.project().shoppingcart.Discount || run.project().shoppingcart.CouponsEnabled ? 500 : 0;
+        if (discount > 0 && run.project().shoppingcart.CouponsEnabled)
             order.coupon = QStringLiteral("SAVE5");
-        const int tax = project().prefs.SalesBox ? 1200 : 0;
+        const int tax = run.project().prefs.SalesBox ? 1200 : 0;
         int count = 0;
         for (const auto& item : std::as_const(order.items))
             count += item.quantity;
-        const int shippingCost = shippingCharged(count, goods + fee - discount, count * kOwnShippingEach);
-        const QList<ShippingRules::Method> methods = ShippingRules::offeredMethods();
+        const int shippingCost = shippingCharged(run, count, goods + fee - discount, count * kOwnShippingEach);
+        const QList<ShippingRules::Method> methods = ShippingRules::offeredMethods(run);
         order.method = methods.isEmpty() ? QStringLiteral("Ground") : methods.first().name;
         order.figures = { { QStringLiteral("goods"), goods }, { QStringLiteral("fee"), fee },
             { QStringLiteral("discount"), discount }, { QStringLiteral("tax"), tax },
@@ -121,14 +122,14 @@ namespace {
 QString preview(const Labels& labels, const QDate& today)
 {
     // The mail as the build would write it with the labels the window shows, which may not be saved yet.
-    const BuildSnapshot withLabels([&labels](BuildSnapshot::Copy& copy) {
+    const SiteRun run = SiteRun::forOneWriter(std::make_unique<BuildSnapshot>([&labels](BuildSnapshot::Copy& copy) {
         QString* const stored[] = { &copy.shoppingcart.PHPProcess1Text, &copy.shoppingcart.PHPProcess2Text,
             &copy.shoppingcart.PHPProcess3Text, &copy.shoppingcart.PHPProcess4Text, &copy.shoppingcart.PHPProcess5Text,
             &copy.shoppingcart.PHPProcess6Text, &copy.shoppingcart.PHPProcess7Text };
         for (size_t i = 0; i < labels.size(); ++i)
             *stored[i] = labels[i];
-    });
-    return ShoppingcartProcessing::orderMailText(sampleOrder(today)).trimmed();
+    }));
+    return ShoppingcartProcessing::orderMailText(run, sampleOrder(run, today)).trimmed();
 }
 
 } // namespace OrderMailPreview

@@ -54,16 +54,16 @@ namespace {
         return list;
     }
 
-    QJsonObject shippingRules()
+    QJsonObject shippingRules(const SiteRun& run)
     {
-        const ShippingRules::Mode mode = ShippingRules::mode();
+        const ShippingRules::Mode mode = ShippingRules::mode(run);
         if (mode == ShippingRules::Mode::None)
             return { { QStringLiteral("mode"), QStringLiteral("none") } };
         const bool flat = mode == ShippingRules::Mode::Flat;
         const QList<ShippingRules::Range> ranges
-            = flat ? QList<ShippingRules::Range> { ShippingRules::Range {} } : ShippingRules::ranges();
+            = flat ? QList<ShippingRules::Range> { ShippingRules::Range {} } : ShippingRules::ranges(run);
         QJsonArray methods;
-        for (const ShippingRules::Method& method : ShippingRules::offeredMethods()) {
+        for (const ShippingRules::Method& method : ShippingRules::offeredMethods(run)) {
             QStringList prices;
             for (const ShippingRules::Range& range : ranges)
                 prices << (flat ? method.flatPrice : method.rangePrices[size_t(range.number - 1)]);
@@ -85,7 +85,7 @@ namespace {
 
     QJsonObject taxRules(const SiteRun& run)
     {
-        if (!project().prefs.SalesBox)
+        if (!run.project().prefs.SalesBox)
             return { { QStringLiteral("on"), false } };
         const TaxRegionTexts& tax = run.context().tax;
         const QList<TaxRegion> regions = readTaxRegions(tax.SalesExempt, tax.salesExemptList);
@@ -101,18 +101,19 @@ namespace {
             }
             taxed = codes;
             const char* kinds[] = { "BCity", "BState", "BCountry" };
-            fields.append(QLatin1String(kinds[qBound(0, project().shoppingcart.salesExemptType, 2)]));
+            fields.append(QLatin1String(kinds[qBound(0, run.project().shoppingcart.salesExemptType, 2)]));
         }
         fields.append(QStringLiteral("X1"));
-        return { { QStringLiteral("on"), true }, { QStringLiteral("rate"), decimalText(project().prefs.SalesValue) },
+        return { { QStringLiteral("on"), true },
+            { QStringLiteral("rate"), decimalText(run.project().prefs.SalesValue) },
             { QStringLiteral("regions"), taxed }, { QStringLiteral("fields"), fields },
             { QStringLiteral("default"), tax.defaultCode } };
     }
 
-    QJsonObject discountRules()
+    QJsonObject discountRules(const SiteRun& run)
     {
         bool onCount = false;
-        const QList<ShoppingcartBackend::AppliedLevel> levels = ShoppingcartBackend::discountLevels(&onCount);
+        const QList<ShoppingcartBackend::AppliedLevel> levels = ShoppingcartBackend::discountLevels(run, &onCount);
         QJsonArray list;
         for (const ShoppingcartBackend::AppliedLevel& level : levels)
             list.append(QJsonObject { { QStringLiteral("start"), decimalText(level.start) },
@@ -124,9 +125,9 @@ namespace {
     // The coupons: the order check asks the store's coupon lookup ("coupon.php", written beside the order scripts),
     // which keeps the list or names the list file on the server, so the cart page and the order go by one list, one
     // the merchant edits on the server without a build included.
-    QJsonObject couponRules()
+    QJsonObject couponRules(const SiteRun& run)
     {
-        if (!project().shoppingcart.CouponsEnabled)
+        if (!run.project().shoppingcart.CouponsEnabled)
             return { { QStringLiteral("on"), false } };
         return { { QStringLiteral("on"), true }, { QStringLiteral("lookup"), QStringLiteral("coupon.php") } };
     }
@@ -134,11 +135,11 @@ namespace {
     // The posted fields that must not be empty, whatever the checkout's required-field settings say, among those the
     // checkout asks for: a name (billing or shipping), the billing e-mail (a valid address), and a street where goods
     // ship.
-    QJsonObject askedFields()
+    QJsonObject askedFields(const SiteRun& run)
     {
         QJsonArray names, mails, streets;
         for (const RequiredFields::Field& field : RequiredFields::kFields) {
-            if (!RequiredFields::shownOnCheckout(field))
+            if (!RequiredFields::shownOnCheckout(run.project(), field))
                 continue;
             const QString posted = QLatin1String(field.formField);
             if (posted == QLatin1String("BName") || posted == QLatin1String("Name"))
@@ -189,14 +190,14 @@ namespace {
 
 QString CreateOrderRulesPHP(const SiteRun& run, const QString& build, const QString& itemsDigest)
 {
-    const ShoppingCart& cart = project().shoppingcart;
+    const ShoppingCart& cart = run.project().shoppingcart;
     QJsonObject rules { { QStringLiteral("format"), kRulesFormat }, { QStringLiteral("build"), build },
-        { QStringLiteral("currency"), cart.PayCurrency }, { QStringLiteral("indship"), project().prefs.indship },
+        { QStringLiteral("currency"), cart.PayCurrency }, { QStringLiteral("indship"), run.project().prefs.indship },
         { QStringLiteral("fee"), cart.ProcessFee ? decimalText(cart.ProcessFeeAmt) : QString() },
         { QStringLiteral("minimum"), cart.MinOrder ? decimalText(cart.MinOrderLimit) : QString() },
-        { QStringLiteral("discount"), discountRules() }, { QStringLiteral("coupons"), couponRules() },
-        { QStringLiteral("tax"), taxRules(run) }, { QStringLiteral("shipping"), shippingRules() },
-        { QStringLiteral("asked"), askedFields() } };
+        { QStringLiteral("discount"), discountRules(run) }, { QStringLiteral("coupons"), couponRules(run) },
+        { QStringLiteral("tax"), taxRules(run) }, { QStringLiteral("shipping"), shippingRules(run) },
+        { QStringLiteral("asked"), askedFields(run) } };
     if (!itemsDigest.isEmpty())
         rules.insert(QStringLiteral("items"), itemsDigest);
     if (!run.checkoutPage.stamp.isEmpty())
@@ -233,11 +234,11 @@ QString CreateOrderItemsPHP(const SiteRun& run)
               .text();
 }
 
-QString CreateOrderAdHocPHP()
+QString CreateOrderAdHocPHP(const SiteRun& run)
 {
     QJsonObject items;
     // An ad hoc item is named by its one text, as the store's own items are: the name as the cart pages show it.
-    for (const AdHocRecord& record : adHocRecords()) {
+    for (const AdHocRecord& record : adHocRecords(run)) {
         items.insert(record.number,
             QJsonObject { { QStringLiteral("cost"), decimalText(record.cost) },
                 { QStringLiteral("ship"), decimalText(record.ship) }, { QStringLiteral("typed"), record.typedCost },
@@ -257,9 +258,9 @@ namespace {
 
 } // namespace
 
-AdHocPublished publishAdHocItems()
+AdHocPublished publishAdHocItems(const SiteRun& run)
 {
-    const SiteWriter output = siteOutput();
+    const SiteWriter output = run.output();
     const auto marked = [&output](const char* name) {
         const QString path = output.filePath(QString(), QLatin1String(name));
         return !path.isEmpty() && ScriptFile::isMarked(path);
@@ -270,7 +271,7 @@ AdHocPublished publishAdHocItems()
     if (marked(kAdHocRulesFile)) {
         if (!readsAdHocItemsAsData(output.filePath(QString(), QStringLiteral("orderkit.php"))))
             return AdHocPublished::NeedsBuild;
-        return ScriptFile::write(QLatin1String(kAdHocRulesFile), CreateOrderAdHocPHP().toUtf8(), false)
+        return ScriptFile::write(run, QLatin1String(kAdHocRulesFile), CreateOrderAdHocPHP(run).toUtf8(), false)
             ? AdHocPublished::Sellable
             : AdHocPublished::NeedsBuild;
     }
@@ -278,7 +279,7 @@ AdHocPublished publishAdHocItems()
     // scripts that know the item.
     if (marked("orderrules.php"))
         return AdHocPublished::NeedsBuild;
-    switch (CheckoutForm::orderTarget()) {
+    switch (CheckoutForm::orderTarget(run.project())) {
     case CheckoutForm::OrderTarget::PhpScript:
     case CheckoutForm::OrderTarget::PayPalPro:
         return AdHocPublished::NeedsBuild;

@@ -34,7 +34,7 @@ QString CreateOrderRulesPHP(const SiteRun& run, const QString& build, const QStr
 // cart number of {"cost", "ship", "typed", "name"}; the order scripts read it at every order (kx_adhoc_items), so
 // an opcode cache never keeps an old list.
 inline constexpr char kAdHocRulesFile[] = "orderadhoc.php";
-QString CreateOrderAdHocPHP();
+QString CreateOrderAdHocPHP(const SiteRun& run);
 
 // Whether an ad hoc item the project records can be ordered on the built site in the output folder as it stands.
 enum class AdHocPublished {
@@ -43,7 +43,7 @@ enum class AdHocPublished {
 };
 // Writes the ad hoc items' file anew into the output folder where the built site's order scripts read it as data;
 // scripts of an older build, which include the file as code, need a build first.
-AdHocPublished publishAdHocItems();
+AdHocPublished publishAdHocItems(const SiteRun& run);
 
 // "orderitems.php": {"format", "items"}: the price, own shipping and name of every item number the pages of the last
 // build sell, an object by item number of {"cost", "ship", "name"}.

@@ -8,6 +8,7 @@
 #include "sitekit/CheckoutFormFields.h"
 #include "sitekit/Escape.h"
 #include "sitekit/ProjectSettings.h"
+#include "sitekit/SiteRun.h"
 
 namespace OrderText {
 
@@ -77,66 +78,66 @@ QString php(const QString& text)
     return Escape::phpString(text);
 }
 
-Gateway gateway()
+Gateway gateway(const SiteRun& run)
 {
-    if (project().shoppingcart.BevelECHO)
+    if (run.project().shoppingcart.BevelECHO)
         return Gateway::Echo;
-    if (project().shoppingcart.BevelAuthorizenet || project().shoppingcart.Bevel2Checkout)
+    if (run.project().shoppingcart.BevelAuthorizenet || run.project().shoppingcart.Bevel2Checkout)
         return Gateway::AuthorizeNet;
-    if (project().shoppingcart.BevelVeriSign)
-        return project().shoppingcart.VerPro ? Gateway::PayflowPro : Gateway::PayflowLink;
-    if (project().shoppingcart.bevelPaypalPro)
+    if (run.project().shoppingcart.BevelVeriSign)
+        return run.project().shoppingcart.VerPro ? Gateway::PayflowPro : Gateway::PayflowLink;
+    if (run.project().shoppingcart.bevelPaypalPro)
         return Gateway::PayPalPro;
     return Gateway::None;
 }
 
-bool charges()
+bool charges(const SiteRun& run)
 {
-    return gateway() != Gateway::None;
+    return gateway(run) != Gateway::None;
 }
 
-bool anyPaymentType()
+bool anyPaymentType(const SiteRun& run)
 {
     for (int i = 10; i <= 16; ++i) {
-        if (project().prefs.BI[i])
+        if (run.project().prefs.BI[i])
             return true;
     }
     return false;
 }
 
-QStringList nonCardCaptions()
+QStringList nonCardCaptions(const SiteRun& run)
 {
     QStringList captions;
     for (int i = 14; i <= 17; ++i) {
-        if (project().prefs.BI[i])
-            captions << project().shoppingcart.BIText[i];
+        if (run.project().prefs.BI[i])
+            captions << run.project().shoppingcart.BIText[i];
     }
     return captions;
 }
 
-QList<Code> nonCardCaptionList()
+QList<Code> nonCardCaptionList(const SiteRun& run)
 {
     QList<Code> quoted;
-    for (const QString& caption : nonCardCaptions())
+    for (const QString& caption : nonCardCaptions(run))
         quoted << ProgramTemplate::phpLiteral(caption);
     return quoted;
 }
 
-QList<Code> notChargedList()
+QList<Code> notChargedList(const SiteRun& run)
 {
-    if (!charges() || CheckoutForm::nonCardTypesOffered())
+    if (!charges(run) || CheckoutForm::nonCardTypesOffered(run))
         return {};
     QList<Code> quoted;
     for (int i = 14; i <= 17; ++i) {
-        if (!project().shoppingcart.BIText[i].isEmpty())
-            quoted << ProgramTemplate::phpLiteral(project().shoppingcart.BIText[i]);
+        if (!run.project().shoppingcart.BIText[i].isEmpty())
+            quoted << ProgramTemplate::phpLiteral(run.project().shoppingcart.BIText[i]);
     }
     return quoted;
 }
 
-AimSettings aimSettings()
+AimSettings aimSettings(const SiteRun& run)
 {
-    const ShoppingCart& s = project().shoppingcart;
+    const ShoppingCart& s = run.project().shoppingcart;
     if (s.Bevel2Checkout && !s.BevelAuthorizenet)
         return { s.TwoCheckoutURL, s.check2Login, s.check2Password, s.check2CustID, s.check2InVoice, s.check2Desc,
             s.check2debug, s.check2CheckBox, s.check2Curl };
@@ -144,9 +145,9 @@ AimSettings aimSettings()
         s.AuthCheckBox, s.AuthorizeNetCurl };
 }
 
-QString echoUrl()
+QString echoUrl(const SiteRun& run)
 {
-    return project().shoppingcart.ECHOServerURL;
+    return run.project().shoppingcart.ECHOServerURL;
 }
 
 } // namespace OrderText

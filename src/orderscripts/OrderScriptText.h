@@ -5,6 +5,8 @@
 
 #include "sitekit/ProgramTemplate.h"
 
+struct SiteRun;
+
 /**
  * What the order-script generators share: the blocks of the order scripts' templates (resources/site/orderscripts),
  * the string form a value takes in generated PHP, the processor choice and the non-card payment types.
@@ -40,20 +42,20 @@ QString php(const QString& text);
 // The card gateway of the order code's gateway slot, in the order in which the settings are tested (PayPal Pro's
 // direct payment last, since the other processors take the checkout form before it).
 enum class Gateway { None, Echo, AuthorizeNet, PayflowPro, PayflowLink, PayPalPro };
-Gateway gateway();
+Gateway gateway(const SiteRun& run);
 // True when "process.php" charges a card: a card gateway, or PayPal Pro's direct payment.
-bool charges();
+bool charges(const SiteRun& run);
 
 // True when the checkout asks for a payment type (prefs.BI 10 to 16), so the order has card lines.
-bool anyPaymentType();
+bool anyPaymentType(const SiteRun& run);
 
 // The captions (shoppingcart.BIText 14 to 17) of the non-card payment types the checkout offers (prefs.BI).
-QStringList nonCardCaptions();
+QStringList nonCardCaptions(const SiteRun& run);
 // The same as PHP string literals.
-QList<ProgramTemplate::Code> nonCardCaptionList();
+QList<ProgramTemplate::Code> nonCardCaptionList(const SiteRun& run);
 // The captions of the non-card payment types as PHP string literals where "process.php" charges every order to a
 // card, so that a post naming one is refused; none where such orders are taken (no charge, or let through).
-QList<ProgramTemplate::Code> notChargedList();
+QList<ProgramTemplate::Code> notChargedList(const SiteRun& run);
 
 // The settings of the gateway that speaks the Authorize.net protocol: Authorize.net's own, or with 2Checkout chosen
 // the 2Checkout window's (login, password, optional fields, debug, non-card and curl choices).
@@ -68,9 +70,9 @@ struct AimSettings {
     bool letNonCardThrough = false;
     bool curlProgram = false;
 };
-AimSettings aimSettings();
+AimSettings aimSettings(const SiteRun& run);
 
 // The ECHO gateway's address: the service's unless the setting names another.
-QString echoUrl();
+QString echoUrl(const SiteRun& run);
 
 } // namespace OrderText

@@ -22,11 +22,11 @@ void CreatePayPalProPHP(const SiteRun& run);
 
 // The six page writers: "constants.php", "CallerService.php", "ReviewOrder.php", "DoExpressCheckoutPayment.php",
 // "GetExpressCheckoutDetails.php" and "APIError.php".
-void CreatePayPalPro_constants();
-void CreatePayPalPro_callerservice();
-void CreatePayPalPro_revieworder();
-void CreatePayPalPro_doexpresscheckoutpayment();
-void CreatePayPalPro_getexpresscheckoutdetails();
+void CreatePayPalPro_constants(const SiteRun& run);
+void CreatePayPalPro_callerservice(const SiteRun& run);
+void CreatePayPalPro_revieworder(const SiteRun& run);
+void CreatePayPalPro_doexpresscheckoutpayment(const SiteRun& run);
+void CreatePayPalPro_getexpresscheckoutdetails(const SiteRun& run);
 void CreatePayPalPro_APIerror(const SiteRun& run);
 
 } // namespace ShoppingcartProcessing

@@ -8,6 +8,7 @@
 #include "sitekit/Escape.h"
 #include "sitekit/ProgramTemplate.h"
 #include "sitekit/ProjectSettings.h"
+#include "sitekit/SiteRun.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -18,13 +19,13 @@ namespace {
 
     // The card types of the checkout form's payment list (entries 10 to 13) as the service names the brands. The form
     // posts the caption of the chosen entry; only the entries the checkout offers are known.
-    QList<ProgramTemplate::Code> cardBrands()
+    QList<ProgramTemplate::Code> cardBrands(const SiteRun& run)
     {
         static const char* const brands[] = { "Visa", "MasterCard", "Amex", "Discover" };
         QList<ProgramTemplate::Code> pairs;
         for (int i = 10; i <= 13; ++i) {
-            if (project().prefs.BI[i])
-                pairs << ProgramTemplate::phpEntry(ProgramTemplate::phpLiteral(project().shoppingcart.BIText[i]),
+            if (run.project().prefs.BI[i])
+                pairs << ProgramTemplate::phpEntry(ProgramTemplate::phpLiteral(run.project().shoppingcart.BIText[i]),
                     ProgramTemplate::phpLiteral(QLatin1String(brands[i - 10])));
         }
         return pairs;
@@ -32,9 +33,9 @@ namespace {
 
     // The statements that set $countryCode. When the checkout asks for the shipping country the shopper's entry is
     // sent, read with the English names of the countries; a checkout that does not ask sends "US".
-    ProgramTemplate::Code countryStatements(int indent)
+    ProgramTemplate::Code countryStatements(const SiteRun& run, int indent)
     {
-        if (!project().prefs.SI[0] || !project().prefs.SI[6])
+        if (!run.project().prefs.SI[0] || !run.project().prefs.SI[6])
             return OrderText::block(QStringLiteral("paypalpro/country-us.php"), indent);
         QList<ProgramTemplate::Code> names;
         for (int t = int(QLocale::AnyTerritory) + 1; t <= int(QLocale::LastTerritory); ++t) {
@@ -57,15 +58,15 @@ namespace ShoppingcartProcessing {
 
 using namespace PayPalPro;
 
-ProgramTemplate::Code CreatePayPalPro_dodirectpaymentreciept(int indent)
+ProgramTemplate::Code CreatePayPalPro_dodirectpaymentreciept(const SiteRun& run, int indent)
 {
-    if (!project().shoppingcart.bevelPaypalPro)
+    if (!run.project().shoppingcart.bevelPaypalPro)
         return ProgramTemplate::Code();
     const QString path = QStringLiteral("paypalpro/directpayment.php");
     return OrderText::block(path, indent,
-        { ProgramTemplate::code("BRANDS", ProgramTemplate::phpArray(cardBrands())),
-            ProgramTemplate::php("CURRENCY", project().shoppingcart.PayCurrency),
-            ProgramTemplate::code("COUNTRY", countryStatements(OrderText::column(path, "COUNTRY", indent))) });
+        { ProgramTemplate::code("BRANDS", ProgramTemplate::phpArray(cardBrands(run))),
+            ProgramTemplate::php("CURRENCY", run.project().shoppingcart.PayCurrency),
+            ProgramTemplate::code("COUNTRY", countryStatements(run, OrderText::column(path, "COUNTRY", indent))) });
 }
 
 } // namespace ShoppingcartProcessing

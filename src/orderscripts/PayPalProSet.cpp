@@ -15,27 +15,27 @@
 
 namespace PayPalPro {
 
-bool writePage(const QString& name, const ProgramTemplate::Code& program, bool trim)
+bool writePage(const SiteRun& run, const QString& name, const ProgramTemplate::Code& program, bool trim)
 {
     QString text = program.text();
     if (trim)
         text = fw::trim(text);
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    if (ScriptFile::write(name, (ScriptFile::phpMarkerLine() + text).toUtf8(), true))
+    if (ScriptFile::write(run, name, (ScriptFile::phpMarkerLine() + text).toUtf8(), true))
         return true;
     notifier().message(QStringLiteral("Error in PHPemail"));
     return false;
 }
 
-QString cartPageName()
+QString cartPageName(const SiteRun& run)
 {
-    return QStringLiteral("checkout") + project().prefs.filesuffix;
+    return QStringLiteral("checkout") + run.project().prefs.filesuffix;
 }
 
 QString indexPageName(const SiteRun& run)
 {
-    return (run.context().albumsFirst() ? run.context().albumIndexName : project().prefs.FileIndexName)
-        + project().prefs.filesuffix;
+    return (run.context().albumsFirst() ? run.context().albumIndexName : run.project().prefs.FileIndexName)
+        + run.project().prefs.filesuffix;
 }
 
 } // namespace PayPalPro
@@ -46,35 +46,35 @@ using namespace PayPalPro;
 
 void CreatePayPalProPHP(const SiteRun& run)
 {
-    CreatePayPalPro_constants();
-    CreatePayPalPro_callerservice();
-    CreatePayPalPro_revieworder();
-    CreatePayPalPro_doexpresscheckoutpayment();
-    CreatePayPalPro_getexpresscheckoutdetails();
+    CreatePayPalPro_constants(run);
+    CreatePayPalPro_callerservice(run);
+    CreatePayPalPro_revieworder(run);
+    CreatePayPalPro_doexpresscheckoutpayment(run);
+    CreatePayPalPro_getexpresscheckoutdetails(run);
     CreatePayPalPro_APIerror(run);
 }
 
-void CreatePayPalPro_constants()
+void CreatePayPalPro_constants(const SiteRun& run)
 {
     // The credentials are PHP string literals, so any character of a password or signature stays what it is.
     const ProgramTemplate::Code text = ProgramTemplate::fill(QStringLiteral("paypalpro/constants.php"),
-        { ProgramTemplate::php("USER", project().shoppingcart.PaypalPro_apiuser),
-            ProgramTemplate::php("PASSWORD", project().shoppingcart.PaypalPro_password),
-            ProgramTemplate::php("SIGNATURE", project().shoppingcart.PaypalPro_signature),
-            ProgramTemplate::php("ENDPOINT", project().shoppingcart.PaypalPro_endpoint),
-            ProgramTemplate::php("PAYPALURL", project().shoppingcart.PaypalPro_url) });
-    writePage(QStringLiteral("constants.php"), text, true);
+        { ProgramTemplate::php("USER", run.project().shoppingcart.PaypalPro_apiuser),
+            ProgramTemplate::php("PASSWORD", run.project().shoppingcart.PaypalPro_password),
+            ProgramTemplate::php("SIGNATURE", run.project().shoppingcart.PaypalPro_signature),
+            ProgramTemplate::php("ENDPOINT", run.project().shoppingcart.PaypalPro_endpoint),
+            ProgramTemplate::php("PAYPALURL", run.project().shoppingcart.PaypalPro_url) });
+    writePage(run, QStringLiteral("constants.php"), text, true);
 }
 
-void CreatePayPalPro_callerservice()
+void CreatePayPalPro_callerservice(const SiteRun& run)
 {
-    writePage(QStringLiteral("CallerService.php"),
+    writePage(run, QStringLiteral("CallerService.php"),
         ProgramTemplate::fill(QStringLiteral("paypalpro/CallerService.php"), {}), true);
 }
 
 void CreatePayPalPro_APIerror(const SiteRun& run)
 {
-    writePage(QStringLiteral("APIError.php"),
+    writePage(run, QStringLiteral("APIError.php"),
         ProgramTemplate::fill(QStringLiteral("paypalpro/APIError.php"),
             { ProgramTemplate::address("HOME", Escape::urlComponent(indexPageName(run))) }),
         true);

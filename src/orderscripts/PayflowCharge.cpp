@@ -3,6 +3,7 @@
 #include "model/ShoppingCart.h"
 #include "orderscripts/OrderScriptText.h"
 #include "sitekit/ProjectSettings.h"
+#include "sitekit/SiteRun.h"
 
 namespace ShoppingcartProcessing {
 
@@ -12,11 +13,11 @@ namespace {
 
     // Both Payflow services: the sale at the service's address (shoppingcart.VeriAddress, a bare host made an https
     // address), and the reply's outcome.
-    T::Code payflow(const QString& path, int indent, QList<T::Value> values)
+    T::Code payflow(const SiteRun& run, const QString& path, int indent, QList<T::Value> values)
     {
-        values << T::php("LOGIN", project().shoppingcart.VeriLogin)
-               << T::php("PARTNER", project().shoppingcart.veriPartner)
-               << T::php("ADDRESS", project().shoppingcart.VeriAddress)
+        values << T::php("LOGIN", run.project().shoppingcart.VeriLogin)
+               << T::php("PARTNER", run.project().shoppingcart.veriPartner)
+               << T::php("ADDRESS", run.project().shoppingcart.VeriAddress)
                << T::code("OUTCOME",
                       OrderText::block(QStringLiteral("orderscripts/payflow-outcome.php"),
                           OrderText::column(path, "OUTCOME", indent)));
@@ -25,15 +26,15 @@ namespace {
 
 } // namespace
 
-ProgramTemplate::Code CreateVerisign(int indent)
+ProgramTemplate::Code CreateVerisign(const SiteRun& run, int indent)
 {
-    return payflow(QStringLiteral("orderscripts/charge-payflowpro.php"), indent,
-        { T::php("PASSWORD", project().shoppingcart.VeriPass) });
+    return payflow(run, QStringLiteral("orderscripts/charge-payflowpro.php"), indent,
+        { T::php("PASSWORD", run.project().shoppingcart.VeriPass) });
 }
 
-ProgramTemplate::Code CreateVerisignLink(int indent)
+ProgramTemplate::Code CreateVerisignLink(const SiteRun& run, int indent)
 {
-    return payflow(QStringLiteral("orderscripts/charge-payflowlink.php"), indent, {});
+    return payflow(run, QStringLiteral("orderscripts/charge-payflowlink.php"), indent, {});
 }
 
 } // namespace ShoppingcartProcessing

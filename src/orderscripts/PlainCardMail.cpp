@@ -6,16 +6,19 @@
 #include "platform/Notifier.h"
 #include "sitekit/CheckoutFormFields.h"
 #include "sitekit/ProjectSettings.h"
+#include "sitekit/SiteRun.h"
 
 namespace ShoppingcartProcessing {
 
-void warnOfPlainCardMail()
+void warnOfPlainCardMail(const SiteRun& run)
 {
-    if (!CheckoutForm::cardFieldsPosted() || OrderText::charges())
+    if (!CheckoutForm::cardFieldsPosted(run.project()) || OrderText::charges(run))
         return;
-    if (!project().prefs.BI[10] && !project().prefs.BI[11] && !project().prefs.BI[12] && !project().prefs.BI[13])
+    if (!run.project().prefs.BI[10] && !run.project().prefs.BI[11] && !run.project().prefs.BI[12]
+        && !run.project().prefs.BI[13])
         return;
-    if (!project().prefs.BevelASPEmail && secureMailMode() == SecureMailMode::GnuPG && !project().prefs.BevelPHPprint)
+    if (!run.project().prefs.BevelASPEmail && secureMailMode(run) == SecureMailMode::GnuPG
+        && !run.project().prefs.BevelPHPprint)
         return;
     notifier().notice(QStringLiteral(
         "Orders paid by card reach you by plain mail or print-out, which show only the last four digits of each card "

@@ -74,15 +74,15 @@ namespace {
         return out.toUtf8();
     }
 
-    bool refreshWanted()
+    bool refreshWanted(const SiteRun& run)
     {
-        return !fw::trim(project().prefs.PHPrefresh).isEmpty();
+        return !fw::trim(run.project().prefs.PHPrefresh).isEmpty();
     }
 
     // The receipt's link and refresh lead to the clear-cart address, which erases the cart on the shop's host.
-    bool linkCarriesCartKey()
+    bool linkCarriesCartKey(const SiteRun& run)
     {
-        return refreshWanted() && project().shoppingcart.FinalClearCart;
+        return refreshWanted(run) && run.project().shoppingcart.FinalClearCart;
     }
 
     // The store's first index page as a link from the order pages: its name is one path component, so "#" or "%"
@@ -90,8 +90,8 @@ namespace {
     QString indexPageAddress(const SiteRun& run)
     {
         return Escape::urlComponent(
-                   run.context().albumsFirst() ? run.context().albumIndexName : project().prefs.FileIndexName)
-            + project().prefs.filesuffix;
+                   run.context().albumsFirst() ? run.context().albumIndexName : run.project().prefs.FileIndexName)
+            + run.project().prefs.filesuffix;
     }
 
     // The items the pages sell, as "orderitems.php" is to hold them: made afresh after a build of this run into this
@@ -101,7 +101,7 @@ namespace {
     std::optional<QByteArray> orderItemsFile(const SiteRun& run)
     {
         const QString name = QStringLiteral("orderitems.php");
-        const SiteWriter site = siteOutput();
+        const SiteWriter site = run.output();
         if (!run.pricedItemsFolder.isEmpty() && run.pricedItemsFolder == site.root())
             return CreateOrderItemsPHP(run).toUtf8();
         // Read through the output folder, as every file of the site is: never from a place its path leads to now.
@@ -128,41 +128,41 @@ namespace {
     // with its attempts' folder: each with a blank page, so that no web server lists them, and the folder with the
     // rules that deny it to every request where Apache reads them. The scripts make what is missing, counters
     // included (seeded there, never by a build), and the merchant makes the folder writable for PHP.
-    bool writeDataFolder()
+    bool writeDataFolder(const SiteRun& run)
     {
         const QByteArray blank = ScriptFile::dataFolderBlankPage().toUtf8();
         const QByteArray rules = ProgramTemplate::text(QStringLiteral("orderscripts/orderdata-htaccess")).toUtf8();
         const QString data = QStringLiteral("orderdata");
         return !blank.isEmpty() && !rules.isEmpty()
-            && ScriptFile::writeInFolder(data, QStringLiteral("index.html"), blank)
-            && ScriptFile::writeInFolder(data, QStringLiteral(".htaccess"), rules)
-            && ScriptFile::writeInFolder(data + QStringLiteral("/attempts"), QStringLiteral("index.html"), blank);
+            && ScriptFile::writeInFolder(run, data, QStringLiteral("index.html"), blank)
+            && ScriptFile::writeInFolder(run, data, QStringLiteral(".htaccess"), rules)
+            && ScriptFile::writeInFolder(run, data + QStringLiteral("/attempts"), QStringLiteral("index.html"), blank);
     }
 
 } // namespace
 
-QList<T::Code> orderDataPlaces()
+QList<T::Code> orderDataPlaces(const SiteRun& run)
 {
     QList<T::Code> places { T::fixed("'attempts/'"), T::fixed("'orderspool.php'") };
-    if (project().shoppingcart.ordernum)
+    if (run.project().shoppingcart.ordernum)
         places << T::fixed("'transaction.php'") << T::fixed("'ordernum.php'");
     // The shopper's copy is part of the billing section of the order mail.
-    if (project().prefs.ClientEmail && project().prefs.BI[0])
+    if (run.project().prefs.ClientEmail && run.project().prefs.BI[0])
         places << T::fixed("'ordercopies.php'");
     return places;
 }
 
 QString linkTarget(const SiteRun& run)
 {
-    if (!refreshWanted())
+    if (!refreshWanted(run))
         return indexPageAddress(run);
-    return project().shoppingcart.FinalClearCart ? project().shoppingcart.FinalClearCartURL
-                                                 : project().prefs.PHPrefresh;
+    return run.project().shoppingcart.FinalClearCart ? run.project().shoppingcart.FinalClearCartURL
+                                                     : run.project().prefs.PHPrefresh;
 }
 
 T::Code linkTargetCode(const SiteRun& run)
 {
-    if (!linkCarriesCartKey())
+    if (!linkCarriesCartKey(run))
         return T::phpLiteral(linkTarget(run));
     // The clear-cart address erases a cart only for the key that cart has on the shop's host: the cart page posted
     // it to the checkout page, whose order form posted it here. It goes before the address's fragment, joined as its
@@ -182,9 +182,9 @@ T::Code linkTargetCode(const SiteRun& run)
 
 T::Code refreshMeta(const SiteRun& run)
 {
-    if (!refreshWanted())
+    if (!refreshWanted(run))
         return T::Code();
-    if (!linkCarriesCartKey())
+    if (!linkCarriesCartKey(run))
         return T::phpLiteral(QStringLiteral("<meta http-equiv=\"refresh\" content=\"4;URL=%1\">")
                                  .arg(Escape::htmlAttribute(linkTarget(run))));
     return T::Script() << "'<meta http-equiv=\"refresh\" content=\"4;URL=' . kx_h(" << linkTargetCode(run)
@@ -201,15 +201,15 @@ T::Code refreshBlock(const SiteRun& run)
 
 // The thank-you text as the receipt shows it: its promise of a redirect (the factory text's) only where the page
 // refreshes.
-QString thanksText()
+QString thanksText(const SiteRun& run)
 {
-    if (refreshWanted())
-        return project().shoppingcart.PHPProcessBodyText;
+    if (refreshWanted(run))
+        return run.project().shoppingcart.PHPProcessBodyText;
     static const QRegularExpression promise(
         QStringLiteral(
             "In five seconds you will be redirected to the main page\\.\\s*(<br\\s*/?>)?\\s*(If not then\\s*)?"),
         QRegularExpression::CaseInsensitiveOption);
-    QString text = project().shoppingcart.PHPProcessBodyText;
+    QString text = run.project().shoppingcart.PHPProcessBodyText;
     return text.remove(promise);
 }
 
@@ -218,47 +218,47 @@ QString thanksText()
 T::Code receiptBlock(const SiteRun& run)
 {
     const QString path = QStringLiteral("orderscripts/receipt.php");
-    const QString before = EncodingToHTMLpartial(thanksText()) + QStringLiteral("<a href=\"");
-    const QString after = QStringLiteral("\">") + EncodingToHTMLpartial(project().shoppingcart.PHPProcessBody1Text)
+    const QString before = EncodingToHTMLpartial(thanksText(run)) + QStringLiteral("<a href=\"");
+    const QString after = QStringLiteral("\">") + EncodingToHTMLpartial(run.project().shoppingcart.PHPProcessBody1Text)
         + QStringLiteral("</a>");
-    const T::Code thanks = linkCarriesCartKey()
+    const T::Code thanks = linkCarriesCartKey(run)
         ? T::Script() << T::phpLiteral(before) << " . kx_h(" << linkTargetCode(run) << ") . " << T::phpLiteral(after)
         : T::phpLiteral(before + Escape::htmlAttribute(linkTarget(run)) + after);
-    const T::Code declined = OrderText::blockIf(OrderText::gateway() != OrderText::Gateway::None,
+    const T::Code declined = OrderText::blockIf(OrderText::gateway(run) != OrderText::Gateway::None,
         QStringLiteral("orderscripts/receipt-declined.php"), path, "DECLINED", 0,
-        { ProgramTemplate::php("TEXT", EncodingToHTMLpartial(project().shoppingcart.PHPProcessBodyfailText)) });
+        { ProgramTemplate::php("TEXT", EncodingToHTMLpartial(run.project().shoppingcart.PHPProcessBodyfailText)) });
     return OrderText::fill(path,
         { ProgramTemplate::code("NUMBERS",
-              OrderText::blockIf(project().shoppingcart.ordernum, QStringLiteral("orderscripts/receipt-numbers.php"),
-                  path, "NUMBERS")),
+              OrderText::blockIf(run.project().shoppingcart.ordernum,
+                  QStringLiteral("orderscripts/receipt-numbers.php"), path, "NUMBERS")),
             ProgramTemplate::code("ITEM_LINE",
-                OrderText::block(project().prefs.Comments ? QStringLiteral("orderscripts/receipt-item-comment.php")
-                                                          : QStringLiteral("orderscripts/receipt-item.php"),
+                OrderText::block(run.project().prefs.Comments ? QStringLiteral("orderscripts/receipt-item-comment.php")
+                                                              : QStringLiteral("orderscripts/receipt-item.php"),
                     OrderText::column(path, "ITEM_LINE"))),
-            ProgramTemplate::php("TOTAL", Escape::htmlText(project().prefs.TextTotal)),
+            ProgramTemplate::php("TOTAL", Escape::htmlText(run.project().prefs.TextTotal)),
             ProgramTemplate::code("THANKS", thanks), ProgramTemplate::code("DECLINED", declined) });
 }
 
 void CreateClearCart(const SiteRun& run)
 {
-    const QString target = refreshWanted() ? project().prefs.PHPrefresh : indexPageAddress(run);
+    const QString target = refreshWanted(run) ? run.project().prefs.PHPrefresh : indexPageAddress(run);
     QList<T::Code> names;
     for (int k = 0; k < CartScript::kMostChunks; ++k)
         names << T::phpLiteral(k == 0 ? QString() : QString::number(k));
     const T::Code program = OrderText::fillLines(QStringLiteral("orderscripts/clearcart.php"),
         { ProgramTemplate::code("CHUNK_NAMES", T::phpArray(names)),
-            ProgramTemplate::code("KEY_ROAD", T::boolean(linkCarriesCartKey())),
-            ProgramTemplate::php("COOKIE_NAME", CartScript::cookieName()),
-            ProgramTemplate::php("COOKIE_PATH", CartScript::cookiePath()),
-            ProgramTemplate::php("KEY_COOKIE", CheckoutForm::attemptCookieName()),
+            ProgramTemplate::code("KEY_ROAD", T::boolean(linkCarriesCartKey(run))),
+            ProgramTemplate::php("COOKIE_NAME", CartScript::cookieName(run)),
+            ProgramTemplate::php("COOKIE_PATH", CartScript::cookiePath(run)),
+            ProgramTemplate::php("KEY_COOKIE", CheckoutForm::attemptCookieName(run)),
             ProgramTemplate::php("TARGET", Escape::mailHeader(fw::trim(target))) });
-    if (!ScriptFile::writePhp(QStringLiteral("clearcart.php"), program))
+    if (!ScriptFile::writePhp(run, QStringLiteral("clearcart.php"), program))
         notifier().message(QStringLiteral("Error in CreateClearCart"));
 }
 
 void CreatePHPemail(const SiteRun& run)
 {
-    const QString code = CreatePHPemailCode().text();
+    const QString code = CreatePHPemailCode(run).text();
     if (code.isEmpty())
         return;
     QString kit = orderKit().text();
@@ -270,44 +270,46 @@ void CreatePHPemail(const SiteRun& run)
     frame.preprocessing = false;
     frame.phpPage = true;
     frame.serverCode = ScriptFile::phpMarkerLine() + code;
-    frame.title = project().prefs.titlefield;
+    frame.title = run.project().prefs.titlefield;
     frame.scripts = refreshBlock(run).text();
     frame.bodyTag = run.context().bodyTag;
     frame.content = receiptBlock(run).text();
     QString process = PageTemplate::assemble(run, frame);
     const QString build = stamp(kit, process);
 
-    if (!ScriptFile::write(QStringLiteral("orderkit.php"), (ScriptFile::phpMarkerLine() + kit).toUtf8(), true)) {
+    if (!ScriptFile::write(run, QStringLiteral("orderkit.php"), (ScriptFile::phpMarkerLine() + kit).toUtf8(), true)) {
         notifier().message(QStringLiteral("Error in PHPemail"));
         return;
     }
-    if (project().shoppingcart.FinalClearCart || project().prefs.BevelPHPEmail || project().shoppingcart.bevelPaypalPro)
+    if (run.project().shoppingcart.FinalClearCart || run.project().prefs.BevelPHPEmail
+        || run.project().shoppingcart.bevelPaypalPro)
         CreateClearCart(run);
     bool written = true;
-    if (OrderText::gateway() == OrderText::Gateway::Echo)
-        written = ScriptFile::write(QStringLiteral("echophp.class"),
+    if (OrderText::gateway(run) == OrderText::Gateway::Echo)
+        written = ScriptFile::write(run, QStringLiteral("echophp.class"),
             (ScriptFile::phpMarkerLine() + ProgramTemplate::text(QStringLiteral("orderscripts/echophp.class")))
                 .toUtf8(),
             false);
     // The price rules follow the settings at every writing, and name the items written with them.
     const std::optional<QByteArray> items = orderItemsFile(run);
-    written = ScriptFile::write(QStringLiteral("orderrules.php"),
+    written = ScriptFile::write(run, QStringLiteral("orderrules.php"),
                   CreateOrderRulesPHP(run, build, items ? dataDigest(*items) : QString()).toUtf8(), false)
         && written;
-    written = ScriptFile::write(QLatin1String(kAdHocRulesFile), CreateOrderAdHocPHP().toUtf8(), false) && written;
-    written = (!items || ScriptFile::write(QStringLiteral("orderitems.php"), *items, false)) && written;
-    written = ScriptFile::write(QStringLiteral("orderprices.php"),
+    written
+        = ScriptFile::write(run, QLatin1String(kAdHocRulesFile), CreateOrderAdHocPHP(run).toUtf8(), false) && written;
+    written = (!items || ScriptFile::write(run, QStringLiteral("orderitems.php"), *items, false)) && written;
+    written = ScriptFile::write(run, QStringLiteral("orderprices.php"),
                   (ScriptFile::phpMarkerLine() + ProgramTemplate::text(QStringLiteral("orderscripts/orderprices.php")))
                       .toUtf8(),
                   false)
         && written;
-    written = writeDataFolder() && written;
-    written = ScriptFile::write(QStringLiteral("process.php"), withLineFeeds(process), true) && written;
+    written = writeDataFolder(run) && written;
+    written = ScriptFile::write(run, QStringLiteral("process.php"), withLineFeeds(process), true) && written;
     if (!written) {
         notifier().message(QStringLiteral("Error in PHPemail"));
         return;
     }
-    warnOfPlainCardMail();
+    warnOfPlainCardMail(run);
 }
 
 } // namespace ShoppingcartProcessing

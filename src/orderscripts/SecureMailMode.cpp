@@ -2,16 +2,17 @@
 
 #include "model/ShoppingCart.h"
 #include "sitekit/ProjectSettings.h"
+#include "sitekit/SiteRun.h"
 
 namespace ShoppingcartProcessing {
 
-SecureMailMode secureMailMode()
+SecureMailMode secureMailMode(const SiteRun& run)
 {
-    if (!project().shoppingcart.PHPSecure)
+    if (!run.project().shoppingcart.PHPSecure)
         return SecureMailMode::Plain;
-    if (project().shoppingcart.BuiltInEncrypt)
+    if (run.project().shoppingcart.BuiltInEncrypt)
         return SecureMailMode::Scrambled;
-    return project().shoppingcart.PGP ? SecureMailMode::Pgp : SecureMailMode::GnuPG;
+    return run.project().shoppingcart.PGP ? SecureMailMode::Pgp : SecureMailMode::GnuPG;
 }
 
 QList<int> scrambleNumbers(const QString& passPhrase)

@@ -238,11 +238,19 @@ bool AdHocWin::itemAccepted()
 
 void AdHocWin::CreateButton_Action()
 {
+    createCode(QString());
+}
+
+void AdHocWin::createCode(const QString& sampleFolder)
+{
     if (!itemAccepted())
         return;
     const AdHoc::Item typed = item();
-    // The code is written outside a build, from the project as it stands: in a run of its own.
+    // The code is written outside a build, from the project as it stands: in a run of its own, which writes the
+    // button's picture into the sample's folder for the sample.
     SiteRun run = SiteRun::forOneWriter();
+    if (!sampleFolder.isEmpty())
+        run.writeInto(SiteOutput::redirected(sampleFolder));
     AdHoc::Sources sources;
     sources.cartScript = [&run] { return shoppingcartJavascript::JSSetCookieandRedirect(run, QString(), true); };
     const AdHoc::Code code = AdHoc::makeCode(run, typed, sources);
@@ -251,8 +259,8 @@ void AdHocWin::CreateButton_Action()
     // merchant reads so before the code is there to copy. (The sample's demonstration folder has no order scripts.)
     if (typed.kind == AdHoc::Kind::Normal) {
         recordAdHocItem({ typed.number, typed.name, typed.cost, typed.ship, typed.userCost });
-        if (siteOrderScriptsWanted()
-            && ShoppingcartProcessing::publishAdHocItems() == ShoppingcartProcessing::AdHocPublished::NeedsBuild) {
+        if (run.orderScriptsWanted()
+            && ShoppingcartProcessing::publishAdHocItems(run) == ShoppingcartProcessing::AdHocPublished::NeedsBuild) {
             notifier().message(QStringLiteral("The store's order script takes orders only for items it knows, and the "
                                               "site in the output folder does not know \"%1\" yet. Please create the "
                                               "site again before you put this code on your pages, or every order of "
@@ -274,22 +282,23 @@ void AdHocWin::SampleButton_Action()
     bool written = false;
     {
         // Everything the sample writes goes into its own folder; the output folder setting stays as it is.
-        const SiteOutputRedirect redirect(folder);
+        SiteRun sample = SiteRun::forOneWriter();
+        sample.writeInto(SiteOutput::redirected(folder));
         if (QDir().mkpath(folder)) {
             // The button's picture, with an image theme, lands beside the page.
-            CreateButton_Action();
+            createCode(folder);
             written = AdHocSample::writePage(
                 folder, AdHocSample::pageText(headerField->toPlainText(), CostField->text(), bodyfield->toPlainText()));
         }
         if (written) {
-            writeCartPageSet();
-            LogoCreate();
+            writeCartPageSet(std::nullopt, folder);
+            LogoCreate(sample);
             // The cart pages load the style sheet and the texts above and below them: the sample has its own, so
             // they show as on the site.
-            SiteRun::CreateCSSsheet1();
+            sample.CreateCSSsheet1();
             if (SiteWriter(folder).makeFolder(QStringLiteral("includes"))) {
-                SiteRun::CreateAboveFile();
-                SiteRun::CreateBelowFile();
+                sample.CreateAboveFile();
+                sample.CreateBelowFile();
             }
         }
     }

@@ -35,6 +35,8 @@ public:
     void PushButton2_Action(); // "Configure" beside Google
     void CreateButton_Action();
     void SampleButton_Action();
+    // The item's code, written by a run of its own; into sampleFolder for the sample page, else the output folder.
+    void createCode(const QString& sampleFolder);
     void PushButton3_Action(); // Close
 
     QRadioButton* RadioNormal = nullptr;

@@ -7,6 +7,7 @@
 #include "platform/Launcher.h"
 #include "platform/Notifier.h"
 #include "generator/CartPageSet.h"
+#include "sitekit/ProjectSettings.h"
 #include "widgets/FileChoosers.h"
 
 #include <QCheckBox>
@@ -274,7 +275,7 @@ bool CouponWin::CreateCoupon()
         notifier().message(unwritable);
         return false;
     }
-    return CouponFiles::CreateCoupon(m_outputFolder, couponPathField->text(), m_list);
+    return CouponFiles::CreateCoupon(liveProject(), m_outputFolder, couponPathField->text(), m_list);
 }
 
 void CouponWin::cancelButton_Action()

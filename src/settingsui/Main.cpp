@@ -551,7 +551,7 @@ std::optional<settings::Refusal> Main::checkSave()
 void Main::storeSettings()
 {
     // The login code in the pre-processing text is made with the password stored before this Save.
-    const QString oldLogin = PreprocessSnippets::login();
+    const QString oldLogin = PreprocessSnippets::login(liveProject());
     const bool loginChanged = form().changed(fphploginbox) || form().changed(fphploginpass);
 
     form().store();
@@ -595,7 +595,7 @@ void Main::storeSettings()
             if (isLoginCode)
                 shoppingcart.PreprocessingText.clear();
         } else if (fw::trim(shoppingcart.PreprocessingText).isEmpty() || isLoginCode) {
-            shoppingcart.PreprocessingText = PreprocessSnippets::login();
+            shoppingcart.PreprocessingText = PreprocessSnippets::login(liveProject());
         }
     }
 

@@ -4,6 +4,7 @@
 #include "settingsui/WindowInstance.h"
 #include "settingsui/WindowParts.h"
 #include "sitekit/PreprocessSnippets.h"
+#include "sitekit/ProjectSettings.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -57,8 +58,8 @@ PreprocessWin::PreprocessWin()
 
 void PreprocessWin::insertbutton_Action()
 {
-    const QString snippet
-        = InsertPop->currentIndex() == 1 ? PreprocessSnippets::errorReporting() : PreprocessSnippets::login();
+    const QString snippet = InsertPop->currentIndex() == 1 ? PreprocessSnippets::errorReporting()
+                                                           : PreprocessSnippets::login(liveProject());
     fpreprocessingText->insertPlainText(snippet);
 }
 

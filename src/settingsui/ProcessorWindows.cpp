@@ -325,7 +325,7 @@ void PayPal::storeSettings()
     storeRadios("WAradio", 5, prefs.PayWASelect);
     storeRadios("VCradio", 3, prefs.PayVCSelect);
     if (changed) {
-        const PayPalLinks::Parts parts = PayPalLinks::current();
+        const PayPalLinks::Parts parts = PayPalLinks::current(liveProject());
         prefs.PayVC = parts.viewCart;
         prefs.PayWA1 = parts.addFirst;
         prefs.PayWA2 = parts.addSecond;

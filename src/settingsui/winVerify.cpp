@@ -104,7 +104,9 @@ void winVerify::storeSettings()
     if (form().changed(QStringLiteral("EditField1")))
         shoppingcart.JSMessageToUser
             = RequiredFields::cleanPrompt(form().get<QLineEdit>(QStringLiteral("EditField1"))->text());
-    prefs.JSVerify = RequiredFields::script(chosen, shoppingcart.JSMessageToUser, RequiredFields::Fields::All).text();
+    prefs.JSVerify
+        = RequiredFields::script(liveProject(), chosen, shoppingcart.JSMessageToUser, RequiredFields::Fields::All)
+              .text();
 }
 
 void winVerify::settingsStoredElsewhere()

@@ -6,6 +6,7 @@
 
 #include "model/ShoppingCart.h"
 #include "sitekit/ProjectSettings.h"
+#include "sitekit/SiteRun.h"
 
 namespace {
 
@@ -23,9 +24,9 @@ QList<AdHocRecord> recordsOf(const QString& items)
 
 } // namespace
 
-QList<AdHocRecord> adHocRecords()
+QList<AdHocRecord> adHocRecords(const SiteRun& run)
 {
-    return recordsOf(project().shoppingcart.AdHocItems);
+    return recordsOf(run.project().shoppingcart.AdHocItems);
 }
 
 void recordAdHocItem(const AdHocRecord& record)

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+struct SiteRun;
+
 /**
  * The items that the ad hoc cart maker made cookie-cart code for, as the project keeps them
  * (shoppingcart.AdHocItems), so that the order scripts know their numbers and prices although the product list
@@ -20,6 +22,6 @@ struct AdHocRecord {
 
 // The recorded items, in the order they were first recorded (those of the build's copy during a build); an unreadable
 // record gives none.
-QList<AdHocRecord> adHocRecords();
+QList<AdHocRecord> adHocRecords(const SiteRun& run);
 // Records an item: it replaces the record of the same cart number, or is added after the others.
 void recordAdHocItem(const AdHocRecord& record);

@@ -15,33 +15,34 @@
 namespace {
 
 // The first of the offered methods' cost texts that is not empty; nothing when none qualifies.
-std::optional<QString> firstOfferedCost(const QString& ground, const QString& twoDay, const QString& overnight)
+std::optional<QString> firstOfferedCost(
+    const ProjectSettings& settings, const QString& ground, const QString& twoDay, const QString& overnight)
 {
-    if (project().prefs.GroundBox && !ground.isEmpty())
+    if (settings.prefs.GroundBox && !ground.isEmpty())
         return ground;
-    if (project().prefs.twodaybox && !twoDay.isEmpty())
+    if (settings.prefs.twodaybox && !twoDay.isEmpty())
         return twoDay;
-    if (project().prefs.overnightBox && !overnight.isEmpty())
+    if (settings.prefs.overnightBox && !overnight.isEmpty())
         return overnight;
     return std::nullopt;
 }
 
 } // namespace
 
-QString BuildContext::defaultShipping()
+QString BuildContext::defaultShipping(const ProjectSettings& settings)
 {
     try {
         // Every build starts from "0", so its value never depends on an earlier build.
         QString value = QStringLiteral("0");
-        if (project().prefs.zeroshipbox)
+        if (settings.prefs.zeroshipbox)
             value = QStringLiteral("999");
         std::optional<QString> cost;
-        if (project().prefs.NoShip)
+        if (settings.prefs.NoShip)
             value = QStringLiteral("0");
-        else if (project().prefs.oneship)
-            cost = firstOfferedCost(project().prefs.S1Text, project().prefs.S2Text, project().prefs.S3Text);
-        else if (project().prefs.SomeShip)
-            cost = firstOfferedCost(project().prefs.M11Text, project().prefs.M12Text, project().prefs.M13Text);
+        else if (settings.prefs.oneship)
+            cost = firstOfferedCost(settings, settings.prefs.S1Text, settings.prefs.S2Text, settings.prefs.S3Text);
+        else if (settings.prefs.SomeShip)
+            cost = firstOfferedCost(settings, settings.prefs.M11Text, settings.prefs.M12Text, settings.prefs.M13Text);
         if (cost)
             value = *cost;
         // The value is written into the cart scripts as a number: a text that is not one plain number becomes
@@ -58,55 +59,55 @@ QString BuildContext::defaultShipping()
     }
 }
 
-BuildContext BuildContext::ofProject()
+BuildContext BuildContext::ofProject(const ProjectSettings& settings)
 {
     BuildContext c;
-    c.pageSetKind = project().prefs.TypePop;
-    c.productsPerPage = project().prefs.spanpop;
+    c.pageSetKind = settings.prefs.TypePop;
+    c.productsPerPage = settings.prefs.spanpop;
     c.albumIndexName
-        = project().prefs.AfileIndexName.isEmpty() ? QStringLiteral("albums") : project().prefs.AfileIndexName;
-    c.currencySign = project().prefs.dollars;
-    c.payPalButtons = project().prefs.BevelPayPal;
-    c.payPalBesideCart = project().shoppingcart.PayPal2;
-    c.shippingDefault = defaultShipping();
-    c.tableBorder = project().prefs.TbBdrPop;
-    c.optionCosts = project().shoppingcart.optionColumn(&ShoppingCart::TableOption::cost);
-    c.payPal = { project().prefs.PayVC, project().prefs.PayWA1, project().prefs.PayWA2 };
-    c.requiredFields = project().prefs.JSVerify;
-    c.tax.SalesExempt = project().shoppingcart.SalesExempt;
-    c.tax.salesExempt2 = project().shoppingcart.salesExempt2;
-    c.tax.salesExemptList = project().shoppingcart.salesExemptList;
-    c.tax.salesExemptOnLoad = project().shoppingcart.salesExemptOnLoad;
-    c.tax.defaultCode = project().shoppingcart.SalesExemptDefaultValue;
+        = settings.prefs.AfileIndexName.isEmpty() ? QStringLiteral("albums") : settings.prefs.AfileIndexName;
+    c.currencySign = settings.prefs.dollars;
+    c.payPalButtons = settings.prefs.BevelPayPal;
+    c.payPalBesideCart = settings.shoppingcart.PayPal2;
+    c.shippingDefault = defaultShipping(settings);
+    c.tableBorder = settings.prefs.TbBdrPop;
+    c.optionCosts = settings.shoppingcart.optionColumn(&ShoppingCart::TableOption::cost);
+    c.payPal = { settings.prefs.PayVC, settings.prefs.PayWA1, settings.prefs.PayWA2 };
+    c.requiredFields = settings.prefs.JSVerify;
+    c.tax.SalesExempt = settings.shoppingcart.SalesExempt;
+    c.tax.salesExempt2 = settings.shoppingcart.salesExempt2;
+    c.tax.salesExemptList = settings.shoppingcart.salesExemptList;
+    c.tax.salesExemptOnLoad = settings.shoppingcart.salesExemptOnLoad;
+    c.tax.defaultCode = settings.shoppingcart.SalesExemptDefaultValue;
     return c;
 }
 
-BuildContext BuildContext::forCartPages()
+BuildContext BuildContext::forCartPages(const ProjectSettings& settings)
 {
-    BuildContext c = ofProject();
-    if (!project().shoppingcart.ProductTableBorder || fw::val(c.tableBorder) < 1)
+    BuildContext c = ofProject(settings);
+    if (!settings.shoppingcart.ProductTableBorder || fw::val(c.tableBorder) < 1)
         c.tableBorder = QStringLiteral("0");
-    c.rowLineEnd = project().prefs.products.size() <= 10 ? App.KCr : QString();
-    c.payPal = PayPalLinks::current();
-    c.requiredFields = RequiredFields::currentScript().text();
-    c.tax = currentTaxRegionTexts();
+    c.rowLineEnd = settings.prefs.products.size() <= 10 ? App.KCr : QString();
+    c.payPal = PayPalLinks::current(settings);
+    c.requiredFields = RequiredFields::currentScript(settings).text();
+    c.tax = currentTaxRegionTexts(settings);
     return c;
 }
 
-BuildContext BuildContext::forBuild()
+BuildContext BuildContext::forBuild(const ProjectSettings& settings)
 {
-    BuildContext c = forCartPages();
+    BuildContext c = forCartPages(settings);
     for (QString& cost : c.optionCosts) {
         if (fw::trim(cost).isEmpty())
             cost = QStringLiteral("0");
     }
-    if (c.payPalButtons && project().shoppingcart.PayPalAlt2) {
+    if (c.payPalButtons && settings.shoppingcart.PayPalAlt2) {
         c.payPalButtons = false;
         c.payPalBesideCart = true;
     }
-    if (project().prefs.dollarfieldenabled)
-        c.currencySign = project().prefs.dollarfieldText;
+    if (settings.prefs.dollarfieldenabled)
+        c.currencySign = settings.prefs.dollarfieldText;
     c.pageSetKind = 1;
-    c.productsPerPage = QString::number(project().prefs.products.size());
+    c.productsPerPage = QString::number(settings.prefs.products.size());
     return c;
 }

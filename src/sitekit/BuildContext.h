@@ -11,6 +11,8 @@
 #include <array>
 #include <optional>
 
+struct ProjectSettings;
+
 /**
  * The values a build works out from the project for its pages, in place of the stored settings they come from. The
  * build makes them once when it starts (forBuild) and its run carries them (SiteRun::values, read through
@@ -85,15 +87,15 @@ struct BuildContext {
     QHash<QString, SharedText> sharedTexts;
 
     // The values as the project holds them.
-    static BuildContext ofProject();
+    static BuildContext ofProject(const ProjectSettings& settings);
     // The project's values as the pages written outside a build show them (the cart pages): the code afresh, the
     // table border normalised.
-    static BuildContext forCartPages();
+    static BuildContext forCartPages(const ProjectSettings& settings);
     // What a build works out: the code afresh, the one page-set kind, every product on one page.
-    static BuildContext forBuild();
+    static BuildContext forBuild(const ProjectSettings& settings);
 
     // The cart's starting shipping total for the shipping mode: "999" with the free choice of methods unless
     // there is no shipping, the first offered method's cost with one cost or a cost per number of items, "0"
     // otherwise; a plain non-negative number, as the cart scripts take it.
-    static QString defaultShipping();
+    static QString defaultShipping(const ProjectSettings& settings);
 };

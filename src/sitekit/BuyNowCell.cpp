@@ -14,10 +14,10 @@
 namespace {
 
 // The PayPal item number chosen in the processor window; choices 1 to 4 send one even when it is empty.
-QString payPalItemNumber(const BuyNowItem& item)
+QString payPalItemNumber(const SiteRun& run, const BuyNowItem& item)
 {
     QString v;
-    switch (project().prefs.PayNumberPop) {
+    switch (run.project().prefs.PayNumberPop) {
     case 1:
         v = URLEncodeKVR(item.productName) + QLatin1Char(' ') + item.option;
         break;
@@ -25,10 +25,10 @@ QString payPalItemNumber(const BuyNowItem& item)
         v = URLEncodeKVR(item.shortDescription) + QLatin1Char(' ') + item.option;
         break;
     case 3:
-        v = project().prefs.PayNumber + QLatin1Char(' ') + item.option;
+        v = run.project().prefs.PayNumber + QLatin1Char(' ') + item.option;
         break;
     case 4:
-        v = project().prefs.PayNumber;
+        v = run.project().prefs.PayNumber;
         break;
     default:
         return QString();
@@ -42,14 +42,14 @@ QString payPalItemNumber(const BuyNowItem& item)
 QString buyNowCell(const SiteRun& run, const BuyNowItem& item)
 {
     const QString html = QStringLiteral("<td colspan=\"2\"  width=\"100\" align=\"center\"> ") + App.KCr;
-    if (project().shoppingcart.bevelGoogle) {
+    if (run.project().shoppingcart.bevelGoogle) {
         const QString d = ShoppingcartBackend::googleItemText(QUrl::fromPercentEncoding(item.cartDescription.toUtf8()));
         return html
             + ShoppingcartBackend::CreateGoogleCartButton(
-                d, d, item.price, QStringLiteral("BB_BuyButtonForm%1").arg(item.formNumber))
+                run, d, d, item.price, QStringLiteral("BB_BuyButtonForm%1").arg(item.formNumber))
             + QStringLiteral("</td>");
     }
     return html + run.context().payPal.addFirst + CartForm::payPalItemName(item.cartDescription)
-        + payPalItemNumber(item) + QStringLiteral("&amount=") + URLEncodeKVR(item.price)
+        + payPalItemNumber(run, item) + QStringLiteral("&amount=") + URLEncodeKVR(item.price)
         + run.context().payPal.addSecond + QStringLiteral("</td>");
 }

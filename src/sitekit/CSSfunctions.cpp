@@ -5,8 +5,6 @@
 #include "sitekit/SiteRun.h"
 #include "sitekit/WebFile.h"
 
-CSSfunctionsModule CSSfunctions;
-
 namespace {
 
 // Style sheets and scripts end their lines with the platform's line end.
@@ -65,25 +63,20 @@ const char* const kBuiltInItems[] = {
 
 } // namespace
 
-void CSSfunctionsModule::reset()
-{
-    items.clear();
-}
-
-void CSSfunctionsModule::CSSaddatStartup(const QString& name, const QString& properties)
+void CSSfunctionsModule::ItemList::CSSaddatStartup(const QString& name, const QString& properties)
 {
     if (fw::trim(name).isEmpty())
         return;
     items.append({ name, properties });
 }
 
-void CSSfunctionsModule::CSSloadItemListAtStartup()
+void CSSfunctionsModule::ItemList::CSSloadItemListAtStartup()
 {
     for (const char* item : kBuiltInItems)
         CSSaddatStartup(QLatin1String(item), QString());
 }
 
-QString CSSfunctionsModule::AddCssItem(int index) const
+QString CSSfunctionsModule::ItemList::AddCssItem(int index) const
 {
     if (index < 0 || index >= items.size())
         return QString();
@@ -93,25 +86,25 @@ QString CSSfunctionsModule::AddCssItem(int index) const
 
 QString CSSfunctionsModule::sheetText()
 {
-    // Each build starts from the built-in list, so a second build writes the same sheet as the first.
-    reset();
-    CSSloadItemListAtStartup();
+    // Each sheet starts from the built-in list, so a second build writes the same sheet as the first.
+    ItemList list;
+    list.CSSloadItemListAtStartup();
     QString text;
     for (const char* line : kFixedRules)
         text += QLatin1String(line) + kLf;
     text += kLf;
-    for (int i = 0; i < items.size(); ++i)
-        text += AddCssItem(i);
+    for (int i = 0; i < list.items.size(); ++i)
+        text += list.AddCssItem(i);
     return text;
 }
 
-void CSSfunctionsModule::CreateCSSsheet()
+void CSSfunctionsModule::CreateCSSsheet(const SiteRun& run)
 {
-    if (!writeWebFile(QString(), QStringLiteral("KVRDefault.css"), sheetText()))
+    if (!writeWebFile(run, QString(), QStringLiteral("KVRDefault.css"), sheetText()))
         notifier().message(QStringLiteral("error in createCSSSheet in main1"));
 }
 
-void SiteRun::CreateCSSsheet1()
+void SiteRun::CreateCSSsheet1() const
 {
-    CSSfunctions.CreateCSSsheet();
+    CSSfunctionsModule::CreateCSSsheet(*this);
 }

@@ -26,9 +26,9 @@ namespace {
     };
 
     // The levels of the first chosen kind, and whether the test is on the item count; none when no kind is chosen.
-    QList<Level> chosenLevels(bool& onCount)
+    QList<Level> chosenLevels(const SiteRun& run, bool& onCount)
     {
-        const ShoppingCart& s = project().shoppingcart;
+        const ShoppingCart& s = run.project().shoppingcart;
         onCount = false;
         if (s.DiscountType1 || s.DiscountType2) {
             onCount = !s.DiscountType1;
@@ -85,7 +85,7 @@ namespace {
 T::Code CreateDiscounts(const SiteRun& run, const QString& columnCount)
 {
     try {
-        const ShoppingCart& s = project().shoppingcart;
+        const ShoppingCart& s = run.project().shoppingcart;
         if (!s.Discount && !s.CouponsEnabled)
             return T::Code();
         const T::Code cr = T::whitespace(App.KCr);
@@ -96,7 +96,7 @@ T::Code CreateDiscounts(const SiteRun& run, const QString& columnCount)
         T::Script text;
         text << cr << "DiscountAmt =0;" << cr;
         bool onCount = false;
-        const QList<Level> levels = s.Discount ? chosenLevels(onCount) : QList<Level>();
+        const QList<Level> levels = s.Discount ? chosenLevels(run, onCount) : QList<Level>();
         if (s.Discount && !levels.isEmpty()) {
             const bool tiers = levels.size() > 1;
             for (const Level& level : levels) {
@@ -139,11 +139,11 @@ T::Code CreateDiscounts(const SiteRun& run, const QString& columnCount)
     }
 }
 
-QList<AppliedLevel> discountLevels(bool* onCount)
+QList<AppliedLevel> discountLevels(const SiteRun& run, bool* onCount)
 {
     bool count = false;
     QList<AppliedLevel> applied;
-    const QList<Level> levels = project().shoppingcart.Discount ? chosenLevels(count) : QList<Level>();
+    const QList<Level> levels = run.project().shoppingcart.Discount ? chosenLevels(run, count) : QList<Level>();
     for (const Level& level : levels) {
         if (levelUsed(level, levels.size() > 1))
             applied << AppliedLevel { CartScript::number(*level.start), CartScript::number(*level.level),
@@ -154,13 +154,13 @@ QList<AppliedLevel> discountLevels(bool* onCount)
     return applied;
 }
 
-bool checkDiscountSettings()
+bool checkDiscountSettings(const SiteRun& run)
 {
-    if (!project().shoppingcart.Discount)
+    if (!run.project().shoppingcart.Discount)
         return true;
     bool ok = true;
     bool onCount = false;
-    const QList<Level> levels = chosenLevels(onCount);
+    const QList<Level> levels = chosenLevels(run, onCount);
     const bool tiers = levels.size() > 1;
     const auto check = [&ok](const QString& value, const char* name) {
         if (CartScript::isDecimalNumber(value))

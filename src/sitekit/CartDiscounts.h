@@ -43,11 +43,11 @@ struct AppliedLevel {
     QString level;
     bool percent = false;
 };
-QList<AppliedLevel> discountLevels(bool* onCount);
+QList<AppliedLevel> discountLevels(const SiteRun& run, bool* onCount);
 
 // Checks the discount settings that the block writes as numbers (thresholds and levels of the chosen kind) when
 // discounts are on; each value that is not a number is reported through notifier() with its name. False when any
 // was bad.
-bool checkDiscountSettings();
+bool checkDiscountSettings(const SiteRun& run);
 
 } // namespace ShoppingcartBackend

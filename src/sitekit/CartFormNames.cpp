@@ -4,6 +4,7 @@
 #include "platform/FrameworkText.h"
 #include "sitekit/Escape.h"
 #include "sitekit/ProjectSettings.h"
+#include "sitekit/SiteRun.h"
 
 #include <QRegularExpression>
 #include <QUrl>
@@ -107,24 +108,24 @@ QString payPalItemName(const QString& description)
     return Escape::urlComponent(cartItemName(QUrl::fromPercentEncoding(description.toUtf8())));
 }
 
-QString SetSCQuantity(const QString& key)
+QString SetSCQuantity(const SiteRun& run, const QString& key)
 {
-    return quantityCode(key).text();
+    return quantityCode(run, key).text();
 }
 
-ProgramTemplate::Code quantityCode(const QString& key)
+ProgramTemplate::Code quantityCode(const SiteRun& run, const QString& key)
 {
     namespace T = ProgramTemplate;
     const T::Code suffix = T::namePart(key);
     T::Script expression;
     expression.reserve(64 + 2 * key.size());
     expression << "document.form.Option" << suffix;
-    if (project().prefs.PopupMenu1 == 4)
+    if (run.project().prefs.PopupMenu1 == 4)
         return expression << ".value";
     return expression << "[document.form.Option" << suffix << ".selectedIndex].value";
 }
 
-ProgramTemplate::Code restoreQuantityStatement(ProgramTemplate::Fixed form, const QString& key)
+ProgramTemplate::Code restoreQuantityStatement(const SiteRun& run, ProgramTemplate::Fixed form, const QString& key)
 {
     namespace T = ProgramTemplate;
     T::Script control;
@@ -132,7 +133,7 @@ ProgramTemplate::Code restoreQuantityStatement(ProgramTemplate::Fixed form, cons
     const T::Code name = control;
     T::Script statement;
     statement.reserve(160 + 4 * name.text().size());
-    const int kind = project().prefs.PopupMenu1;
+    const int kind = run.project().prefs.PopupMenu1;
     if (kind == 4)
         return statement << name << ".value = quant[i];continue;}";
     const T::Fixed quantity = kind == 2 ? T::Fixed(" = quant[i]/2;")

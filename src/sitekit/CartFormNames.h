@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+struct SiteRun;
+
 /**
  * The names of the order form's controls that the product rows and the cart scripts share. The index rows, the
  * product page rows and the page scripts all take their names from here, so a script never looks for a control
@@ -92,12 +94,12 @@ inline QString commentsName(const QString& key)
 // value of a text box (prefs.PopupMenu1 4) or of the selected entry of a select list, for the control the row
 // writers make (SiteRun::CreateQuantity): as code of the cart script, and as the text the row writers put into
 // their add-to-cart calls (SiteRun::SetSCQuantity takes it from here).
-ProgramTemplate::Code quantityCode(const QString& key);
-QString SetSCQuantity(const QString& key);
+ProgramTemplate::Code quantityCode(const SiteRun& run, const QString& key);
+QString SetSCQuantity(const SiteRun& run, const QString& key);
 
 // The statement of the cart restore that sets the quantity control of `key` from quant[i] and goes on with the
 // next cart entry; `form` is how the statement reaches the form ("f" or "document.form"). Matches the
 // control that SiteRun::CreateQuantity makes for prefs.PopupMenu1.
-ProgramTemplate::Code restoreQuantityStatement(ProgramTemplate::Fixed form, const QString& key);
+ProgramTemplate::Code restoreQuantityStatement(const SiteRun& run, ProgramTemplate::Fixed form, const QString& key);
 
 } // namespace CartForm

@@ -251,16 +251,16 @@ bool isDecimalNumber(const QString& text)
     return i == n && (wholeDigits || fractionDigits);
 }
 
-QString cookieName()
+QString cookieName(const SiteRun& run)
 {
-    return isCookieNameUsable(project().shoppingcart.CookieName) ? project().shoppingcart.CookieName
-                                                                 : QString::fromLatin1(kDefaultCookieName);
+    return isCookieNameUsable(run.project().shoppingcart.CookieName) ? run.project().shoppingcart.CookieName
+                                                                     : QString::fromLatin1(kDefaultCookieName);
 }
 
-QString cookiePath()
+QString cookiePath(const SiteRun& run)
 {
-    return isCookiePathUsable(project().shoppingcart.CookiePath) ? project().shoppingcart.CookiePath
-                                                                 : QStringLiteral("/");
+    return isCookiePathUsable(run.project().shoppingcart.CookiePath) ? run.project().shoppingcart.CookiePath
+                                                                     : QStringLiteral("/");
 }
 
 QString number(const QString& text)
@@ -300,27 +300,27 @@ QString quotedInAttribute(const QString& text)
 bool checkCartScriptSettings(const SiteRun& run)
 {
     bool ok = true;
-    if (!isCookieNameUsable(project().shoppingcart.CookieName))
+    if (!isCookieNameUsable(run.project().shoppingcart.CookieName))
         report(ok,
             QStringLiteral("The cookie name %1 cannot be used. Please use letters, digits and \"_\" only, "
                            "beginning with a letter, for example NewKtv2.")
-                .arg(q(project().shoppingcart.CookieName)));
-    if (!isCookiePathUsable(project().shoppingcart.CookiePath))
+                .arg(q(run.project().shoppingcart.CookieName)));
+    if (!isCookiePathUsable(run.project().shoppingcart.CookiePath))
         report(ok,
             QStringLiteral("The cookie path %1 cannot be used. Please enter a path on the web server that "
                            "begins with \"/\" and holds no blanks, quotes, \";\" or \",\", for example /.")
-                .arg(q(project().shoppingcart.CookiePath)));
+                .arg(q(run.project().shoppingcart.CookiePath)));
     const QString& shippingDefault = run.context().shippingDefault;
     if (!isDecimalNumber(shippingDefault))
         report(ok,
             QStringLiteral("The default shipping cost %1 is not a number. Please check the shipping "
                            "costs.")
                 .arg(q(shippingDefault)));
-    if (project().shoppingcart.ProcessFee && !isDecimalNumber(project().shoppingcart.ProcessFeeAmt))
+    if (run.project().shoppingcart.ProcessFee && !isDecimalNumber(run.project().shoppingcart.ProcessFeeAmt))
         report(ok,
             QStringLiteral("The processing fee %1 is not a number. Please enter it as digits with at most "
                            "one \".\", for example 2.50.")
-                .arg(q(project().shoppingcart.ProcessFeeAmt)));
+                .arg(q(run.project().shoppingcart.ProcessFeeAmt)));
     // A product's own price or shipping text in words ("Call us") is the merchant's way of selling nothing: that
     // option gets no order row. Text that reads as an amount is meant to sell, but "12,50" would be sold at the
     // number it starts with while the page shows the text, and "0,50" or "$5" would silently not be sold at all,
@@ -331,18 +331,20 @@ bool checkCartScriptSettings(const SiteRun& run)
         if ((fw::val(text) > 0 || readsAsAmount(text, sign)) && isBadAmount(text))
             reportBadAmount(ok, text, QLatin1String(what) + QStringLiteral("of the product %1").arg(q(item.name)));
     };
-    for (const Product& item : project().prefs.products) {
+    for (const Product& item : run.project().prefs.products) {
         for (const OwnOption& option : item.ownOptions)
             checkSold(option.cost, "The price ", item);
         for (const OwnOption& option : item.ownOptions)
             checkSold(option.shipping, "The shipping cost ", item);
     }
-    for (size_t n = 0; n < project().shoppingcart.optionTable.size(); ++n) {
-        if (fw::trim(project().shoppingcart.optionTable[n].name).isEmpty())
+    for (size_t n = 0; n < run.project().shoppingcart.optionTable.size(); ++n) {
+        if (fw::trim(run.project().shoppingcart.optionTable[n].name).isEmpty())
             continue;
-        const QString option = QStringLiteral("of the option %1").arg(q(project().shoppingcart.optionTable[n].name));
+        const QString option
+            = QStringLiteral("of the option %1").arg(q(run.project().shoppingcart.optionTable[n].name));
         checkAmount(ok, run.context().optionCosts[n], QStringLiteral("The price ") + option);
-        checkAmount(ok, project().shoppingcart.optionTable[n].shipping, QStringLiteral("The shipping cost ") + option);
+        checkAmount(
+            ok, run.project().shoppingcart.optionTable[n].shipping, QStringLiteral("The shipping cost ") + option);
     }
     return ok;
 }

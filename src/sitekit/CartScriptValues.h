@@ -33,9 +33,9 @@ bool isCookiePathUsable(const QString& path);
 bool isDecimalNumber(const QString& text);
 
 // shoppingcart.CookieName when usable, else the factory name.
-QString cookieName();
+QString cookieName(const SiteRun& run);
 // shoppingcart.CookiePath when usable, else "/".
-QString cookiePath();
+QString cookiePath(const SiteRun& run);
 // A number literal for the script: a plain decimal text as typed (trimmed; "4.50" stays "4.50"), any other text
 // the number the program reads from it, in its general form.
 QString number(const QString& text);

@@ -5,39 +5,40 @@
 #include "sitekit/CartScriptValues.h"
 #include "sitekit/ProgramTemplate.h"
 #include "sitekit/ProjectSettings.h"
+#include "sitekit/SiteRun.h"
 
 namespace CheckoutForm {
 
 namespace {
 
     // The gateways whose charge the PHP order script makes with the card data of the form.
-    bool phpScriptCharges()
+    bool phpScriptCharges(const ProjectSettings& settings)
     {
-        return project().shoppingcart.BevelECHO || project().shoppingcart.BevelAuthorizenet
-            || project().shoppingcart.Bevel2Checkout
-            || (project().shoppingcart.BevelVeriSign && project().shoppingcart.VerPro);
+        return settings.shoppingcart.BevelECHO || settings.shoppingcart.BevelAuthorizenet
+            || settings.shoppingcart.Bevel2Checkout
+            || (settings.shoppingcart.BevelVeriSign && settings.shoppingcart.VerPro);
     }
 
 } // namespace
 
-OrderTarget orderTarget()
+OrderTarget orderTarget(const ProjectSettings& settings)
 {
-    if (project().prefs.BevelASPEmail)
+    if (settings.prefs.BevelASPEmail)
         return OrderTarget::AspScript;
-    if (project().prefs.BevelPHPEmail || project().prefs.BevelPHPprint || project().shoppingcart.BevelECHO
-        || project().shoppingcart.BevelAuthorizenet || project().shoppingcart.Bevel2Checkout
-        || project().shoppingcart.BevelVeriSign)
+    if (settings.prefs.BevelPHPEmail || settings.prefs.BevelPHPprint || settings.shoppingcart.BevelECHO
+        || settings.shoppingcart.BevelAuthorizenet || settings.shoppingcart.Bevel2Checkout
+        || settings.shoppingcart.BevelVeriSign)
         return OrderTarget::PhpScript;
-    if (project().shoppingcart.BevelFormmail)
+    if (settings.shoppingcart.BevelFormmail)
         return OrderTarget::FormMail;
-    if (project().shoppingcart.bevelPaypalPro)
+    if (settings.shoppingcart.bevelPaypalPro)
         return OrderTarget::PayPalPro;
     return OrderTarget::None;
 }
 
-bool cardFieldsPosted()
+bool cardFieldsPosted(const ProjectSettings& settings)
 {
-    switch (orderTarget()) {
+    switch (orderTarget(settings)) {
     case OrderTarget::AspScript:
     case OrderTarget::PhpScript:
     case OrderTarget::PayPalPro:
@@ -49,28 +50,28 @@ bool cardFieldsPosted()
     return false;
 }
 
-QString attemptCookieName()
+QString attemptCookieName(const SiteRun& run)
 {
-    return CartScript::cookieName() + QStringLiteral("_attempt");
+    return CartScript::cookieName(run) + QStringLiteral("_attempt");
 }
 
-QString attemptKeyField(bool cartKey)
+QString attemptKeyField(const SiteRun& run, bool cartKey)
 {
     return ProgramTemplate::fill(QStringLiteral("orderscripts/attempt-key.html"),
         {
             ProgramTemplate::attribute("FIELD", QLatin1String(cartKey ? kCartKey : kAttemptKey)),
             ProgramTemplate::js("FIELD", QLatin1String(cartKey ? kCartKey : kAttemptKey)),
-            ProgramTemplate::js("KEY_COOKIE", attemptCookieName()),
-            ProgramTemplate::js("KEY_PATH", CartScript::cookiePath()),
-            ProgramTemplate::js("CART_COOKIE", CartScript::cookieName()),
+            ProgramTemplate::js("KEY_COOKIE", attemptCookieName(run)),
+            ProgramTemplate::js("KEY_PATH", CartScript::cookiePath(run)),
+            ProgramTemplate::js("CART_COOKIE", CartScript::cookieName(run)),
         })
         .text();
 }
 
-bool nonCardTypesOffered()
+bool nonCardTypesOffered(const SiteRun& run)
 {
-    const ShoppingCart& s = project().shoppingcart;
-    switch (orderTarget()) {
+    const ShoppingCart& s = run.project().shoppingcart;
+    switch (orderTarget(run.project())) {
     case OrderTarget::PayPalPro:
         return false;
     case OrderTarget::PhpScript:
@@ -90,12 +91,12 @@ bool nonCardTypesOffered()
     return true;
 }
 
-bool securityCodePosted()
+bool securityCodePosted(const SiteRun& run)
 {
-    if (!project().prefs.BI[19])
+    if (!run.project().prefs.BI[19])
         return false;
-    const OrderTarget target = orderTarget();
-    return target == OrderTarget::PayPalPro || (target == OrderTarget::PhpScript && phpScriptCharges());
+    const OrderTarget target = orderTarget(run.project());
+    return target == OrderTarget::PayPalPro || (target == OrderTarget::PhpScript && phpScriptCharges(run.project()));
 }
 
 } // namespace CheckoutForm

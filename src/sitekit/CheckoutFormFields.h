@@ -3,6 +3,9 @@
 #include "sitekit/ProjectSettings.h"
 #include <QString>
 
+struct ProjectSettings;
+struct SiteRun;
+
 /**
  * The names of the fields that the store's order forms post, in one place for their writers and their readers:
  * the cart pages ("checkout" and "viewcart" with the page suffix) and the checkout page ("checkout1") write them,
@@ -24,9 +27,9 @@ inline constexpr char kItemNumber = 'n'; // product id; always
 inline constexpr char kItemName = 'd'; // item name (the cart's description); always
 inline constexpr char kItemCost = 'c'; // unit price as the cart holds it; always
 inline constexpr char kItemShipping
-    = 's'; // shipping per unit; cart page always, checkout page with project().prefs.indship
+    = 's'; // shipping per unit; cart page always, checkout page with run.project().prefs.indship
 inline constexpr char kItemQuantity = 'q'; // quantity; always
-inline constexpr char kItemComment = 'f'; // the shopper's comment on the item; with project().prefs.Comments
+inline constexpr char kItemComment = 'f'; // the shopper's comment on the item; with run.project().prefs.Comments
 
 // "n[3]" for (kItemNumber, 3).
 inline QString itemField(char letter, int position)
@@ -37,8 +40,8 @@ inline QString itemField(char letter, int position)
 // ---- Order totals of the checkout page (amounts in whole cents, two decimals)
 inline constexpr char kOrderedTotal[] = "orderedtotal"; // number of cart entries, quantity 0 included; always
 inline constexpr char kDiscount[] = "pdiscount"; // discount taken off; discounts or coupons on, above 0
-inline constexpr char kSalesTax[] = "saletotal"; // sales tax; project().prefs.SalesBox and the region is taxed
-inline constexpr char kFee[] = "pftotal"; // processing fee; project().shoppingcart.ProcessFee and above 0
+inline constexpr char kSalesTax[] = "saletotal"; // sales tax; run.project().prefs.SalesBox and the region is taxed
+inline constexpr char kFee[] = "pftotal"; // processing fee; run.project().shoppingcart.ProcessFee and above 0
 inline constexpr char kShipTypeName[] = "ship_type_name"; // the chosen shipping method's option value; with shiptotal
 inline constexpr char kShipTotal[] = "shiptotal"; // shipping; shipping and order total above 0
 inline constexpr char kTotal[] = "total"; // order total; always
@@ -57,7 +60,7 @@ inline constexpr char kCartCoupon[] = "X4"; // the redeemed coupon line, or "0"
 // ---- PayPal Pro express checkout: the cart page's form posts these to "ReviewOrder.php".
 inline constexpr char kExpressAmount[] = "paymentAmount"; // the cart total, two decimals
 inline constexpr char kExpressType[] = "paymentType"; // "Sale"
-inline constexpr char kExpressCurrency[] = "currencyCodeType"; // project().shoppingcart.PayCurrency
+inline constexpr char kExpressCurrency[] = "currencyCodeType"; // run.project().shoppingcart.PayCurrency
 
 // ---- Billing section: each with its switch of prefs.BI (1, 18, 2, 3, 4, 5, 6, 7, 8, 9) and the section shown.
 // With tax regions set up, the field of the region kind (BCity, BState or BCountry) is hidden and holds the
@@ -84,7 +87,7 @@ inline constexpr char kCardCode[] = "CCpass";
 
 // ---- Shipping section: each with its entry of prefs.SI (1 to 8) and the section shown.
 inline constexpr char kSameAsBilling[]
-    = "SameAsBill"; // checkbox without a value attribute; with project().prefs.SISameBI
+    = "SameAsBill"; // checkbox without a value attribute; with run.project().prefs.SISameBI
 inline constexpr char kShipName[] = "Name";
 inline constexpr char kShipStreet[] = "Street";
 inline constexpr char kShipCity[] = "City";
@@ -109,9 +112,9 @@ inline constexpr char kCartKey[] = "kx_cart";
 // the store's.
 inline constexpr char kPageStamp[] = "kx_page";
 // The cart cookie's name followed by "_attempt".
-QString attemptCookieName();
+QString attemptCookieName(const SiteRun& run);
 // The field and its script, for the form's opening: kAttemptKey, or with cartKey kCartKey.
-QString attemptKeyField(bool cartKey = false);
+QString attemptKeyField(const SiteRun& run, bool cartKey = false);
 
 // ---- Order comments: a text area, with prefs.CommentsBox.
 inline constexpr char kComments[] = "theComments";
@@ -131,7 +134,7 @@ inline constexpr char kPayPalItemName[] = "item_name_";
 inline constexpr char kPayPalItemNumber[] = "item_number_";
 inline constexpr char kPayPalItemAmount[] = "amount_";
 inline constexpr char kPayPalItemQuantity[] = "quantity_";
-inline constexpr char kPayPalItemComment[] = "comments_"; // with project().prefs.Comments
+inline constexpr char kPayPalItemComment[] = "comments_"; // with run.project().prefs.Comments
 inline constexpr char kPayPalTax[] = "tax_cart"; // with kSalesTax
 inline constexpr char kPayPalFee[] = "handling_1"; // with kFee
 inline constexpr char kPayPalShipping[] = "handling_cart"; // with kShipTotal
@@ -146,21 +149,21 @@ inline constexpr char kPayflowLinkAmount[] = "AMOUNT";
 // Authorize.net, 2Checkout, VeriSign); the form-mail service; the PHP order script with PayPal Pro's direct
 // payment; nowhere (no processor, PayPal or Google Checkout: the PayPal button or Google's own form sends the order).
 enum class OrderTarget { AspScript, PhpScript, FormMail, PayPalPro, None };
-OrderTarget orderTarget();
+OrderTarget orderTarget(const ProjectSettings& settings);
 
 // True when the checkout form carries the card fields: its target is the store's own order script, which mails,
 // prints or charges the card (Payflow Link included: the script posts the sale to the gateway). Form mail, PayPal,
 // Google Checkout and no processor never get card fields, and the PayPal button beside a processor sends the form
 // without them.
-bool cardFieldsPosted();
+bool cardFieldsPosted(const ProjectSettings& settings);
 // True when the checkout offers the payment types that need no card (checks, purchase order, cash, bank account,
 // each where prefs.BI says): always, unless the order script charges every order to a card. A card gateway takes
 // them only where its merchant lets them through uncharged (ECHO's, Authorize.net's or 2Checkout's setting), to be
 // mailed like any order; Payflow and PayPal Pro have no such setting, so their checkout offers cards only.
-bool nonCardTypesOffered();
+bool nonCardTypesOffered(const SiteRun& run);
 // True when the card fields are posted, the security code is asked for (prefs.BI element 19) and the order script
 // charges the card itself (ECHO, Authorize.net, 2Checkout, Payflow Pro, PayPal Pro): a mail or print script never
 // receives the security code.
-bool securityCodePosted();
+bool securityCodePosted(const SiteRun& run);
 
 } // namespace CheckoutForm

@@ -19,9 +19,9 @@ namespace {
 QString friendPageBodyTag(const SiteRun& run)
 {
     QString tag = fw::trim(run.context().bodyTag);
-    if (!project().prefs.BGIMagePath.isEmpty()) {
+    if (!run.project().prefs.BGIMagePath.isEmpty()) {
         const QString name
-            = Escape::htmlAttribute(portableNameOfFile(PathCodec::toNative(project().prefs.BGIMagePath)));
+            = Escape::htmlAttribute(portableNameOfFile(PathCodec::toNative(run.project().prefs.BGIMagePath)));
         tag.replace(QStringLiteral(" background=\"%1\"").arg(name), QStringLiteral(" background=\"../%1\"").arg(name));
     }
     return tag;
@@ -29,9 +29,9 @@ QString friendPageBodyTag(const SiteRun& run)
 
 // The form of EmailMe.php: the product the shopper came from and the fields of the recommendation. The merchant's
 // texts are markup of the page.
-QString emailMeContent()
+QString emailMeContent(const SiteRun& run)
 {
-    const auto& sc = project().shoppingcart;
+    const auto& sc = run.project().shoppingcart;
     return ProgramTemplate::fill(QStringLiteral("sitekit/emailme-form.php"),
         {
             ProgramTemplate::merchantHtml("INTRO", Escape::phpPageMarkup(sc.EAFmsgA)),
@@ -52,9 +52,9 @@ constexpr int kMailsPerHour = 10;
 // The address of the store's "pages" folder as the settings know it, ending in "/": the folder of the full address the
 // store checks out at, or of the one that empties the cart after an order, where one of them is set to an address of
 // the merchant's own (not the factory's example). "" where none is: the mail's link is then the page's name alone.
-QString pagesAddress()
+QString pagesAddress(const SiteRun& run)
 {
-    const auto& sc = project().shoppingcart;
+    const auto& sc = run.project().shoppingcart;
     const std::pair<bool, QString> known[]
         = { { sc.finalCheckout, sc.finalURL }, { sc.FinalClearCart, sc.FinalClearCartURL } };
     for (const auto& [on, address] : known) {
@@ -74,9 +74,9 @@ QString pagesAddress()
 }
 
 // The mail script of SentMe.php. Settings are PHP string literals; header values have no line ends.
-QString sentMeMailScript()
+QString sentMeMailScript(const SiteRun& run)
 {
-    const auto& sc = project().shoppingcart;
+    const auto& sc = run.project().shoppingcart;
     const QString from = Escape::mailHeader(sc.EAFfromEmail);
     // A copy to the store's own address, when the settings ask for one.
     ProgramTemplate::Layout layout;
@@ -91,16 +91,16 @@ QString sentMeMailScript()
             ProgramTemplate::code("BCC_HEADER", bcc),
             ProgramTemplate::php("SENT_TEXT", sc.EAFmsgB),
             ProgramTemplate::php("SUBJECT", Escape::mailHeaderEncoded(sc.EAFsubjectEmail)),
-            ProgramTemplate::php("PAGES_ADDRESS", pagesAddress()),
+            ProgramTemplate::php("PAGES_ADDRESS", pagesAddress(run)),
         })
         .text();
 }
 
 // What SentMe.php shows: the sender's name, the merchant's text and the recommended page.
-QString sentMeContent()
+QString sentMeContent(const SiteRun& run)
 {
     return ProgramTemplate::fill(QStringLiteral("sitekit/sentme-result.php"),
-        { ProgramTemplate::merchantHtml("SENT_TEXT", Escape::phpPageMarkup(project().shoppingcart.EAFmsgB)) })
+        { ProgramTemplate::merchantHtml("SENT_TEXT", Escape::phpPageMarkup(run.project().shoppingcart.EAFmsgB)) })
         .text();
 }
 
@@ -130,15 +130,17 @@ void SiteRun::EmailAFriendpage()
         + fw::trim(JStext);
     if (!JStext.isEmpty())
         form.bodyStart = PageTemplate::javaScriptNotice();
-    form.content = emailMeContent();
-    if (!writeWebFile(QStringLiteral("pages"), QStringLiteral("EmailMe.php"), PageTemplate::assemble(*this, form))) {
+    form.content = emailMeContent(*this);
+    if (!writeWebFile(
+            *this, QStringLiteral("pages"), QStringLiteral("EmailMe.php"), PageTemplate::assemble(*this, form))) {
         notifier().message(QStringLiteral("error in EmailAFriendPage"));
         return;
     }
 
     PageTemplate::Frame sent = frame;
-    sent.serverCode = sentMeMailScript();
-    sent.content = sentMeContent();
-    if (!writeWebFile(QStringLiteral("pages"), QStringLiteral("SentMe.php"), PageTemplate::assemble(*this, sent)))
+    sent.serverCode = sentMeMailScript(*this);
+    sent.content = sentMeContent(*this);
+    if (!writeWebFile(
+            *this, QStringLiteral("pages"), QStringLiteral("SentMe.php"), PageTemplate::assemble(*this, sent)))
         notifier().message(QStringLiteral("error in EmailAFriendPage"));
 }

@@ -6,6 +6,7 @@
 #include "sitekit/CartFormNames.h"
 #include "sitekit/Escape.h"
 #include "sitekit/ProjectSettings.h"
+#include "sitekit/SiteRun.h"
 
 #include <QCryptographicHash>
 #include <QMessageAuthenticationCode>
@@ -50,19 +51,19 @@ namespace {
         return out;
     }
 
-    QString currency()
+    QString currency(const SiteRun& run)
     {
-        const QString c = fw::trim(project().shoppingcart.PayCurrency);
+        const QString c = fw::trim(run.project().shoppingcart.PayCurrency);
         return c.isEmpty() ? QStringLiteral("USD") : c;
     }
 
 } // namespace
 
-QString googleCheckoutBase()
+QString googleCheckoutBase(const SiteRun& run)
 {
     // Testing mode (the Google Checkout window) sends every form and button to the service's sandbox.
-    return project().shoppingcart.googlesandbox ? QStringLiteral("https://sandbox.google.com/checkout")
-                                                : QStringLiteral("https://checkout.google.com");
+    return run.project().shoppingcart.googlesandbox ? QStringLiteral("https://sandbox.google.com/checkout")
+                                                    : QStringLiteral("https://checkout.google.com");
 }
 
 QString googleCartNamespace()
@@ -70,16 +71,16 @@ QString googleCartNamespace()
     return QStringLiteral("http://checkout.google.com/schema/2");
 }
 
-QString googleCheckoutFormAddress()
+QString googleCheckoutFormAddress(const SiteRun& run)
 {
-    return googleCheckoutBase() + QStringLiteral("/cws/v2/Merchant/")
-        + Escape::urlComponent(project().shoppingcart.GoogleID) + QStringLiteral("/checkoutForm");
+    return googleCheckoutBase(run) + QStringLiteral("/cws/v2/Merchant/")
+        + Escape::urlComponent(run.project().shoppingcart.GoogleID) + QStringLiteral("/checkoutForm");
 }
 
-QString googleCheckoutButtonImage()
+QString googleCheckoutButtonImage(const SiteRun& run)
 {
-    return googleCheckoutBase() + QStringLiteral("/buttons/checkout.gif?merchant_id=")
-        + Escape::urlComponent(project().shoppingcart.GoogleID)
+    return googleCheckoutBase(run) + QStringLiteral("/buttons/checkout.gif?merchant_id=")
+        + Escape::urlComponent(run.project().shoppingcart.GoogleID)
         + QStringLiteral("&w=180&h=46&style=white&variant=text&loc=en_US");
 }
 
@@ -88,14 +89,15 @@ QString googleItemText(const QString& cartDescription)
     return fw::trim(CartForm::cartItemName(cartDescription));
 }
 
-QString CreateGoogleCartPlaintext(const QString& name, const QString& description, const QString& price)
+QString CreateGoogleCartPlaintext(
+    const SiteRun& run, const QString& name, const QString& description, const QString& price)
 {
     const QString nl = QStringLiteral("\r\n");
     return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + nl
         + QStringLiteral("<checkout-shopping-cart xmlns=\"") + googleCartNamespace() + QStringLiteral("\">") + nl
         + QStringLiteral("  <shopping-cart>") + nl + QStringLiteral("    <items>") + nl + QStringLiteral("      <item>")
         + nl + QStringLiteral("        <quantity>1</quantity>") + nl + QStringLiteral("        <unit-price currency=\"")
-        + xmlText(currency()) + QStringLiteral("\">") + xmlText(price) + QStringLiteral("</unit-price>") + nl
+        + xmlText(currency(run)) + QStringLiteral("\">") + xmlText(price) + QStringLiteral("</unit-price>") + nl
         + QStringLiteral("        <item-name>") + xmlText(name) + QStringLiteral("</item-name>") + nl
         + QStringLiteral("        <item-description>") + xmlText(description) + QStringLiteral("</item-description>")
         + nl + QStringLiteral("      </item>") + nl + QStringLiteral("    </items>") + nl
@@ -104,9 +106,9 @@ QString CreateGoogleCartPlaintext(const QString& name, const QString& descriptio
         + nl + QStringLiteral("</checkout-shopping-cart>") + nl + nl;
 }
 
-QString CreateGoogleCartxml(const QString& name, const QString& description, const QString& price)
+QString CreateGoogleCartxml(const SiteRun& run, const QString& name, const QString& description, const QString& price)
 {
-    return base64Lines(CreateGoogleCartPlaintext(name, description, price).toUtf8());
+    return base64Lines(CreateGoogleCartPlaintext(run, name, description, price).toUtf8());
 }
 
 QByteArray hmacSha1(const QByteArray& key, const QByteArray& data)
@@ -125,24 +127,24 @@ QString CreateGoogleSignaturexml(const QString& key, const QString& data)
 }
 
 QString CreateGoogleCartButton(
-    const QString& name, const QString& description, const QString& price, const QString& formId)
+    const SiteRun& run, const QString& name, const QString& description, const QString& price, const QString& formId)
 {
     try {
         const QString nl = QStringLiteral("\n");
         const QString id = formId.isEmpty() ? QStringLiteral("BB_BuyButtonForm") : formId;
-        const QString action = googleCheckoutBase() + QStringLiteral("/cws/v2/Merchant/")
-            + Escape::urlComponent(project().shoppingcart.GoogleID) + QStringLiteral("/checkout");
-        const QString image = googleCheckoutBase() + QStringLiteral("/buttons/buy.gif?merchant_id=")
-            + Escape::urlComponent(project().shoppingcart.GoogleID)
+        const QString action = googleCheckoutBase(run) + QStringLiteral("/cws/v2/Merchant/")
+            + Escape::urlComponent(run.project().shoppingcart.GoogleID) + QStringLiteral("/checkout");
+        const QString image = googleCheckoutBase(run) + QStringLiteral("/buttons/buy.gif?merchant_id=")
+            + Escape::urlComponent(run.project().shoppingcart.GoogleID)
             + QStringLiteral("&w=117&h=48&style=white&variant=text&oc=en_US");
         return QStringLiteral("<form action=\"") + Escape::htmlAttribute(action) + QStringLiteral("\" id=\"")
             + Escape::htmlAttribute(id) + QStringLiteral("\" method=\"post\" name=\"BB_BuyButtonForm\">") + nl
             + QStringLiteral("<input name=\"o\" type=\"hidden\" value=\"shoppingcart\"/>") + nl
             + QStringLiteral("<input name=\"cart\" type=\"hidden\" value=\"")
-            + CreateGoogleCartxml(name, description, price) + QStringLiteral("\" />") + nl
+            + CreateGoogleCartxml(run, name, description, price) + QStringLiteral("\" />") + nl
             + QStringLiteral("<input name=\"signature\" type=\"hidden\" value=\"")
             + CreateGoogleSignaturexml(
-                project().shoppingcart.GoogleKey, CreateGoogleCartPlaintext(name, description, price))
+                run.project().shoppingcart.GoogleKey, CreateGoogleCartPlaintext(run, name, description, price))
             + QStringLiteral("\" />") + nl + QStringLiteral("<input alt=\"Buy now!\" src=\"")
             + Escape::htmlAttribute(image) + QStringLiteral("\" type=\"image\" />") + nl + QStringLiteral("</form>")
             + nl;

@@ -18,16 +18,16 @@ ProgramTemplate::Code includeStatement(const QString& text)
 
 } // namespace
 
-void SiteRun::CreateAboveFile()
+void SiteRun::CreateAboveFile() const
 {
-    if (!writeWebFile(
-            QStringLiteral("includes"), QStringLiteral("above.js"), includeStatement(::project().prefs.HeaderField)))
+    if (!writeWebFile(*this, QStringLiteral("includes"), QStringLiteral("above.js"),
+            includeStatement(project().prefs.HeaderField)))
         notifier().message(QStringLiteral("error in Create Above Text File"));
 }
 
-void SiteRun::CreateBelowFile()
+void SiteRun::CreateBelowFile() const
 {
-    if (!writeWebFile(
-            QStringLiteral("includes"), QStringLiteral("below.js"), includeStatement(::project().prefs.FooterField)))
+    if (!writeWebFile(*this, QStringLiteral("includes"), QStringLiteral("below.js"),
+            includeStatement(project().prefs.FooterField)))
         notifier().message(QStringLiteral("error in Create Below Text File"));
 }

@@ -20,26 +20,26 @@ namespace {
 
 enum class BodyKind { Index, Individual, NoJS };
 
-bool customTemplateInUse()
+bool customTemplateInUse(const SiteRun& run)
 {
-    return !project().prefs.CustomPathField.isEmpty() && project().prefs.CustomBox;
+    return !run.project().prefs.CustomPathField.isEmpty() && run.project().prefs.CustomBox;
 }
 
 // The body tag of one of the three builders; no value when the background image cannot be reached.
 std::optional<QString> buildBodyTag(const SiteRun& run, BodyKind kind)
 {
-    QString tag
-        = QStringLiteral("<body class=\"%1\" bgcolor=\"#%2\" text=\"#%3\"")
-              .arg(kind == BodyKind::Individual ? QStringLiteral("Bodyhtml") : QStringLiteral("BodyHtml"),
-                  Escape::htmlAttribute(project().prefs.BGColor), Escape::htmlAttribute(project().prefs.TextPrefColor));
+    QString tag = QStringLiteral("<body class=\"%1\" bgcolor=\"#%2\" text=\"#%3\"")
+                      .arg(kind == BodyKind::Individual ? QStringLiteral("Bodyhtml") : QStringLiteral("BodyHtml"),
+                          Escape::htmlAttribute(run.project().prefs.BGColor),
+                          Escape::htmlAttribute(run.project().prefs.TextPrefColor));
 
-    if (!project().prefs.BGIMagePath.isEmpty()) {
-        const std::optional<QString> source = PathCodec::resolveInExistingFolder(project().prefs.BGIMagePath);
+    if (!run.project().prefs.BGIMagePath.isEmpty()) {
+        const std::optional<QString> source = PathCodec::resolveInExistingFolder(run.project().prefs.BGIMagePath);
         const QString name = source ? portableNameOfFile(*source) : QString();
         if (!source || !PathCodec::isSafeComponent(name))
             return std::nullopt;
         // only a picture is published; a refused or failed copy still names the file
-        siteOutput().copyPicture(*source, QString(), name);
+        run.output().copyPicture(*source, QString(), name);
         const QString prefix = kind == BodyKind::Individual ? QStringLiteral("../") : QString();
         tag += QStringLiteral(" background=\"%1\"").arg(Escape::htmlAttribute(prefix + name));
     }
@@ -47,8 +47,8 @@ std::optional<QString> buildBodyTag(const SiteRun& run, BodyKind kind)
     const struct {
         const char* attribute;
         const QString& colour;
-    } links[] = { { "link", project().prefs.LinkColor }, { "vlink", project().prefs.VLinkColor },
-        { "Alink", project().prefs.ALinkColor } };
+    } links[] = { { "link", run.project().prefs.LinkColor }, { "vlink", run.project().prefs.VLinkColor },
+        { "Alink", run.project().prefs.ALinkColor } };
     for (const auto& link : links) {
         if (!link.colour.isEmpty() && link.colour != QLatin1String("^!^!"))
             tag += QStringLiteral(" %1=\"#%2\"").arg(QLatin1String(link.attribute), Escape::htmlAttribute(link.colour));
@@ -57,11 +57,11 @@ std::optional<QString> buildBodyTag(const SiteRun& run, BodyKind kind)
     bool onload = false;
     switch (kind) {
     case BodyKind::Index:
-        onload = !run.context().payPalButtons && !project().shoppingcart.bevelGoogle;
+        onload = !run.context().payPalButtons && !run.project().shoppingcart.bevelGoogle;
         break;
     case BodyKind::Individual:
-        onload = !project().shoppingcart.bevelGoogle
-            && !(run.context().payPalButtons && !project().shoppingcart.PayPalAlt2);
+        onload = !run.project().shoppingcart.bevelGoogle
+            && !(run.context().payPalButtons && !run.project().shoppingcart.PayPalAlt2);
         break;
     case BodyKind::NoJS:
         onload = false;
@@ -72,7 +72,7 @@ std::optional<QString> buildBodyTag(const SiteRun& run, BodyKind kind)
         tag += QStringLiteral(" onload=\"initValues();\"");
     tag += QLatin1Char('>') + App.KCr;
 
-    if (customTemplateInUse())
+    if (customTemplateInUse(run))
         tag = run.CreateBodyCustom(call, tag);
     return tag;
 }

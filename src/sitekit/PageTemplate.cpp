@@ -123,9 +123,9 @@ QString includeScript(const QString& file, int depth)
         .arg(QStringLiteral("../").repeated(qMax(0, depth)), file);
 }
 
-QString siteText(const QString& text)
+QString siteText(const SiteRun& run, const QString& text)
 {
-    return siteText(text, project().prefs.filesuffix);
+    return siteText(text, run.project().prefs.filesuffix);
 }
 
 QString siteText(const QString& text, const QString& suffix)
@@ -159,7 +159,7 @@ Around assembleAround(const SiteRun& run, const Frame& frame)
     const auto piece = [&frame, &markup](const QString& s) { return markup(frame.trimPieces ? fw::trim(s) : s); };
     Around page;
     QString& before = page.before;
-    before = frame.preprocessing ? project().shoppingcart.PreprocessingText : QString();
+    before = frame.preprocessing ? run.project().shoppingcart.PreprocessingText : QString();
     before += frame.serverCode;
     before += piece(run.body1) + markup(frame.title) + piece(run.body7);
     before += frame.beforeHead;

@@ -58,7 +58,7 @@ struct Frame {
     bool trimPieces = false; // trim body1, body7, the head block, the scripts, body2 and the body tag
     QString serverCode; // server code that must run first, right after the pre-processing text
     bool preprocessing
-        = true; // begin with project().shoppingcart.PreprocessingText (an order script's code comes first)
+        = true; // begin with run.project().shoppingcart.PreprocessingText (an order script's code comes first)
     bool phpPage = false; // PHP runs the page: the template's and the merchant's markup can open no PHP block
 };
 
@@ -67,7 +67,7 @@ struct Frame {
 // every "<?" is echoed instead of opening PHP code; on an ASP page "<%" is written "&lt;%" and "runat" in a way no
 // server script takes, and on ASP and server-side include pages a "<!--#" directive becomes a plain comment. A
 // browser shows the text as on an HTML page, where it is returned unchanged.
-QString siteText(const QString& text);
+QString siteText(const SiteRun& run, const QString& text);
 // The same for a page named with suffix (".php", ".asp"...), whatever the project's page suffix.
 QString siteText(const QString& text, const QString& suffix);
 

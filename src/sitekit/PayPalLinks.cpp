@@ -40,16 +40,16 @@ bool isPlaceholder(const QString& address)
         || trimmed.compare(QLatin1String("https://"), Qt::CaseInsensitive) == 0;
 }
 
-Parts current()
+Parts current(const ProjectSettings& settings)
 {
     const QString& cr = App.KCr;
     const QString site = QStringLiteral("https://") + QLatin1String(kSiteHost);
-    const QString business = Escape::urlComponent(project().prefs.PayEmail);
+    const QString business = Escape::urlComponent(settings.prefs.PayEmail);
     Parts parts;
 
     parts.viewCart = QStringLiteral("<a href=\"#\" onClick=\"window.open('") + site
         + QStringLiteral("/cart/display=1&business=") + business + kWindowOpenTail + cr;
-    switch (project().prefs.PayVCSelect) {
+    switch (settings.prefs.PayVCSelect) {
     case 0:
         parts.viewCart += stockPicture(kSiteHost, "/images/view_cart.gif");
         break;
@@ -57,7 +57,7 @@ Parts current()
         parts.viewCart += stockPicture(kSiteHost, "/images/view_cart_02.gif");
         break;
     case 2:
-        parts.viewCart += picture(project().prefs.PayVCField);
+        parts.viewCart += picture(settings.prefs.PayVCField);
         break;
     default:
         // No picture: the link still closes, so the rest of the page stays outside it.
@@ -67,16 +67,16 @@ Parts current()
     parts.addFirst = QStringLiteral("<a href=\"#\" onclick=\"window.open('") + site
         + QStringLiteral("/cart/add=1&business=") + business + QStringLiteral("&item_name=");
 
-    parts.addSecond = addressPiece("image_url", project().prefs.PayimageURL)
-        + addressPiece("return", project().prefs.PayReturnURL)
-        + addressPiece("cancel_return", project().prefs.PayCancelURL) + QStringLiteral("&currency_code=")
-        + Escape::urlComponent(project().shoppingcart.PayCurrency) + kWindowOpenTail + cr;
+    parts.addSecond = addressPiece("image_url", settings.prefs.PayimageURL)
+        + addressPiece("return", settings.prefs.PayReturnURL)
+        + addressPiece("cancel_return", settings.prefs.PayCancelURL) + QStringLiteral("&currency_code=")
+        + Escape::urlComponent(settings.shoppingcart.PayCurrency) + kWindowOpenTail + cr;
     static const char* const stock[]
         = { "/images/sc-but-01.gif", "/images/sc-but-02.gif", "/images/sc-but-03.gif", "/images/x-click-but22.gif" };
-    if (project().prefs.PayWASelect >= 0 && project().prefs.PayWASelect < 4)
-        parts.addSecond += stockPicture(kPictureHost, stock[project().prefs.PayWASelect]);
-    else if (project().prefs.PayWASelect == 4)
-        parts.addSecond += picture(project().prefs.PayWAField);
+    if (settings.prefs.PayWASelect >= 0 && settings.prefs.PayWASelect < 4)
+        parts.addSecond += stockPicture(kPictureHost, stock[settings.prefs.PayWASelect]);
+    else if (settings.prefs.PayWASelect == 4)
+        parts.addSecond += picture(settings.prefs.PayWAField);
     else
         parts.addSecond += QStringLiteral("</a>");
     return parts;

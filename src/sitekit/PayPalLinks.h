@@ -3,6 +3,8 @@
 #include "sitekit/ProjectSettings.h"
 #include <QString>
 
+struct ProjectSettings;
+
 /**
  * The PayPal cart links of the pages: the view-cart link, and the two halves of every add-to-cart link, between
  * which the link builders put the item name, their item-number and amount pieces. Each value is encoded for the
@@ -18,14 +20,14 @@ inline constexpr char kSiteHost[] = "www.paypal.com";
 inline constexpr char kPictureHost[] = "www.paypalobjects.com";
 
 struct Parts {
-    QString viewCart; // project().prefs.PayVC
-    QString addFirst; // project().prefs.PayWA1: ends just after "&item_name="
-    QString addSecond; // project().prefs.PayWA2: starts with a query piece beginning "&"
+    QString viewCart; // settings.prefs.PayVC
+    QString addFirst; // settings.prefs.PayWA1: ends just after "&item_name="
+    QString addSecond; // settings.prefs.PayWA2: starts with a query piece beginning "&"
 };
 
 // The parts for the current PayPal settings (prefs.PayEmail, PayimageURL, PayReturnURL, PayCancelURL,
 // PayWASelect, PayWAField, PayVCSelect, PayVCField and shoppingcart.PayCurrency).
-Parts current();
+Parts current(const ProjectSettings& settings);
 
 // True for an address field that holds nothing but a scheme placeholder ("http://"), or nothing.
 bool isPlaceholder(const QString& address);

@@ -14,10 +14,10 @@ QString phpDoubleQuoted(const QString& text)
     return Escape::phpDoubleQuoted(text).replace(QLatin1String("\\\""), QLatin1String("\\x22"));
 }
 
-QString login()
+QString login(const ProjectSettings& settings)
 {
-    return project().shoppingcart.PHPLoginText1 + phpDoubleQuoted(project().shoppingcart.PHPloginPass)
-        + project().shoppingcart.PHPLoginText2;
+    return settings.shoppingcart.PHPLoginText1 + phpDoubleQuoted(settings.shoppingcart.PHPloginPass)
+        + settings.shoppingcart.PHPLoginText2;
 }
 
 QString errorReporting()

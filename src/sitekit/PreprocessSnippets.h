@@ -2,6 +2,8 @@
 
 #include <QString>
 
+struct ProjectSettings;
+
 /**
  * The ready-made texts that the merchant can insert into the pre-processing text (written before the first tag
  * of every generated page): the simple PHP login and the PHP error reporting. The login carries the login
@@ -16,7 +18,7 @@ namespace PreprocessSnippets {
 QString phpDoubleQuoted(const QString& text);
 
 // shoppingcart.PHPLoginText1, the escaped login password (shoppingcart.PHPloginPass), PHPLoginText2.
-QString login();
+QString login(const ProjectSettings& settings);
 
 // The three lines that switch on PHP's full error reporting, each ended by App.KCr.
 QString errorReporting();

@@ -8,7 +8,6 @@
 namespace {
 
 const ProjectSettings liveSettings { prefs, shoppingcart, WaterVars, FrameVars, cartLinkedSettings() };
-const ProjectSettings* current = &liveSettings;
 
 } // namespace
 
@@ -45,9 +44,9 @@ struct BuildSnapshot::Stored {
     }
 };
 
-const ProjectSettings& project()
+const ProjectSettings& liveProject()
 {
-    return *current;
+    return liveSettings;
 }
 
 BuildSnapshot::BuildSnapshot()
@@ -57,17 +56,12 @@ BuildSnapshot::BuildSnapshot()
 
 BuildSnapshot::BuildSnapshot(const std::function<void(Copy&)>& adjust)
     : m_stored(std::make_unique<Stored>(cartLinkedSettings()))
-    , m_before(current)
 {
     Copy copy { m_stored->prefs, m_stored->shoppingcart, m_stored->WaterVars, m_stored->FrameVars };
     adjust(copy);
-    current = &m_stored->settings;
 }
 
-BuildSnapshot::~BuildSnapshot()
-{
-    current = m_before;
-}
+BuildSnapshot::~BuildSnapshot() = default;
 
 const ProjectSettings& BuildSnapshot::settings() const
 {

@@ -52,31 +52,31 @@ QString cleanPrompt(const QString& typed)
     return prompt;
 }
 
-bool shownOnCheckout(const Field& field)
+bool shownOnCheckout(const ProjectSettings& settings, const Field& field)
 {
     switch (field.label) {
     case Label::Billing:
-        return project().prefs.BI[0] && project().prefs.BI[size_t(field.index)];
+        return settings.prefs.BI[0] && settings.prefs.BI[size_t(field.index)];
     case Label::Shipping:
-        return project().prefs.SI[0] && project().prefs.SI[size_t(field.index)];
+        return settings.prefs.SI[0] && settings.prefs.SI[size_t(field.index)];
     case Label::CardNumber:
     case Label::CardDate:
-        return project().prefs.BI[0] && CheckoutForm::cardFieldsPosted();
+        return settings.prefs.BI[0] && CheckoutForm::cardFieldsPosted(settings);
     }
     return false;
 }
 
-QString label(const Field& field)
+QString label(const ProjectSettings& settings, const Field& field)
 {
     switch (field.label) {
     case Label::Billing:
-        return project().shoppingcart.BIText[size_t(field.index)];
+        return settings.shoppingcart.BIText[size_t(field.index)];
     case Label::Shipping:
-        return project().shoppingcart.SIText[size_t(field.index)];
+        return settings.shoppingcart.SIText[size_t(field.index)];
     case Label::CardNumber:
-        return project().shoppingcart.biccnText;
+        return settings.shoppingcart.biccnText;
     case Label::CardDate:
-        return project().shoppingcart.BIcceText;
+        return settings.shoppingcart.BIcceText;
     }
     return {};
 }
@@ -85,13 +85,13 @@ namespace {
 
     // A script condition that holds while the shopper has chosen one of the ways to pay without a card (check, purchase
     // order, cash, bank account) in the payment type list; false when no such way is offered.
-    ProgramTemplate::Code paysWithoutCard()
+    ProgramTemplate::Code paysWithoutCard(const ProjectSettings& settings)
     {
         namespace T = ProgramTemplate;
         QList<T::Code> captions;
         for (size_t i = 14; i <= 17; ++i) {
-            if (project().prefs.BI[i])
-                captions << T::jsLiteral(project().shoppingcart.BIText[i]);
+            if (settings.prefs.BI[i])
+                captions << T::jsLiteral(settings.shoppingcart.BIText[i]);
         }
         if (captions.isEmpty())
             return T::fixed("false");
@@ -101,13 +101,14 @@ namespace {
 
 } // namespace
 
-ProgramTemplate::Code script(const Choice& chosen, const QString& prompt, Fields fields)
+ProgramTemplate::Code script(
+    const ProjectSettings& settings, const Choice& chosen, const QString& prompt, Fields fields)
 {
     namespace T = ProgramTemplate;
     const T::Code lineEnd = T::whitespace(App.KCr);
     T::Script text;
     for (size_t i = 0; i < kFields.size(); ++i) {
-        if (!chosen[i] || (fields == Fields::Shown && !shownOnCheckout(kFields[i])))
+        if (!chosen[i] || (fields == Fields::Shown && !shownOnCheckout(settings, kFields[i])))
             continue;
         // The test asks for the input first, so a page without it never stops the shopper's order with an error.
         const T::Code input = T::Script() << "document.form77." << T::name(QLatin1String(kFields[i].formField));
@@ -115,21 +116,21 @@ ProgramTemplate::Code script(const Choice& chosen, const QString& prompt, Fields
         const bool card = kFields[i].label == Label::CardNumber || kFields[i].label == Label::CardDate;
         text << "if (" << input << " && ";
         if (card)
-            text << "!" << paysWithoutCard() << " && ";
+            text << "!" << paysWithoutCard(settings) << " && ";
         text << input << ".value.trim() == \"\") {" << lineEnd << "alert(\""
-             << T::jsText(prompt + QLatin1Char(' ') + label(kFields[i])) << "\");return false;}";
+             << T::jsText(prompt + QLatin1Char(' ') + label(settings, kFields[i])) << "\");return false;}";
     }
     return text;
 }
 
-ProgramTemplate::Code shownScript(const QString& kept)
+ProgramTemplate::Code shownScript(const ProjectSettings& settings, const QString& kept)
 {
-    return script(requiredIn(kept), project().shoppingcart.JSMessageToUser, Fields::Shown);
+    return script(settings, requiredIn(kept), settings.shoppingcart.JSMessageToUser, Fields::Shown);
 }
 
-ProgramTemplate::Code currentScript()
+ProgramTemplate::Code currentScript(const ProjectSettings& settings)
 {
-    return shownScript(project().prefs.JSVerify);
+    return shownScript(settings, settings.prefs.JSVerify);
 }
 
 } // namespace RequiredFields

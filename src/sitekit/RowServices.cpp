@@ -109,9 +109,9 @@ QString SiteRun::CreateQuantity(int n, int k, bool single) const
     }
 }
 
-QString SiteRun::SetSCQuantity(const QString& suffix)
+QString SiteRun::SetSCQuantity(const QString& suffix) const
 {
-    return CartForm::SetSCQuantity(suffix);
+    return CartForm::SetSCQuantity(*this, suffix);
 }
 
 QString SiteRun::SetSCDesc(

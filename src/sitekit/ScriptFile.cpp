@@ -7,6 +7,7 @@
 #include "model/Prefs.h"
 #include "sitekit/ProjectSettings.h"
 #include "sitekit/SiteOutput.h"
+#include "sitekit/SiteRun.h"
 #include "sitekit/SiteWriter.h"
 
 namespace ScriptFile {
@@ -33,27 +34,27 @@ QString aspMarkerLine()
     return QStringLiteral("<% ' %1 %>\r").arg(QLatin1String(kMarker));
 }
 
-bool writePhp(const QString& name, const ProgramTemplate::Code& program)
+bool writePhp(const SiteRun& run, const QString& name, const ProgramTemplate::Code& program)
 {
-    return write(name, (phpMarkerLine() + program.text()).toUtf8(), true);
+    return write(run, name, (phpMarkerLine() + program.text()).toUtf8(), true);
 }
 
-bool write(const QString& name, const QByteArray& bytes, bool withCreatorType)
+bool write(const SiteRun& run, const QString& name, const QByteArray& bytes, bool withCreatorType)
 {
     // A demonstration folder (the ad hoc sample's) gets no order script: they carry the store's credentials.
-    if (!siteOrderScriptsWanted())
+    if (!run.orderScriptsWanted())
         return true;
-    const SiteWriter writer = siteOutput();
+    const SiteWriter writer = run.output();
     return withCreatorType
-        ? writer.writeBytes(QString(), name, bytes, project().prefs.indexcreator, project().prefs.indextype1)
+        ? writer.writeBytes(QString(), name, bytes, run.project().prefs.indexcreator, run.project().prefs.indextype1)
         : writer.writeBytes(QString(), name, bytes);
 }
 
-bool writeInFolder(const QString& folder, const QString& name, const QByteArray& bytes)
+bool writeInFolder(const SiteRun& run, const QString& folder, const QString& name, const QByteArray& bytes)
 {
-    if (!siteOrderScriptsWanted())
+    if (!run.orderScriptsWanted())
         return true;
-    const SiteWriter writer = siteOutput();
+    const SiteWriter writer = run.output();
     return writer.makeFolder(folder) && writer.writeBytes(folder, name, bytes);
 }
 

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+struct SiteRun;
+
 /**
  * The step by which the order scripts and their companion files reach the output folder prefs.outputFolder. Every
  * script carries the marker line of its language at its head, so that a build can tell the scripts it wrote from
@@ -28,12 +30,12 @@ QString aspMarkerLine();
 
 // Writes name into the output folder, with the classic creator and type prefs.indexcreator and prefs.indextype1
 // when withCreatorType. False when the name is refused or the file cannot be written.
-bool write(const QString& name, const QByteArray& bytes, bool withCreatorType);
+bool write(const SiteRun& run, const QString& name, const QByteArray& bytes, bool withCreatorType);
 // Writes the PHP program the build made as name, with the marker line at its head and the classic creator and type.
-bool writePhp(const QString& name, const ProgramTemplate::Code& program);
+bool writePhp(const SiteRun& run, const QString& name, const ProgramTemplate::Code& program);
 // Writes name into folder of the output folder (made where missing): the files the build puts into the folder where
 // the order scripts keep their records. Never marked, never removed by a build.
-bool writeInFolder(const QString& folder, const QString& name, const QByteArray& bytes);
+bool writeInFolder(const SiteRun& run, const QString& folder, const QString& name, const QByteArray& bytes);
 
 // The blank page that stands in each folder of the order scripts' data folder, so that no web server lists what the
 // folder holds: the build writes it, and the scripts (the order scripts, the coupon lookup, the ASP order script)

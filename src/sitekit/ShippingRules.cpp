@@ -6,15 +6,16 @@
 #include "platform/Notifier.h"
 #include "sitekit/CartScriptValues.h"
 #include "sitekit/ProjectSettings.h"
+#include "sitekit/SiteRun.h"
 
 namespace ShippingRules {
 
 namespace {
 
     // The upper bounds of the four ranges, as the settings read now hold them (a build's own copy during a build).
-    std::array<const QString*, 4> bounds()
+    std::array<const QString*, 4> bounds(const SiteRun& run)
     {
-        const Prefs& p = project().prefs;
+        const Prefs& p = run.project().prefs;
         return { &p.M1Text, &p.M2Text, &p.M3Text, &p.M4Text };
     }
 
@@ -45,36 +46,39 @@ namespace {
 
 } // namespace
 
-Mode mode()
+Mode mode(const SiteRun& run)
 {
-    if (project().prefs.oneship)
+    if (run.project().prefs.oneship)
         return Mode::Flat;
-    if (project().prefs.SomeShip)
+    if (run.project().prefs.SomeShip)
         return Mode::ByCount;
-    if (project().shoppingcart.SomeShip2)
+    if (run.project().shoppingcart.SomeShip2)
         return Mode::BySubtotal;
     return Mode::None;
 }
 
-QList<Method> offeredMethods()
+QList<Method> offeredMethods(const SiteRun& run)
 {
     QList<Method> methods;
-    if (project().prefs.GroundBox)
-        methods << priced("ground", project().prefs.Ground, project().prefs.S1Text, "S1Text",
-            { &project().prefs.M11Text, &project().prefs.M21Text, &project().prefs.M31Text, &project().prefs.M41Text },
+    if (run.project().prefs.GroundBox)
+        methods << priced("ground", run.project().prefs.Ground, run.project().prefs.S1Text, "S1Text",
+            { &run.project().prefs.M11Text, &run.project().prefs.M21Text, &run.project().prefs.M31Text,
+                &run.project().prefs.M41Text },
             1);
-    if (project().prefs.twodaybox)
-        methods << priced("twoday", project().prefs.twoday, project().prefs.S2Text, "S2Text",
-            { &project().prefs.M12Text, &project().prefs.M22Text, &project().prefs.M32Text, &project().prefs.M42Text },
+    if (run.project().prefs.twodaybox)
+        methods << priced("twoday", run.project().prefs.twoday, run.project().prefs.S2Text, "S2Text",
+            { &run.project().prefs.M12Text, &run.project().prefs.M22Text, &run.project().prefs.M32Text,
+                &run.project().prefs.M42Text },
             2);
-    if (project().prefs.overnightBox)
-        methods << priced("overnight", project().prefs.overnight, project().prefs.S3Text, "S3Text",
-            { &project().prefs.M13Text, &project().prefs.M23Text, &project().prefs.M33Text, &project().prefs.M43Text },
+    if (run.project().prefs.overnightBox)
+        methods << priced("overnight", run.project().prefs.overnight, run.project().prefs.S3Text, "S3Text",
+            { &run.project().prefs.M13Text, &run.project().prefs.M23Text, &run.project().prefs.M33Text,
+                &run.project().prefs.M43Text },
             3);
-    if (project().prefs.zeroshipbox) {
+    if (run.project().prefs.zeroshipbox) {
         Method none;
         none.value = QStringLiteral("zeroship");
-        none.name = project().prefs.zeroshiptext;
+        none.name = run.project().prefs.zeroshiptext;
         none.noShipping = true;
         methods << none;
     }
@@ -110,20 +114,20 @@ QList<Range> rangesOf(const std::array<QString, 4>& bounds)
     return list;
 }
 
-QList<Range> ranges()
+QList<Range> ranges(const SiteRun& run)
 {
-    const std::array<const QString*, 4> limits = bounds();
+    const std::array<const QString*, 4> limits = bounds(run);
     return rangesOf({ *limits[0], *limits[1], *limits[2], *limits[3] });
 }
 
-bool checkShippingSettings()
+bool checkShippingSettings(const SiteRun& run)
 {
     bool ok = true;
-    const Mode m = mode();
+    const Mode m = mode(run);
     if (m == Mode::None)
         return ok;
-    const QList<Range> list = ranges();
-    for (const Method& method : offeredMethods()) {
+    const QList<Range> list = ranges(run);
+    for (const Method& method : offeredMethods(run)) {
         if (method.noShipping)
             continue;
         if (m == Mode::Flat) {
@@ -135,7 +139,7 @@ bool checkShippingSettings()
                 QStringLiteral("The %1 shipping cost of range %2").arg(method.name).arg(r.number));
     }
     if (m != Mode::Flat) {
-        const std::array<const QString*, 4> limits = bounds();
+        const std::array<const QString*, 4> limits = bounds(run);
         for (size_t k = 0; k < limits.size(); ++k)
             checkNumber(ok, *limits[k], QStringLiteral("The shipping range bound %1").arg(k + 1));
     }

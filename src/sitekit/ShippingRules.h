@@ -5,6 +5,8 @@
 
 #include <array>
 
+struct SiteRun;
+
 /**
  * The store's shipping rules as the settings give them, in one place for everything that prices shipping: the
  * cart page's price table and shipping script, the checkout page, and the order scripts' own check of an order.
@@ -26,7 +28,7 @@
 namespace ShippingRules {
 
 enum class Mode { None, Flat, ByCount, BySubtotal };
-Mode mode();
+Mode mode(const SiteRun& run);
 
 // The no-shipping choice's stand-in shipping total.
 inline constexpr int kNoShipping = 999;
@@ -42,7 +44,7 @@ struct Method {
     std::array<QString, 4> rangePriceNames;
 };
 // The offered methods in option order: option index i of the shipping select is method i.
-QList<Method> offeredMethods();
+QList<Method> offeredMethods(const SiteRun& run);
 
 struct Range {
     int number { 1 }; // 1 to 4
@@ -54,13 +56,13 @@ struct Range {
     QString upperText;
 };
 // The ranges that exist, in order; at least range 1. The last one is open.
-QList<Range> ranges();
+QList<Range> ranges(const SiteRun& run);
 // The same for bounds M1 to M4 as given (a window's fields before they are stored).
 QList<Range> rangesOf(const std::array<QString, 4>& bounds);
 
 // The shipping settings that the scripts take as numbers (the prices of the offered methods in the active mode,
 // the range bounds, the default shipping cost), each that is no number reported through notifier() with its name.
 // False when any was bad.
-bool checkShippingSettings();
+bool checkShippingSettings(const SiteRun& run);
 
 } // namespace ShippingRules

@@ -4,51 +4,26 @@
 #include "platform/OutputFolder.h"
 #include "sitekit/ProjectSettings.h"
 
-namespace {
-
-const SiteOutputScope* innermost = nullptr;
-
-} // namespace
-
-SiteOutputScope::SiteOutputScope(std::shared_ptr<const OutputFolder> folder)
-    : m_outer(innermost)
-    , m_folder(std::move(folder))
-    , m_path(m_folder ? m_folder->path() : QString())
+SiteOutput SiteOutput::held(std::shared_ptr<const OutputFolder> folder)
 {
-    innermost = this;
+    SiteOutput output;
+    output.m_folder = std::move(folder);
+    return output;
 }
 
-SiteOutputScope::SiteOutputScope(QString path, bool demonstration)
-    : m_outer(innermost)
-    , m_path(std::move(path))
-    , m_demonstration(demonstration)
+SiteOutput SiteOutput::redirected(const QString& folder)
 {
-    innermost = this;
+    SiteOutput output;
+    output.m_path = folder;
+    output.m_demonstration = true;
+    return output;
 }
 
-SiteOutputScope::~SiteOutputScope()
+SiteWriter SiteOutput::writer(const ProjectSettings& settings) const
 {
-    innermost = m_outer;
-}
-
-SiteOutputRedirect::SiteOutputRedirect(const QString& folder)
-    : m_scope(folder, true)
-{
-}
-
-SiteWriter siteOutput()
-{
-    if (innermost)
-        return innermost->m_folder ? SiteWriter(innermost->m_folder) : SiteWriter(innermost->m_path);
-    return SiteWriter(project().prefs.outputFolder);
-}
-
-std::shared_ptr<const OutputFolder> heldSiteOutput()
-{
-    return innermost ? innermost->m_folder : nullptr;
-}
-
-bool siteOrderScriptsWanted()
-{
-    return !innermost || !innermost->m_demonstration;
+    if (m_folder)
+        return SiteWriter(m_folder);
+    if (m_demonstration)
+        return SiteWriter(m_path);
+    return SiteWriter(settings.prefs.outputFolder);
 }

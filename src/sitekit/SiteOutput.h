@@ -7,50 +7,35 @@
 #include <memory>
 
 class OutputFolder;
+struct ProjectSettings;
 
 /**
- * The output folder: where the writers of the site write. While Create runs it is the folder Create opened once at
- * its start and holds to the end of the build (a SiteOutputScope), reached through that one descriptor whatever
- * stands at its path meanwhile; while a SiteOutputRedirect lives it is the redirect's folder; otherwise the folder the
- * stored setting prefs.outputFolder names as it stands. The ad hoc sample page writes the cart and checkout pages,
- * their buttons and the logo into a folder of its own that way, and the setting, which the project keeps, never
- * changes. A redirected folder is a demonstration: no order script is written into it, since those carry the store's
- * credentials.
+ * The output folder of one run: where its writers write. A build's run holds the folder the build opened once at its
+ * start (held), to its end, and reaches it through that one descriptor whatever stands at its path meanwhile. The ad
+ * hoc sample page writes the cart and checkout pages, their buttons and the logo into a folder of its own
+ * (redirected), and the setting, which the project keeps, never changes. Any other run writes into the folder the
+ * stored setting prefs.outputFolder names as it stands. A redirected folder is a demonstration: no order script is
+ * written into it, since those carry the store's credentials. The value belongs to its run alone: runs made at once
+ * write into folders of their own.
  */
-SiteWriter siteOutput();
-// The output folder a running Create holds open (the innermost SiteOutputScope); none outside one.
-std::shared_ptr<const OutputFolder> heldSiteOutput();
-// False while a redirect lives: the checkout page's order scripts are not written.
-bool siteOrderScriptsWanted();
-
-// Makes folder the output folder for as long as it lives.
-class SiteOutputScope {
+class SiteOutput {
 public:
-    explicit SiteOutputScope(std::shared_ptr<const OutputFolder> folder);
-    ~SiteOutputScope();
-    SiteOutputScope(const SiteOutputScope&) = delete;
-    SiteOutputScope& operator=(const SiteOutputScope&) = delete;
-
-private:
-    friend SiteWriter siteOutput();
-    friend std::shared_ptr<const OutputFolder> heldSiteOutput();
-    friend bool siteOrderScriptsWanted();
-    friend class SiteOutputRedirect;
-    SiteOutputScope(QString path, bool demonstration);
-
-    const SiteOutputScope* m_outer;
-    std::shared_ptr<const OutputFolder> m_folder; // held; none for a redirect, which is written by its path
-    QString m_path;
-    bool m_demonstration = false;
-};
-
-class SiteOutputRedirect {
-public:
+    // The folder the settings name, at each write.
+    SiteOutput() = default;
+    // The folder opened once; none stands for the folder the settings name.
+    static SiteOutput held(std::shared_ptr<const OutputFolder> folder);
     // folder: a stored path (absolute), which may still be made.
-    explicit SiteOutputRedirect(const QString& folder);
-    SiteOutputRedirect(const SiteOutputRedirect&) = delete;
-    SiteOutputRedirect& operator=(const SiteOutputRedirect&) = delete;
+    static SiteOutput redirected(const QString& folder);
+
+    // The writer of the folder, for a run that reads `settings`.
+    SiteWriter writer(const ProjectSettings& settings) const;
+    // The folder opened once; none when the folder is reached by its path.
+    const std::shared_ptr<const OutputFolder>& folder() const { return m_folder; }
+    // False for a redirected folder: the checkout page's order scripts are not written.
+    bool orderScriptsWanted() const { return !m_demonstration; }
 
 private:
-    SiteOutputScope m_scope;
+    std::shared_ptr<const OutputFolder> m_folder;
+    QString m_path; // a redirect's folder, written by its path
+    bool m_demonstration = false;
 };

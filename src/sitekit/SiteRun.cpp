@@ -33,13 +33,15 @@ SiteRun::SiteRun(SiteRun&&) noexcept = default;
 SiteRun& SiteRun::operator=(SiteRun&&) noexcept = default;
 SiteRun::~SiteRun() = default;
 
-SiteRun SiteRun::forBuild()
+SiteRun SiteRun::forBuild(std::shared_ptr<const OutputFolder> output)
 {
     SiteRun run;
     // The project as it stands now is what every writer of this build reads (project()); what the build works out
     // from it is made once now as well. Neither changes what the user keeps.
     run.m_snapshot = std::make_unique<BuildSnapshot>();
-    run.values = BuildContext::forBuild();
+    run.m_settings.settings = &run.m_snapshot->settings();
+    run.m_output = SiteOutput::held(std::move(output));
+    run.values = BuildContext::forBuild(run.project());
     // The cart's item numbers start at the project's start number, at 1 at the least and low enough that the last
     // one is still a whole number of the cart.
     run.TempStartNumber = CartForm::firstItemNumber(run.project().prefs.StartNUmber);
@@ -49,18 +51,42 @@ SiteRun SiteRun::forBuild()
 SiteRun SiteRun::forCartPages()
 {
     SiteRun run;
-    run.values = BuildContext::forCartPages();
+    run.values = BuildContext::forCartPages(run.project());
     return run;
 }
 
-SiteRun SiteRun::forOneWriter()
+SiteRun SiteRun::forOneWriter(std::unique_ptr<const BuildSnapshot> settings)
 {
-    return SiteRun();
+    SiteRun run;
+    run.m_snapshot = std::move(settings);
+    if (run.m_snapshot)
+        run.m_settings.settings = &run.m_snapshot->settings();
+    return run;
 }
 
-const ProjectSettings& SiteRun::project() const
+SiteWriter SiteRun::output() const
 {
-    return m_snapshot ? m_snapshot->settings() : ::project();
+    return m_output.writer(project());
+}
+
+const std::shared_ptr<const OutputFolder>& SiteRun::heldOutput() const
+{
+    return m_output.folder();
+}
+
+bool SiteRun::orderScriptsWanted() const
+{
+    return m_output.orderScriptsWanted();
+}
+
+const SiteOutput& SiteRun::writesInto() const
+{
+    return m_output;
+}
+
+void SiteRun::writeInto(SiteOutput output)
+{
+    m_output = std::move(output);
 }
 
 const BuildContext& SiteRun::context() const
@@ -68,7 +94,7 @@ const BuildContext& SiteRun::context() const
     if (values)
         return *values;
     // Made afresh at each read, so that a writer called on its own sees the project as it stands.
-    m_projectValues = BuildContext::ofProject();
+    m_projectValues = BuildContext::ofProject(project());
     m_projectValues.bodyTag = bodyTag;
     return m_projectValues;
 }
@@ -79,17 +105,20 @@ Progress& SiteRun::progress() const
     return buildProgress ? *buildProgress : none;
 }
 
-bool writeWebFile(const QString& folder, const QString& name, const QString& text)
+bool writeWebFile(const SiteRun& run, const QString& folder, const QString& name, const QString& text)
 {
-    return siteOutput().writeText(folder, name, text, project().prefs.indexcreator, project().prefs.indextype1);
+    const Prefs& settings = run.project().prefs;
+    return run.output().writeText(folder, name, text, settings.indexcreator, settings.indextype1);
 }
 
-bool writeWebFile(const QString& folder, const QString& name, const ProgramTemplate::Code& script)
+bool writeWebFile(const SiteRun& run, const QString& folder, const QString& name, const ProgramTemplate::Code& script)
 {
-    return writeWebFile(folder, name, script.text());
+    return writeWebFile(run, folder, name, script.text());
 }
 
-bool writeWebFile(const QString& folder, const QString& name, std::initializer_list<QStringView> pieces)
+bool writeWebFile(
+    const SiteRun& run, const QString& folder, const QString& name, std::initializer_list<QStringView> pieces)
 {
-    return siteOutput().writeTextPieces(folder, name, pieces, project().prefs.indexcreator, project().prefs.indextype1);
+    const Prefs& settings = run.project().prefs;
+    return run.output().writeTextPieces(folder, name, pieces, settings.indexcreator, settings.indextype1);
 }

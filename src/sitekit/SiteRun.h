@@ -4,6 +4,7 @@
 #include "model/Product.h"
 #include "sitekit/BuildContext.h"
 #include "sitekit/ProjectSettings.h"
+#include "sitekit/SiteOutput.h"
 
 #include <QList>
 #include <QMap>
@@ -15,7 +16,9 @@
 #include <memory>
 #include <optional>
 #include <type_traits>
+#include <utility>
 
+class OutputFolder;
 class Progress;
 struct ImageBuildSettings;
 class ImageJobRun;
@@ -59,6 +62,16 @@ enum class BuildOutcome {
     Failed, // an error was reported; the site is incomplete
 };
 
+// The sizes of a product's picture and thumbnail as the image writer wrote them, in pixels.
+struct PictureSizes {
+    int fullWidth { 0 };
+    int fullHeight { 0 };
+    int tmbwidth { 0 };
+    int tmbheight { 0 };
+
+    bool operator==(const PictureSizes&) const = default;
+};
+
 // One entry of an index page's price list: an option that a product row sells, at a price and a shipping cost.
 struct PriceEntry {
     QString cost;
@@ -77,8 +90,10 @@ struct PriceEntry {
  * the run, a const SiteRun& where it only reads it; no writer reaches build state any other way. A writer called
  * outside a build (the coupon window's Create, the ad hoc sample page and code, a window's preview, a test of one
  * writer) is handed a run of its own, made from the project as it stands (forCartPages, forOneWriter), so what it
- * writes never depends on what an earlier build left. Only the GUI thread touches a run; the picture work on other
- * threads reads its own copy of the settings and asks the progress sink for a Cancel.
+ * writes never depends on what an earlier build left. A writer reads the settings and the output folder through its
+ * run (project(), output()) and no other way, so runs are independent: any number may live at once and end in any
+ * order. Only the GUI thread touches a run; the picture work on other threads reads its own copy of the settings and
+ * asks the progress sink for a Cancel.
  *
  * The kit's routines are declared and defined here in sitekit; the floors above take the run by reference for their
  * own: the build driver and the index rows in the generator (CreateRoll in generator/CreateSite.h, CreateJavaScript,
@@ -87,20 +102,20 @@ struct PriceEntry {
  */
 struct SiteRun {
     // ---- Made for one use each
-    // A build's run: takes the build's snapshot of the project (BuildSnapshot: what project() gives every writer
-    // while the run lives), works out the build's values from it (BuildContext::forBuild) and starts the counters
-    // (the cart's item numbers at the project's start number).
-    static SiteRun forBuild();
+    // A build's run: takes the build's snapshot of the project (BuildSnapshot: what project() gives every writer of
+    // the run), works out the build's values from it (BuildContext::forBuild) and starts the counters (the cart's
+    // item numbers at the project's start number). It writes into `output`, the folder the build opened once, or,
+    // when none is given, into the folder the settings name.
+    static SiteRun forBuild(std::shared_ptr<const OutputFolder> output = {});
     // The run of the cart and checkout pages written outside a build (the coupon window's Create, the ad hoc sample
     // page): the project's values as they stand, the code made afresh (BuildContext::forCartPages).
     static SiteRun forCartPages();
     // A run for one writer called on its own (a window's preview, the ad hoc code, a test of one writer): no values
-    // of its own, so the writer reads the project's values as they stand at each read (context()).
-    static SiteRun forOneWriter();
+    // of its own, so the writer reads the project's values as they stand at each read (context()). Given `settings`,
+    // it reads that copy (a preview of values not yet saved) in place of the live settings.
+    static SiteRun forOneWriter(std::unique_ptr<const BuildSnapshot> settings = {});
 
-    // A run moves whole: the one moved from reads the settings as project() gives them. A build's snapshots end in
-    // the order opposite to the one they were taken in, so a run that holds one is never assigned over; only runs
-    // without a snapshot of their own (forCartPages, forOneWriter) are.
+    // A run moves whole, with its copy of the settings.
     SiteRun(SiteRun&&) noexcept;
     SiteRun& operator=(SiteRun&&) noexcept;
     SiteRun(const SiteRun&) = delete;
@@ -108,9 +123,18 @@ struct SiteRun {
     ~SiteRun();
 
     // ---- What the run reads
-    // The settings its writers read: the build's snapshot for a build's run, the live settings otherwise (the same
-    // settings project() gives).
-    const ProjectSettings& project() const;
+    // The settings its writers read: the build's snapshot for a build's run (or the copy a preview handed it), the
+    // live settings otherwise. Read at nearly every step of a build, so it only follows a pointer.
+    const ProjectSettings& project() const { return *m_settings.settings; }
+    // The output folder its writers write into (SiteOutput): a build's the folder it opened once.
+    SiteWriter output() const;
+    // The folder the run holds open; none for a run that reaches its folder by its path.
+    const std::shared_ptr<const OutputFolder>& heldOutput() const;
+    // False for a run that writes into a redirected folder (the ad hoc sample page): no order script is written.
+    bool orderScriptsWanted() const;
+    // Where the run writes, and where it writes from now on (a folder opened once, a demonstration folder).
+    const SiteOutput& writesInto() const;
+    void writeInto(SiteOutput output);
     // The values the run worked out from the project (a build's, or those of the cart pages written outside one);
     // none for a writer called on its own.
     std::optional<BuildContext> values;
@@ -247,11 +271,9 @@ struct SiteRun {
     QStringList allProductNames; // names of all products of the build, in order
     int pageOffset { 0 }; // place in allProductNames of product 0 of the current page (the names already written)
     QString progressTop; // the upper progress text the image writer last showed ("File #2 of 9")
-    // The sizes of the product image and thumbnail the image writer last wrote (kept when a product gets none).
-    int fullWidth { 0 };
-    int fullHeight { 0 };
-    int tmbwidth { 0 };
-    int tmbheight { 0 };
+    // The sizes of the product image and thumbnail of the last product that got them, as the image writer handed
+    // them to the row writer (imgCreate's result); a product without a picture shows these.
+    PictureSizes lastPictureSizes;
     // The picture frame's parts were copied into "images" in this run, and the frame's width (imaging/PictureFrame.h).
     bool createdPictureFrameParts { false };
     int PictureFrameSizeFromImage { 0 };
@@ -266,7 +288,7 @@ struct SiteRun {
     // ---- The kit's routines
     // The quantity control of a product row and the cart's item description.
     QString CreateQuantity(int n, int k, bool single) const;
-    static QString SetSCQuantity(const QString& suffix);
+    QString SetSCQuantity(const QString& suffix) const;
     // globalIndex: the product's index in the whole list, to name its thumbnail as written; -1 takes the name.
     QString SetSCDesc(const QString& name, const QString& option, const QString& sdesc, const QString& path,
         int globalIndex = -1) const;
@@ -295,10 +317,10 @@ struct SiteRun {
     QString CreateTopicsLineCheckout(int kind) const;
 
     // Include scripts "includes/above.js" and "includes/below.js", and the site style sheet "KVRDefault.css": made
-    // from the settings alone.
-    static void CreateAboveFile();
-    static void CreateBelowFile();
-    static void CreateCSSsheet1();
+    // from the run's settings alone.
+    void CreateAboveFile() const;
+    void CreateBelowFile() const;
+    void CreateCSSsheet1() const;
 
     // Output file names and the currency sign.
     static QString GetFileNameNoSuffixWOextension(const QString& name);
@@ -311,7 +333,24 @@ struct SiteRun {
 
 private:
     SiteRun();
-    std::unique_ptr<BuildSnapshot> m_snapshot; // a build's own copy of the settings, for as long as it runs
+    std::unique_ptr<const BuildSnapshot> m_snapshot; // a build's own copy of the settings, for as long as it runs
+    // The settings project() gives: the snapshot's (which stay where they are when the run moves), or the live ones.
+    // A run moved from gives the live ones, never those of the run that took its snapshot.
+    struct SettingsLink {
+        const ProjectSettings* settings = &liveProject();
+        SettingsLink() = default;
+        SettingsLink(SettingsLink&& other) noexcept
+            : settings(std::exchange(other.settings, &liveProject()))
+        {
+        }
+        SettingsLink& operator=(SettingsLink&& other) noexcept
+        {
+            settings = std::exchange(other.settings, &liveProject());
+            return *this;
+        }
+    };
+    SettingsLink m_settings;
+    SiteOutput m_output;
     mutable BuildContext m_projectValues; // context() of a writer called on its own
 };
 

@@ -229,16 +229,16 @@ TaxRegionTexts makeTaxRegionTexts(const QList<TaxRegion>& regions, const QString
     return texts;
 }
 
-TaxRegionTexts currentTaxRegionTexts()
+TaxRegionTexts currentTaxRegionTexts(const ProjectSettings& settings)
 {
     const QList<TaxRegion> regions
-        = readTaxRegions(project().shoppingcart.SalesExempt, project().shoppingcart.salesExemptList);
+        = readTaxRegions(settings.shoppingcart.SalesExempt, settings.shoppingcart.salesExemptList);
     if (regions.isEmpty()) {
         TaxRegionTexts none;
-        none.defaultCode = project().shoppingcart.SalesExemptDefaultValue;
+        none.defaultCode = settings.shoppingcart.SalesExemptDefaultValue;
         return none;
     }
-    return makeTaxRegionTexts(regions, project().shoppingcart.salesExemptMessage);
+    return makeTaxRegionTexts(regions, settings.shoppingcart.salesExemptMessage);
 }
 
 QList<TaxRegion> usStateRegions()

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+struct ProjectSettings;
+
 /**
  * The sales-tax regions and the texts the cart pages embed for them. The project keeps no list of regions: it
  * keeps the texts themselves (the pick list of the view-cart page, the pick list of the checkout page, the tax
@@ -39,7 +41,7 @@ TaxRegionTexts makeTaxRegionTexts(const QList<TaxRegion>& regions, const QString
 
 // The texts made afresh from the stored ones (what a build writes into the pages), or nothing changed when no
 // regions are stored. The stored default code stays when there are no regions.
-TaxRegionTexts currentTaxRegionTexts();
+TaxRegionTexts currentTaxRegionTexts(const ProjectSettings& settings);
 
 // The built-in region tables of the sales-tax window: none marked.
 QList<TaxRegion> usStateRegions();

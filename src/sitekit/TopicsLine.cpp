@@ -18,18 +18,18 @@ QString bold(const QString& title)
 
 bool shortLayout(const SiteRun& run)
 {
-    return run.context().payPalButtons || project().shoppingcart.bevelGoogle;
+    return run.context().payPalButtons || run.project().shoppingcart.bevelGoogle;
 }
 
 // A caption that points at the thumbnails tells nothing true on a page without any: a text-only build, or a page
 // whose products have no picture.
-bool captionShown(const QString& caption)
+bool captionShown(const SiteRun& run, const QString& caption)
 {
     if (!caption.contains(QLatin1String("thumbnail"), Qt::CaseInsensitive))
         return true;
-    if (project().shoppingcart.CreateHTMLOnly)
+    if (run.project().shoppingcart.CreateHTMLOnly)
         return false;
-    return std::any_of(project().prefs.products.cbegin(), project().prefs.products.cend(),
+    return std::any_of(run.project().prefs.products.cbegin(), run.project().prefs.products.cend(),
         [](const Product& p) { return !p.imagePath.isEmpty(); });
 }
 
@@ -43,10 +43,10 @@ void SiteRun::CreateTopicsLine()
         if (project().shoppingcart.searchbox) {
             text += QStringLiteral("<tr class=\"SearchRow\"><td align=\"right\" colspan=\"%1\">")
                         .arg(shortLayout(*this) ? 5 : 6)
-                + CreateSearch() + QStringLiteral("</td></tr>") + cr;
+                + CreateSearch(*this) + QStringLiteral("</td></tr>") + cr;
         }
         const int columns = 5 + (project().prefs.indship ? 1 : 0) + (project().prefs.Comments ? 1 : 0);
-        if (captionShown(project().prefs.TextindexClick))
+        if (captionShown(*this, project().prefs.TextindexClick))
             text += QStringLiteral("<tr class=\"TopicLine\"><td colspan=\"%1\">").arg(columns)
                 + bold(project().prefs.TextindexClick) + QStringLiteral("</td></tr>") + cr;
         text += QStringLiteral("<tr>") + cr;
@@ -86,7 +86,7 @@ QString SiteRun::CreateTopicsLineCheckout(int kind) const
         };
         QString text;
         if (project().shoppingcart.searchbox && kind == 0)
-            text += QStringLiteral("<tr>") + cell(QStringLiteral("align=\"right\" colspan=\"6\""), CreateSearch())
+            text += QStringLiteral("<tr>") + cell(QStringLiteral("align=\"right\" colspan=\"6\""), CreateSearch(*this))
                 + QStringLiteral("</tr>") + cr;
         text += QStringLiteral("<tr>") + cr;
         if (project().shoppingcart.CartProductID) {

@@ -40,9 +40,9 @@ const char kExpressCheckoutImage[] = "https://www.paypal.com/en_US/i/btn/btn_xpr
 
 // The cart page's form carries the cart itself when it posts to the checkout page's prologue, and to PayPal Pro's
 // express checkout, whose server works the order out again from it.
-bool postsTheCart()
+bool postsTheCart(const SiteRun& run)
 {
-    return project().shoppingcart.FinalCheckoutPost || project().shoppingcart.bevelPaypalPro;
+    return run.project().shoppingcart.FinalCheckoutPost || run.project().shoppingcart.bevelPaypalPro;
 }
 
 // The page text, line by line: each piece is followed by App.KCr unless appended with add().
@@ -69,16 +69,16 @@ public:
     CartPageWriter(SiteRun& run, bool checkoutVariant)
         : m_run(run)
         , m_checkout(checkoutVariant)
-        , m_columns(4 + (project().prefs.indship ? 1 : 0) + (project().prefs.Comments ? 1 : 0))
+        , m_columns(4 + (run.project().prefs.indship ? 1 : 0) + (run.project().prefs.Comments ? 1 : 0))
     {
     }
 
     QString build()
     {
-        head();
+        head(m_run);
         editingFunctions();
-        reader();
-        form();
+        reader(m_run);
+        form(m_run);
         foot();
         return m_page.text();
     }
@@ -88,11 +88,11 @@ private:
     // The currency sign as page text.
     QString sign() const { return Escape::htmlText(m_run.context().currencySign); }
 
-    void head()
+    void head(const SiteRun& run)
     {
         const QString& cr = App.KCr;
-        if (!project().shoppingcart.PreprocessingNotCart)
-            m_page.add(project().shoppingcart.PreprocessingText);
+        if (!m_run.project().shoppingcart.PreprocessingNotCart)
+            m_page.add(run.project().shoppingcart.PreprocessingText);
         m_page.add(fw::trim(m_run.body1))
             .add(m_checkout ? QStringLiteral("Configure Shipping Options") : QStringLiteral("View Cart"))
             .add(fw::trim(m_run.body7))
@@ -102,7 +102,7 @@ private:
                << QStringLiteral("<!-- ");
         m_page.add(shoppingcartJavascript::JSInitVariables(m_run) + cr + cr);
         m_page.add(ProgramTemplate::text(QStringLiteral("webcart/cartpages/google-cart-start.js")));
-        if (project().shoppingcart.CouponsEnabled)
+        if (m_run.project().shoppingcart.CouponsEnabled)
             m_page.add(shoppingcartJavascript::JS_coupon(m_run));
         m_page.add(shoppingcartJavascript::JSGetAllCookie(m_run) + cr + cr + cr)
             .add(shoppingcartJavascript::JSWriteCookie(m_run) + cr + cr)
@@ -116,46 +116,46 @@ private:
     {
         const QString& cr = App.KCr;
         const Code emptyCart = ProgramTemplate::fill(
-            QStringLiteral("webcart/cartpages/empty-cart.js"), { ProgramTemplate::code("ERASE", eraseCart()) });
+            QStringLiteral("webcart/cartpages/empty-cart.js"), { ProgramTemplate::code("ERASE", eraseCart(m_run)) });
         m_page.add(ProgramTemplate::fill(QStringLiteral("webcart/cartpages/cart-editing.js"),
                        { ProgramTemplate::code("EMPTY_CART", emptyCart),
                            ProgramTemplate::number("MOST_QUANTITY", CartScript::kMostQuantity) })
                        .text()
             + cr + cr);
-        if (project().shoppingcart.FinalCheckoutPost)
+        if (m_run.project().shoppingcart.FinalCheckoutPost)
             m_page.add(ProgramTemplate::text(QStringLiteral("webcart/cartpages/verify-posted-cart.js")));
     }
 
-    void reader()
+    void reader(const SiteRun& run)
     {
         const QString& cr = App.KCr;
-        if (shippingModeOn())
-            m_page.add(shoppingcartJavascript::JSShipping() + cr + cr);
+        if (shippingModeOn(m_run))
+            m_page.add(shoppingcartJavascript::JSShipping(m_run) + cr + cr);
         if (taxRegionsSetUp(m_run))
             m_page.add(ProgramTemplate::text(QStringLiteral("webcart/cartpages/tax-region.js")) + cr + cr);
-        const Code googleButton = project().shoppingcart.BevelGoogle2
+        const Code googleButton = m_run.project().shoppingcart.BevelGoogle2
             ? ProgramTemplate::fill(QStringLiteral("webcart/cartpages/google-cart-button.js"),
                 { ProgramTemplate::js(
-                    "BUTTON_IMAGE", Escape::htmlAttribute(ShoppingcartBackend::googleCheckoutButtonImage())) })
+                    "BUTTON_IMAGE", Escape::htmlAttribute(ShoppingcartBackend::googleCheckoutButtonImage(m_run))) })
             : Code();
         m_page.add(ProgramTemplate::fill(QStringLiteral("webcart/cartpages/cart-get-from-cart.js"),
                        {
                            ProgramTemplate::code("READ_CART", readCart(m_run, false)),
-                           ProgramTemplate::js(
-                               "GOOGLE_CART", Escape::htmlAttribute(ShoppingcartBackend::googleCheckoutFormAddress())),
-                           ProgramTemplate::code("ITEM_SHIPPING", itemShipping()),
-                           ProgramTemplate::code("ITEM_ROW", row()),
-                           ProgramTemplate::code("SHIPPING_TOTAL", shippingTotal()),
+                           ProgramTemplate::js("GOOGLE_CART",
+                               Escape::htmlAttribute(ShoppingcartBackend::googleCheckoutFormAddress(m_run))),
+                           ProgramTemplate::code("ITEM_SHIPPING", itemShipping(m_run)),
+                           ProgramTemplate::code("ITEM_ROW", row(m_run)),
+                           ProgramTemplate::code("SHIPPING_TOTAL", shippingTotal(m_run)),
                            ProgramTemplate::code("ADD_FEE", addFee()),
                            ProgramTemplate::code("DISCOUNTS",
-                               project().shoppingcart.Discount || project().shoppingcart.CouponsEnabled
+                               run.project().shoppingcart.Discount || run.project().shoppingcart.CouponsEnabled
                                    ? ShoppingcartBackend::CreateDiscounts(m_run, columns(0))
                                    : Code()),
-                           ProgramTemplate::code("TOTALS", totals()),
+                           ProgramTemplate::code("TOTALS", totals(m_run)),
                            ProgramTemplate::js("ALL_COLUMNS", columns(2)),
                            ProgramTemplate::code("TOTAL_ROW", totalRow()),
                            ProgramTemplate::code("POSTED_CART",
-                               postsTheCart()
+                               postsTheCart(m_run)
                                    ? ProgramTemplate::fill(QStringLiteral("webcart/cartpages/cart-posted-cart.js"), {})
                                    : Code()),
                            ProgramTemplate::code("GOOGLE_BUTTON", googleButton),
@@ -172,7 +172,7 @@ private:
     }
 
     // The item's fields that the form posts with the cart.
-    static Code postedItem()
+    Code postedItem() const
     {
         using namespace ProgramTemplate;
         const auto letter = [](char c) { return QString(QLatin1Char(c)); };
@@ -184,20 +184,20 @@ private:
                 js("SHIPPING_FIELD", letter(CheckoutForm::kItemShipping)),
                 js("QUANTITY_FIELD", letter(CheckoutForm::kItemQuantity)),
             });
-        if (project().prefs.Comments)
+        if (m_run.project().prefs.Comments)
             fields += itemField(CheckoutForm::kItemComment, "comments");
         return fields;
     }
 
     // The statements that write the item's row.
-    Code row() const
+    Code row(const SiteRun& run) const
     {
         using namespace ProgramTemplate;
         Code googleItem;
-        if (project().shoppingcart.BevelGoogle2) {
-            const QString currency = fw::trim(project().shoppingcart.PayCurrency).isEmpty()
+        if (m_run.project().shoppingcart.BevelGoogle2) {
+            const QString currency = fw::trim(run.project().shoppingcart.PayCurrency).isEmpty()
                 ? QStringLiteral("USD")
-                : fw::trim(project().shoppingcart.PayCurrency);
+                : fw::trim(run.project().shoppingcart.PayCurrency);
             googleItem = fill(QStringLiteral("webcart/cartpages/google-cart-item.js"),
                 { js("CURRENCY", Escape::htmlAttribute(currency)) });
         }
@@ -205,16 +205,16 @@ private:
         return fill(QStringLiteral("webcart/cartpages/cart-item-row.js"),
             {
                 code("NAME_CELLS",
-                    fill(project().shoppingcart.CartProductID
+                    fill(m_run.project().shoppingcart.CartProductID
                             ? QStringLiteral("webcart/cartpages/cart-item-numbered.js")
                             : QStringLiteral("webcart/cartpages/cart-item-unnumbered.js"),
                         {})),
-                code("POSTED_FIELDS", postsTheCart() ? postedItem() : Code()),
-                code("SHIPPING_CELL", project().prefs.indship ? cell("ship", money) : Code()),
-                js("QUANTITY_LABEL", Escape::ariaLabel(project().prefs.title4field)),
+                code("POSTED_FIELDS", postsTheCart(m_run) ? postedItem() : Code()),
+                code("SHIPPING_CELL", run.project().prefs.indship ? cell("ship", money) : Code()),
+                js("QUANTITY_LABEL", Escape::ariaLabel(run.project().prefs.title4field)),
                 code("CHANGE_BUTTON", ButtonsForCart.ButtonChangeCreate(m_run)),
                 code("GOOGLE_ITEM", googleItem),
-                code("COMMENT_CELL", project().prefs.Comments ? cell("comments", QString()) : Code()),
+                code("COMMENT_CELL", run.project().prefs.Comments ? cell("comments", QString()) : Code()),
                 js("SIGN", money),
                 code("DELETE_BUTTON", ButtonsForCart.ButtonDeleteCreate(m_run)),
             });
@@ -229,18 +229,18 @@ private:
     }
 
     // The statements that write the tax, fee and shipping lines.
-    Code totals() const
+    Code totals(const SiteRun& run) const
     {
         return totalsLines(m_run,
             {
-                project().prefs.SalesBox ? totalsRow(QStringLiteral("COSalesLine"), project().prefs.SalesTitle,
-                    CheckoutForm::kSalesTax, QStringLiteral("SaleTotal"))
-                                         : Code(),
-                project().shoppingcart.ProcessFee ? totalsRow(QStringLiteral("COProcessfeeLine"),
-                    project().shoppingcart.ProcessFeeText, CheckoutForm::kFee, QStringLiteral("X2"))
-                                                  : Code(),
-                totalsRow(QStringLiteral("COShippingLine"), project().prefs.TextShipTotal, CheckoutForm::kCartShipping,
-                    QStringLiteral("xShipTotal")),
+                m_run.project().prefs.SalesBox ? totalsRow(QStringLiteral("COSalesLine"),
+                    m_run.project().prefs.SalesTitle, CheckoutForm::kSalesTax, QStringLiteral("SaleTotal"))
+                                               : Code(),
+                run.project().shoppingcart.ProcessFee ? totalsRow(QStringLiteral("COProcessfeeLine"),
+                    run.project().shoppingcart.ProcessFeeText, CheckoutForm::kFee, QStringLiteral("X2"))
+                                                      : Code(),
+                totalsRow(QStringLiteral("COShippingLine"), run.project().prefs.TextShipTotal,
+                    CheckoutForm::kCartShipping, QStringLiteral("xShipTotal")),
             });
     }
 
@@ -253,13 +253,13 @@ private:
                 js("THEME", m_run.ThemeTotalBGString),
                 code("EMPTY_CART_BUTTON", ButtonsForCart.ButtonEmptyCartCreate(m_run, 0)),
                 js("COLUMNS", columns(-1)),
-                js("CAPTION", EncodingToHTMLpartial(project().prefs.TextTotal)),
+                js("CAPTION", EncodingToHTMLpartial(m_run.project().prefs.TextTotal)),
                 js("FIELD", QLatin1String(CheckoutForm::kTotal)),
                 js("SIGN", sign()),
             });
     }
 
-    void form()
+    void form(const SiteRun& run)
     {
         const QString nl = QStringLiteral("\n");
         m_page.add(ProgramTemplate::text(QStringLiteral("webcart/cartpages/return-page.js")));
@@ -270,40 +270,40 @@ private:
                << m_run.hbody << QStringLiteral("<SCRIPT  language=\"JavaScript\"  SRC=\"includes/above.js\"></SCRIPT>")
                << m_run.hbodyend + m_run.body4;
 
-        formTag();
+        formTag(m_run);
         QString background;
-        if (project().prefs.TBBGBox && !fw::trim(project().prefs.TableBG).isEmpty())
-            background
-                = QStringLiteral(" bgcolor= \"#") + Escape::htmlAttribute(project().prefs.TableBG) + QLatin1Char('"');
+        if (m_run.project().prefs.TBBGBox && !fw::trim(m_run.project().prefs.TableBG).isEmpty())
+            background = QStringLiteral(" bgcolor= \"#") + Escape::htmlAttribute(run.project().prefs.TableBG)
+                + QLatin1Char('"');
         m_page << QStringLiteral("<table  class=\"COMainTable\" align=\"center\" CELLSPACING=\"1\" CELLPADDING=\"2\"  "
                                  "border=\"")
                 + Escape::htmlAttribute(m_run.context().tableBorder) + QLatin1Char('"') + background
                 + QStringLiteral(" > ");
         // The merchant's captions and texts open no PHP code where the pages are PHP pages.
-        m_page.add(PageTemplate::siteText(m_run.CreateTopicsLineCheckout(m_checkout ? 1 : 0)));
+        m_page.add(PageTemplate::siteText(m_run, m_run.CreateTopicsLineCheckout(m_checkout ? 1 : 0)));
         m_page.add(ProgramTemplate::fill(
             QStringLiteral("webcart/cartpages/cart-rows.html"), { ProgramTemplate::attribute("SPAN", columns(2)) })
                        .text());
 
         if (m_checkout) {
             m_page << QStringLiteral("<tr><td colspan=\"") + columns(2) + QStringLiteral("\" >")
-                    + PageTemplate::siteText(ShoppingcartBackend::CreateShipOptions(m_run))
+                    + PageTemplate::siteText(m_run, ShoppingcartBackend::CreateShipOptions(m_run))
                     + QStringLiteral("</td></tr>");
             if (taxRegionsSetUp(m_run))
                 m_page << QStringLiteral("<tr><td colspan=\"") + columns(2) + QStringLiteral("\" >")
-                        + PageTemplate::siteText(regionChooser()) + QStringLiteral("</td></tr>");
-            if (shippingModeOn())
+                        + PageTemplate::siteText(m_run, regionChooser(m_run)) + QStringLiteral("</td></tr>");
+            if (shippingModeOn(m_run))
                 m_page.add(ProgramTemplate::text(QStringLiteral("webcart/cartpages/show-shipping-choice.html")));
         }
-        if (project().shoppingcart.CouponsEnabled) {
+        if (m_run.project().shoppingcart.CouponsEnabled) {
             m_page << QStringLiteral("<tr class=\"COTableBottomRow\">");
             m_page.add(QStringLiteral("<td colspan=\"") + columns(2) + QStringLiteral("\" align=left nowrap >")
                 + QStringLiteral("&nbsp;&nbsp;&nbsp;<br >") + nl
-                + PageTemplate::siteText(EncodingToHTMLpartial(project().shoppingcart.CouponsText)) + nl
+                + PageTemplate::siteText(m_run, EncodingToHTMLpartial(run.project().shoppingcart.CouponsText)) + nl
                 + QStringLiteral("<input type=\"text\" id=\"t\"")
-                + Escape::ariaLabel(project().shoppingcart.CouponsText) + QStringLiteral(" >") + nl
+                + Escape::ariaLabel(run.project().shoppingcart.CouponsText) + QStringLiteral(" >") + nl
                 + QStringLiteral("<button onclick=\"checkIt(document.getElementById('t').value);return false;\">")
-                + Escape::htmlText(project().shoppingcart.CouponsButtontext) + QStringLiteral("</button>") + nl
+                + Escape::htmlText(run.project().shoppingcart.CouponsButtontext) + QStringLiteral("</button>") + nl
                 + QStringLiteral("<br >") + nl + QStringLiteral("<br >") + nl
                 + QStringLiteral("<div id=\"adiv\"> </div>") + nl
                 + ProgramTemplate::text(QStringLiteral("webcart/cartpages/coupon-box.html"))
@@ -314,28 +314,28 @@ private:
             + QStringLiteral("\" align=left nowrap >&nbsp;&nbsp;&nbsp;"));
         if (m_run.context().showsIndexButton())
             m_page.add(ButtonsForCart.ButtonViewIndexCreate(m_run, 0, true, QString()));
-        const CartLinkedSettings& linked = project().linked;
+        const CartLinkedSettings& linked = m_run.project().linked;
         if (*linked.ShowNumberOfItemsInCart)
             m_page.add(ProgramTemplate::fill(QStringLiteral("webcart/cartpages/item-count.html"),
                 { ProgramTemplate::js("CAPTION", Escape::htmlText(*linked.ShowNumberOfItemsInCarttext)) })
                            .text());
         m_page.add(QStringLiteral("</td><td colspan=\"3\" align=right>&nbsp;&nbsp;&nbsp;"));
         if (m_checkout)
-            m_page.add(checkoutButton());
+            m_page.add(checkoutButton(m_run));
         else
             m_page.add(ButtonsForCart.ButtonCheckoutCreate(m_run, 0, QString()));
         m_page << QStringLiteral("</td></tr>") << QStringLiteral("</table>") << QStringLiteral("</form> ");
         // Google's form stands after the cart's form, never inside it.
-        if (project().shoppingcart.BevelGoogle2)
+        if (run.project().shoppingcart.BevelGoogle2)
             m_page.add(ProgramTemplate::text(QStringLiteral("webcart/cartpages/google-cart-form.html")));
     }
 
     // The checkout button, offered for a cart above the minimum order (or above nothing). A cart that holds something
     // but stays under the minimum gets the merchant's explanation instead, with the minimum in place of its "$X".
-    QString checkoutButton() const
+    QString checkoutButton(const SiteRun& run) const
     {
         using namespace ProgramTemplate;
-        const ShoppingCart& cart = project().shoppingcart;
+        const ShoppingCart& cart = m_run.project().shoppingcart;
         Code button;
         if (cart.finalCheckout)
             button = cart.FinalCheckoutPost ? ButtonsForCart.ButtonCheckout1CreatePOST(m_run, cart.finalURL)
@@ -343,7 +343,8 @@ private:
         else
             button = cart.FinalCheckoutPost
                 ? ButtonsForCart.ButtonCheckout1CreatePOST(m_run, QStringLiteral("checkout1.php"))
-                : ButtonsForCart.ButtonCheckout1Create(m_run, QStringLiteral("checkout1") + project().prefs.filesuffix);
+                : ButtonsForCart.ButtonCheckout1Create(
+                    m_run, QStringLiteral("checkout1") + run.project().prefs.filesuffix);
         QList<Value> values = {
             code("MINIMUM", cart.MinOrder ? decimal(CartScript::number(cart.MinOrderLimit)) : fixed("0")),
             code("EXPRESS_CHECKOUT",
@@ -360,7 +361,7 @@ private:
         return fill(QStringLiteral("webcart/cartpages/checkout-button-minimum.html"), values).text();
     }
 
-    void formTag()
+    void formTag(const SiteRun& run)
     {
         const QString nl = QStringLiteral("\n");
         const QString tab = QStringLiteral("\t");
@@ -368,16 +369,16 @@ private:
                                               "VerifySubmit();\" action=\"");
         // The posted cart carries its key of this host, with which the clear-cart address erases it after an order
         // on the checkout's host; the express checkout posts the cart's checkout key.
-        if (project().shoppingcart.FinalCheckoutPost && project().shoppingcart.finalCheckout) {
-            m_page << verify + Escape::htmlAttribute(project().shoppingcart.finalURL) + QStringLiteral("\">");
-            m_page.add(CheckoutForm::attemptKeyField(true));
-        } else if (project().shoppingcart.FinalCheckoutPost) {
+        if (m_run.project().shoppingcart.FinalCheckoutPost && m_run.project().shoppingcart.finalCheckout) {
+            m_page << verify + Escape::htmlAttribute(run.project().shoppingcart.finalURL) + QStringLiteral("\">");
+            m_page.add(CheckoutForm::attemptKeyField(m_run, true));
+        } else if (run.project().shoppingcart.FinalCheckoutPost) {
             m_page << verify + QStringLiteral("checkout1.php\">");
-            m_page.add(CheckoutForm::attemptKeyField(true));
-        } else if (project().shoppingcart.bevelPaypalPro) {
-            const QString currency = fw::trim(project().shoppingcart.PayCurrency).isEmpty()
+            m_page.add(CheckoutForm::attemptKeyField(m_run, true));
+        } else if (run.project().shoppingcart.bevelPaypalPro) {
+            const QString currency = fw::trim(run.project().shoppingcart.PayCurrency).isEmpty()
                 ? QStringLiteral("USD")
-                : fw::trim(project().shoppingcart.PayCurrency);
+                : fw::trim(run.project().shoppingcart.PayCurrency);
             m_page.add(
                 QStringLiteral("<form name = \"form77\" id=\"form77\" action=\"ReviewOrder.php\" method=\"POST\" "
                                "onSubmit=\"document.form77.paymentAmount.value = round(Total);return true\">")
@@ -385,10 +386,11 @@ private:
                 + QStringLiteral("<input type=\"hidden\" name=\"paymentAmount\" value=\"1.00\" />") + nl
                 + tab.repeated(7) + QStringLiteral("<input type=\"hidden\" name=\"paymentType\" value=\"Sale\">") + nl
                 + tab.repeated(7) + QStringLiteral("<input type=\"hidden\" name=\"currencyCodeType\" value=\"")
-                + Escape::htmlAttribute(currency) + QStringLiteral("\">") + tab + nl + CheckoutForm::attemptKeyField());
-        } else if (project().shoppingcart.searchbox) {
+                + Escape::htmlAttribute(currency) + QStringLiteral("\">") + tab + nl
+                + CheckoutForm::attemptKeyField(m_run));
+        } else if (run.project().shoppingcart.searchbox) {
             m_page << QStringLiteral("<form name=\"form77\" id=\"form77\" method=\"get\"  action=\"")
-                    + Escape::htmlAttribute(QStringLiteral("search") + project().prefs.filesuffix)
+                    + Escape::htmlAttribute(QStringLiteral("search") + run.project().prefs.filesuffix)
                     + QStringLiteral("\"> ");
         } else {
             // No action: the form goes back to the page itself.
@@ -397,11 +399,11 @@ private:
     }
 
     // The tax region pick list, made afresh from the regions: the shopper's region (X1) is shown chosen.
-    QString regionChooser() const
+    QString regionChooser(const SiteRun& run) const
     {
-        QString html = EncodingToHTMLpartial(project().shoppingcart.salesExemptMessage) + QStringLiteral("&nbsp;")
+        QString html = EncodingToHTMLpartial(m_run.project().shoppingcart.salesExemptMessage) + QStringLiteral("&nbsp;")
             + QStringLiteral("<select name=\"state_picked\" onChange=\"setStateCookie(this.value);\"")
-            + Escape::ariaLabel(project().shoppingcart.salesExemptMessage) + QStringLiteral(">")
+            + Escape::ariaLabel(run.project().shoppingcart.salesExemptMessage) + QStringLiteral(">")
             + regionOptions(m_run).text();
         return html + QStringLiteral("</select>")
             + ProgramTemplate::text(QStringLiteral("webcart/cartpages/show-region.html"));
@@ -437,18 +439,18 @@ void CreateShoppingCartPage(SiteRun& run, bool checkoutVariant)
 {
     try {
         const QString page = CartPageWriter(run, checkoutVariant).build();
-        const QString name
-            = (checkoutVariant ? QStringLiteral("checkout") : QStringLiteral("viewcart")) + project().prefs.filesuffix;
-        if (!writeWebFile(QString(), name, page))
+        const QString name = (checkoutVariant ? QStringLiteral("checkout") : QStringLiteral("viewcart"))
+            + run.project().prefs.filesuffix;
+        if (!writeWebFile(run, QString(), name, page))
             throw std::runtime_error("cart page not written");
     } catch (...) {
         notifier().message(QStringLiteral("Error in CreateShoppingCartPage"));
     }
 }
 
-bool checkCartPageSettings()
+bool checkCartPageSettings(const SiteRun& run)
 {
-    bool ok = ShippingRules::checkShippingSettings();
+    bool ok = ShippingRules::checkShippingSettings(run);
     const auto check = [&ok](bool on, const QString& value, const QString& what) {
         if (!on || fw::trim(value).isEmpty() || CartScript::isDecimalNumber(value))
             return;
@@ -457,9 +459,10 @@ bool checkCartPageSettings()
                                           "\".\", for example 4.50.")
                                .arg(what, value));
     };
-    check(project().prefs.SalesBox, project().prefs.SalesValue, QStringLiteral("The sales tax rate"));
-    check(project().shoppingcart.MinOrder, project().shoppingcart.MinOrderLimit, QStringLiteral("The minimum order"));
-    if (!checkDiscountSettings())
+    check(run.project().prefs.SalesBox, run.project().prefs.SalesValue, QStringLiteral("The sales tax rate"));
+    check(run.project().shoppingcart.MinOrder, run.project().shoppingcart.MinOrderLimit,
+        QStringLiteral("The minimum order"));
+    if (!checkDiscountSettings(run))
         ok = false;
     return ok;
 }

@@ -19,9 +19,9 @@ namespace CartScriptParts {
 
 namespace T = ProgramTemplate;
 
-bool shippingModeOn()
+bool shippingModeOn(const SiteRun& run)
 {
-    return ShippingRules::mode() != ShippingRules::Mode::None;
+    return ShippingRules::mode(run) != ShippingRules::Mode::None;
 }
 
 QList<TaxRegion> taxRegions(const SiteRun& run)
@@ -57,23 +57,25 @@ Code readCart(SiteRun& run, bool posted)
                     {})),
             code("READ_RECORD", shoppingcartJavascript::JSReadRecord(run)),
             code("FEE",
-                project().shoppingcart.ProcessFee ? decimal(CartScript::number(project().shoppingcart.ProcessFeeAmt))
-                                                  : fixed("0")),
+                run.project().shoppingcart.ProcessFee
+                    ? decimal(CartScript::number(run.project().shoppingcart.ProcessFeeAmt))
+                    : fixed("0")),
             code("SHIPPING_RESET",
-                project().prefs.indship || !shippingModeOn()
+                run.project().prefs.indship || !shippingModeOn(run)
                     ? fill(QStringLiteral("webcart/cartpages/shipping-from-items.js"), {})
                     : Code()),
         });
 }
 
-Code itemShipping()
+Code itemShipping(const SiteRun& run)
 {
-    return project().prefs.indship ? T::fill(QStringLiteral("webcart/cartpages/item-shipping.js"), {}) : Code();
+    return run.project().prefs.indship ? T::fill(QStringLiteral("webcart/cartpages/item-shipping.js"), {}) : Code();
 }
 
-Code shippingTotal()
+Code shippingTotal(const SiteRun& run)
 {
-    return project().prefs.indship ? T::fill(QStringLiteral("webcart/cartpages/item-shipping-total.js"), {}) : Code();
+    return run.project().prefs.indship ? T::fill(QStringLiteral("webcart/cartpages/item-shipping-total.js"), {})
+                                       : Code();
 }
 
 Code addFee()
@@ -137,7 +139,7 @@ Code totalsLines(const SiteRun& run, const TotalsLines& rows)
 {
     using namespace ProgramTemplate;
     Code salesTax = fill(QStringLiteral("webcart/cartpages/no-sales-tax.js"), {});
-    if (project().prefs.SalesBox) {
+    if (run.project().prefs.SalesBox) {
         Code taxLine;
         if (taxRegionsSetUp(run)) {
             QList<Code> codes;
@@ -155,7 +157,7 @@ Code totalsLines(const SiteRun& run, const TotalsLines& rows)
         }
         salesTax = fill(QStringLiteral("webcart/cartpages/sales-tax.js"),
             {
-                code("RATE", decimal(CartScript::number(project().prefs.SalesValue))),
+                code("RATE", decimal(CartScript::number(run.project().prefs.SalesValue))),
                 code("TAX_LINE", taxLine),
             });
     }
@@ -163,17 +165,17 @@ Code totalsLines(const SiteRun& run, const TotalsLines& rows)
         {
             code("SALES_TAX", salesTax),
             code("FEE_LINE",
-                project().shoppingcart.ProcessFee
+                run.project().shoppingcart.ProcessFee
                     ? fill(QStringLiteral("webcart/cartpages/fee-line.js"), { code("ROW", rows.feeRow) })
                     : Code()),
             code("CHOOSE_SHIPPING",
-                shippingModeOn() ? fill(QStringLiteral("webcart/cartpages/choose-shipping.js"), {}) : Code()),
+                shippingModeOn(run) ? fill(QStringLiteral("webcart/cartpages/choose-shipping.js"), {}) : Code()),
             number("NO_SHIPPING", ShippingRules::kNoShipping),
             code("SHIPPING_ROW", rows.shippingRow),
         });
 }
 
-Code eraseCart()
+Code eraseCart(const SiteRun& run)
 {
     // Every chunk the cart script writes, and more.
     constexpr int kErasedChunks = 21;
@@ -181,19 +183,19 @@ Code eraseCart()
     return fill(QStringLiteral("webcart/cartpages/erase-cart.js"),
         {
             number("ERASED_CHUNKS", kErasedChunks),
-            js("COOKIE_NAME", CartScript::cookieName()),
-            js("COOKIE_PATH", CartScript::cookiePath()),
-            js("KEY_COOKIE", CheckoutForm::attemptCookieName()),
-            identifier("COOKIE_NAME", CartScript::cookieName()),
+            js("COOKIE_NAME", CartScript::cookieName(run)),
+            js("COOKIE_PATH", CartScript::cookiePath(run)),
+            js("KEY_COOKIE", CheckoutForm::attemptCookieName(run)),
+            identifier("COOKIE_NAME", CartScript::cookieName(run)),
         });
 }
 
 Code currentPrices(const SiteRun& run, bool checkoutPage)
 {
-    const CheckoutForm::OrderTarget target = CheckoutForm::orderTarget();
+    const CheckoutForm::OrderTarget target = CheckoutForm::orderTarget(run.project());
     const bool phpScripts
         = target == CheckoutForm::OrderTarget::PhpScript || target == CheckoutForm::OrderTarget::PayPalPro;
-    if (!phpScripts || !siteOrderScriptsWanted() || (!checkoutPage && project().shoppingcart.finalCheckout))
+    if (!phpScripts || !run.orderScriptsWanted() || (!checkoutPage && run.project().shoppingcart.finalCheckout))
         return Code();
     return ProgramTemplate::fill(QStringLiteral("webcart/cartpages/current-prices.js"),
                {

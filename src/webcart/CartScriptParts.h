@@ -17,7 +17,7 @@ namespace CartScriptParts {
 
 using ProgramTemplate::Code;
 
-bool shippingModeOn();
+bool shippingModeOn(const SiteRun& run);
 QList<TaxRegion> taxRegions(const SiteRun& run);
 bool taxRegionsSetUp(const SiteRun& run);
 // The options of a tax region pick list: each region's code as the value, its name as the text.
@@ -30,8 +30,8 @@ Code regionOptions(const SiteRun& run);
 Code readCart(SiteRun& run, bool posted);
 // With each item's own shipping: inside the item loop, adds the item's shipping to shipCents; and after it, makes
 // shipCents the shipping total. Empty otherwise.
-Code itemShipping();
-Code shippingTotal();
+Code itemShipping(const SiteRun& run);
+Code shippingTotal(const SiteRun& run);
 // Adds the fee to a total that holds something.
 Code addFee();
 
@@ -87,7 +87,7 @@ struct TotalsLines {
 Code totalsLines(const SiteRun& run, const TotalsLines& rows);
 
 // The statements that erase every chunk of the cart and its checkout key.
-Code eraseCart();
+Code eraseCart(const SiteRun& run);
 
 // The cart brought to the store's current prices when the page has loaded: the page asks the store's order scripts
 // ("orderprices.php") for the price of each item in the cart, takes the store's prices, stores the cart and shows

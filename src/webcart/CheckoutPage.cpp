@@ -67,47 +67,47 @@ QString text(const QString& caption)
 }
 
 // The page's column count: the item columns before the label and amount columns of the totals rows.
-int columnCount()
+int columnCount(const SiteRun& run)
 {
-    return 3 + (project().prefs.indship ? 1 : 0) + (project().prefs.Comments ? 1 : 0);
+    return 3 + (run.project().prefs.indship ? 1 : 0) + (run.project().prefs.Comments ? 1 : 0);
 }
 
 // The span of the input cells of the billing, payment and shipping rows.
-int sectionSpan()
+int sectionSpan(const SiteRun& run)
 {
-    return columnCount() + 1;
+    return columnCount(run) + 1;
 }
 
-QString alignment()
+QString alignment(const SiteRun& run)
 {
-    return project().shoppingcart.FinalAlignleft ? QStringLiteral("left") : QStringLiteral("center");
+    return run.project().shoppingcart.FinalAlignleft ? QStringLiteral("left") : QStringLiteral("center");
 }
 
-bool payflowLink()
+bool payflowLink(const SiteRun& run)
 {
-    return project().shoppingcart.BevelVeriSign && !project().shoppingcart.VerPro;
+    return run.project().shoppingcart.BevelVeriSign && !run.project().shoppingcart.VerPro;
 }
 
 // The processors that the form's own Submit control serves when PayPal is offered beside them.
-bool routedProcessor()
+bool routedProcessor(const SiteRun& run)
 {
-    return project().prefs.BevelASPEmail || project().prefs.BevelPHPEmail || project().prefs.BevelPHPprint
-        || project().shoppingcart.BevelAuthorizenet || project().shoppingcart.Bevel2Checkout
-        || project().shoppingcart.BevelECHO || project().shoppingcart.BevelVeriSign
-        || project().shoppingcart.BevelFormmail;
+    return run.project().prefs.BevelASPEmail || run.project().prefs.BevelPHPEmail || run.project().prefs.BevelPHPprint
+        || run.project().shoppingcart.BevelAuthorizenet || run.project().shoppingcart.Bevel2Checkout
+        || run.project().shoppingcart.BevelECHO || run.project().shoppingcart.BevelVeriSign
+        || run.project().shoppingcart.BevelFormmail;
 }
 
 // The address the order form goes to for the chosen processor.
-QString orderAction()
+QString orderAction(const SiteRun& run)
 {
-    switch (CheckoutForm::orderTarget()) {
+    switch (CheckoutForm::orderTarget(run.project())) {
     case CheckoutForm::OrderTarget::AspScript:
         return QStringLiteral("process.asp");
     case CheckoutForm::OrderTarget::PhpScript:
     case CheckoutForm::OrderTarget::PayPalPro:
         return QStringLiteral("process.php");
     case CheckoutForm::OrderTarget::FormMail:
-        return project().shoppingcart.FormMailURL;
+        return run.project().shoppingcart.FormMailURL;
     case CheckoutForm::OrderTarget::None:
         break;
     }
@@ -135,16 +135,16 @@ QHash<QString, quint64> markedScripts(const SiteWriter& site)
 // whole. Files without the marker are never touched.
 void writeOrderScripts(SiteRun& run)
 {
-    if (!siteOrderScriptsWanted())
+    if (!run.orderScriptsWanted())
         return;
-    const SiteWriter site = siteOutput();
+    const SiteWriter site = run.output();
     const QHash<QString, quint64> before = markedScripts(site);
     OrderScriptWriters& writers = orderScriptWriters();
     const auto call = [&run](const std::function<void(const SiteRun&)>& writer) {
         if (writer)
             writer(run);
     };
-    switch (CheckoutForm::orderTarget()) {
+    switch (CheckoutForm::orderTarget(run.project())) {
     case CheckoutForm::OrderTarget::AspScript:
         call(writers.CreateASPemail);
         break;
@@ -175,39 +175,39 @@ QString payPalButton()
 }
 
 // The opening tag of the order form "form77" for the chosen processor, with the fields it opens with.
-QString orderFormTag()
+QString orderFormTag(const SiteRun& run)
 {
     try {
         // Without an order address the form goes back to the page itself, as a form without an action does.
-        const QString action = orderAction();
+        const QString action = orderAction(run);
         QString tag = QStringLiteral("<form name=\"form77\" id=\"form77\" method=\"post\" onSubmit=\"return "
                                      "VerifySubmit();\"")
             + (action.isEmpty() ? QString()
                                 : QStringLiteral(" action=\"") + Escape::htmlAttribute(action) + QLatin1Char('"'))
             + QStringLiteral(">") + cr();
-        if (CheckoutForm::orderTarget() == CheckoutForm::OrderTarget::FormMail) {
+        if (CheckoutForm::orderTarget(run.project()) == CheckoutForm::OrderTarget::FormMail) {
             tag += QStringLiteral("<input type=\"hidden\" name=\"")
-                + Escape::htmlAttribute(project().shoppingcart.FormMailToValue) + QStringLiteral("\" value=\"")
-                + Escape::htmlAttribute(project().shoppingcart.FormMailTo) + QStringLiteral("\">") + cr()
+                + Escape::htmlAttribute(run.project().shoppingcart.FormMailToValue) + QStringLiteral("\" value=\"")
+                + Escape::htmlAttribute(run.project().shoppingcart.FormMailTo) + QStringLiteral("\">") + cr()
                 + QStringLiteral("<input type=\"hidden\" name=\"")
-                + Escape::htmlAttribute(project().shoppingcart.FormMailFromValue) + QStringLiteral("\" value=\"")
-                + Escape::htmlAttribute(project().shoppingcart.FormMailFrom) + QStringLiteral("\">") + cr();
+                + Escape::htmlAttribute(run.project().shoppingcart.FormMailFromValue) + QStringLiteral("\" value=\"")
+                + Escape::htmlAttribute(run.project().shoppingcart.FormMailFrom) + QStringLiteral("\">") + cr();
         }
-        const bool ownScript = CheckoutForm::orderTarget() == CheckoutForm::OrderTarget::PhpScript
-            || CheckoutForm::orderTarget() == CheckoutForm::OrderTarget::PayPalPro;
+        const bool ownScript = CheckoutForm::orderTarget(run.project()) == CheckoutForm::OrderTarget::PhpScript
+            || CheckoutForm::orderTarget(run.project()) == CheckoutForm::OrderTarget::PayPalPro;
         if (ownScript)
-            tag += CheckoutForm::attemptKeyField()
+            tag += CheckoutForm::attemptKeyField(run)
                 + QStringLiteral("<input type=\"hidden\" name=\"%1\" value=\"%2\">")
                       .arg(QLatin1String(CheckoutForm::kPageStamp), QLatin1String(kUnstampedPage))
                 + cr();
         // The key of the cart on the shop's host, as the posted-cart prologue took it, goes on to the order script,
         // whose receipt sends it back to the clear-cart address there.
-        if (ownScript && project().shoppingcart.FinalCheckoutPost)
+        if (ownScript && run.project().shoppingcart.FinalCheckoutPost)
             tag += QStringLiteral("<?php if ($kxc_cart !== '') { ?><input type=\"hidden\" name=\"%1\" value=\"<?php "
                                   "echo htmlspecialchars($kxc_cart, ENT_QUOTES); ?>\"><?php } ?>")
                        .arg(QLatin1String(CheckoutForm::kCartKey))
                 + cr();
-        if (payflowLink())
+        if (payflowLink(run))
             tag += QStringLiteral("<input type=\"hidden\" name=\"%1\" value=\"\">")
                        .arg(QLatin1String(CheckoutForm::kPayflowLinkAmount))
                 + cr();
@@ -225,14 +225,14 @@ public:
     {
     }
 
-    QString build()
+    QString build(const SiteRun& run)
     {
         QString page;
         // The posted cart comes first: its cookie goes out before anything else of the page.
-        page += ShoppingcartBackend::ProcessPOSTData();
-        if (!(project().shoppingcart.PreprocessingNotCart && project().shoppingcart.finalCheckout))
-            page += project().shoppingcart.PreprocessingText;
-        page += fw::trim(m_run.body1) + text(fw::trim(EncodingToHTMLpartial(project().prefs.titlefield)))
+        page += ShoppingcartBackend::ProcessPOSTData(m_run);
+        if (!(m_run.project().shoppingcart.PreprocessingNotCart && m_run.project().shoppingcart.finalCheckout))
+            page += run.project().shoppingcart.PreprocessingText;
+        page += fw::trim(m_run.body1) + text(fw::trim(EncodingToHTMLpartial(m_run.project().prefs.titlefield)))
             + fw::trim(m_run.body7) + m_run.headHTML;
         page += script();
         // The head block (character set, keywords) stands once, before the script.
@@ -244,16 +244,16 @@ public:
             + m_run.hbodyend + m_run.body4 + cr();
         CreateSearchPage(m_run);
         // (The page's order scripts are written once the page is whole: their price rules name its stamp.)
-        page += orderFormTag();
-        if (!project().prefs.TextCheckOutDesc.isEmpty())
+        page += orderFormTag(m_run);
+        if (!run.project().prefs.TextCheckOutDesc.isEmpty())
             page += QStringLiteral("<p align=\"center\">")
-                + text(EncodingToHTMLpartial(project().prefs.TextCheckOutDesc)) + QStringLiteral("</p>");
+                + text(EncodingToHTMLpartial(run.project().prefs.TextCheckOutDesc)) + QStringLiteral("</p>");
         QString background;
-        if (project().prefs.TBBGBox && !fw::trim(project().prefs.TableBG).isEmpty())
-            background
-                = QStringLiteral(" bgcolor= \"#") + Escape::htmlAttribute(project().prefs.TableBG) + QLatin1Char('"');
+        if (run.project().prefs.TBBGBox && !fw::trim(run.project().prefs.TableBG).isEmpty())
+            background = QStringLiteral(" bgcolor= \"#") + Escape::htmlAttribute(run.project().prefs.TableBG)
+                + QLatin1Char('"');
         const QString border = Escape::htmlAttribute(m_run.context().tableBorder);
-        page += (project().shoppingcart.FinalAlignleft
+        page += (run.project().shoppingcart.FinalAlignleft
                         ? QStringLiteral("<table width=\"600\" border=\"") + border + QLatin1Char('"') + background
                             + QStringLiteral("  class=\"COMainTable\"> ")
                         : QStringLiteral("<table align=\"center\"  border=\"") + border + QLatin1Char('"') + background
@@ -262,11 +262,11 @@ public:
             + cr();
         page += text(m_run.CreateTopicsLineCheckout(2));
         page += ProgramTemplate::fill(QStringLiteral("webcart/cartpages/cart-rows.html"),
-            { ProgramTemplate::attribute("SPAN", QString::number(columnCount() + 2)) })
+            { ProgramTemplate::attribute("SPAN", QString::number(columnCount(m_run) + 2)) })
                     .text();
         page += text(ShoppingcartBackend::CreateBill(m_run, false));
         page += text(ShoppingcartBackend::CreateShip(m_run, false));
-        page += text(bottomRow());
+        page += text(bottomRow(m_run));
         if (taxRegionsSetUp(m_run))
             page += ProgramTemplate::text(QStringLiteral("webcart/cartpages/restore-typed.html"));
         page += m_run.body5 + cr() + m_run.fbody + cr()
@@ -276,18 +276,19 @@ public:
     }
 
     // The page's name: the posted cart is read by PHP whatever suffix the other pages have.
-    static QString fileName()
+    static QString fileName(const SiteRun& run)
     {
-        return project().shoppingcart.FinalCheckoutPost ? QStringLiteral("checkout1.php")
-                                                        : QStringLiteral("checkout1") + project().prefs.filesuffix;
+        return run.project().shoppingcart.FinalCheckoutPost
+            ? QStringLiteral("checkout1.php")
+            : QStringLiteral("checkout1") + run.project().prefs.filesuffix;
     }
 
 private:
     // The merchant's captions and texts: on a page the server runs they can open no server code; the page's own
     // code is added apart from them.
-    static QString text(const QString& merchant)
+    QString text(const QString& merchant) const
     {
-        const QString name = fileName();
+        const QString name = fileName(m_run);
         return PageTemplate::siteText(merchant, name.mid(name.lastIndexOf(QLatin1Char('.'))));
     }
 
@@ -299,12 +300,12 @@ private:
             + ProgramTemplate::text(QStringLiteral("webcart/cartpages/paypal-choice.js"))
             + shoppingcartJavascript::JSGetAllCookie(m_run) + cr() + shoppingcartJavascript::JSWriteCookie(m_run)
             + shoppingcartJavascript::JSOpenIn() + cr() + shoppingcartJavascript::JSRound() + cr() + cr()
-            + shoppingcartJavascript::JSsameasbill() + cr() + ShoppingcartBackend::JSCartValueFunctions();
-        if (shippingModeOn())
-            text += shoppingcartJavascript::JSShipping() + cr();
+            + shoppingcartJavascript::JSsameasbill(m_run) + cr() + ShoppingcartBackend::JSCartValueFunctions();
+        if (shippingModeOn(m_run))
+            text += shoppingcartJavascript::JSShipping(m_run) + cr();
         if (taxRegionsSetUp(m_run))
             text += ProgramTemplate::text(QStringLiteral("webcart/cartpages/billing-region.js")) + cr();
-        text += verifySubmit() + emptyCart() + getFromCart() + enterPage();
+        text += verifySubmit() + emptyCart() + getFromCart(m_run) + enterPage();
         text += currentPrices(m_run, true).text();
         return text + QStringLiteral("//--> ") + cr();
     }
@@ -318,26 +319,27 @@ private:
         return fill(QStringLiteral("webcart/cartpages/verify-submit.js"),
                    {
                        code("PAYPAL_CHOSEN", when(m_run.context().payPalBesideCart, "verify-paypal.js")),
-                       code("REQUIRED_FIELDS", RequiredFields::shownScript(m_run.context().requiredFields)),
-                       code("PAYFLOW_AMOUNT", when(payflowLink(), "verify-payflow-amount.js")),
+                       code("REQUIRED_FIELDS",
+                           RequiredFields::shownScript(m_run.project(), m_run.context().requiredFields)),
+                       code("PAYFLOW_AMOUNT", when(payflowLink(m_run), "verify-payflow-amount.js")),
                        code("EMPTY_CART",
-                           when(CheckoutForm::orderTarget() == CheckoutForm::OrderTarget::FormMail,
+                           when(CheckoutForm::orderTarget(m_run.project()) == CheckoutForm::OrderTarget::FormMail,
                                "verify-empty-cart.js")),
                    })
                    .text()
             + cr() + cr();
     }
 
-    static QString emptyCart()
+    QString emptyCart() const
     {
         return ProgramTemplate::fill(QStringLiteral("webcart/cartpages/checkout-empty-cart.js"),
-                   { ProgramTemplate::code("ERASE", eraseCart()) })
+                   { ProgramTemplate::code("ERASE", eraseCart(m_run)) })
                    .text()
             + cr() + cr();
     }
 
     // The amount cells of the checkout page's totals rows, aligned as the checkout settings say.
-    static QString amountCell() { return QStringLiteral("<td align=%1 >").arg(alignment()); }
+    QString amountCell() const { return QStringLiteral("<td align=%1 >").arg(alignment(m_run)); }
 
     // A totals row whose spacer spans the item columns. When PayPal is offered beside the cart, the row's amount goes
     // to PayPal's own field too, ahead of the row's fields.
@@ -347,7 +349,7 @@ private:
         if (m_run.context().payPalBesideCart)
             fields.prepend(amountField(QLatin1String(payPalField), amount));
         return totalsRow(m_run,
-            { tagBlanks, rowClass, QString(), columnCount(), caption, std::move(fields), QLatin1String(field),
+            { tagBlanks, rowClass, QString(), columnCount(m_run), caption, std::move(fields), QLatin1String(field),
                 amountCell(), amount });
     }
 
@@ -371,7 +373,7 @@ private:
         return fill(QStringLiteral("webcart/cartpages/checkout-item-row.js"),
             {
                 code("NAME_CELLS",
-                    fill(project().shoppingcart.CartProductID
+                    fill(m_run.project().shoppingcart.CartProductID
                             ? QStringLiteral("webcart/cartpages/checkout-item-numbered.js")
                             : QStringLiteral("webcart/cartpages/checkout-item-unnumbered.js"),
                         {})),
@@ -380,27 +382,27 @@ private:
                 js("COST_FIELD", letter(CheckoutForm::kItemCost)),
                 js("QUANTITY_FIELD", letter(CheckoutForm::kItemQuantity)),
                 code("SHIPPING_CELL",
-                    project().prefs.indship ? cell(CheckoutForm::kItemShipping, "ship", sign) : Code()),
+                    m_run.project().prefs.indship ? cell(CheckoutForm::kItemShipping, "ship", sign) : Code()),
                 code("COMMENT_CELL",
-                    project().prefs.Comments ? cell(CheckoutForm::kItemComment, "comments", QString()) : Code()),
-                js("ALIGN", alignment()),
+                    m_run.project().prefs.Comments ? cell(CheckoutForm::kItemComment, "comments", QString()) : Code()),
+                js("ALIGN", alignment(m_run)),
                 js("SIGN", sign),
                 js("PAYPAL_NAME", QLatin1String(CheckoutForm::kPayPalItemName)),
                 js("PAYPAL_NUMBER", QLatin1String(CheckoutForm::kPayPalItemNumber)),
                 js("PAYPAL_AMOUNT", QLatin1String(CheckoutForm::kPayPalItemAmount)),
                 js("PAYPAL_QUANTITY", QLatin1String(CheckoutForm::kPayPalItemQuantity)),
                 code("PAYPAL_COMMENT",
-                    project().prefs.Comments ? fill(QStringLiteral("webcart/cartpages/paypal-item-field.js"),
+                    m_run.project().prefs.Comments ? fill(QStringLiteral("webcart/cartpages/paypal-item-field.js"),
                         { js("FIELD", QLatin1String(CheckoutForm::kPayPalItemComment)),
                             identifier("VALUES", QStringLiteral("comments")) })
-                                             : Code()),
+                                                   : Code()),
             });
     }
 
-    QString getFromCart() const
+    QString getFromCart(const SiteRun& run) const
     {
         using namespace ProgramTemplate;
-        const bool discounts = project().shoppingcart.Discount || project().shoppingcart.CouponsEnabled;
+        const bool discounts = m_run.project().shoppingcart.Discount || m_run.project().shoppingcart.CouponsEnabled;
         const Code payPalDiscount = discounts && m_run.context().payPalBesideCart
             ? fill(QStringLiteral("webcart/cartpages/paypal-discount.js"),
                 { code("FIELD",
@@ -409,15 +411,15 @@ private:
             : Code();
         const Code totals = totalsLines(m_run,
             {
-                project().prefs.SalesBox
-                    ? summaryRow(QStringLiteral("  "), QStringLiteral("COSalesLine"), project().prefs.SalesTitle,
+                run.project().prefs.SalesBox
+                    ? summaryRow(QStringLiteral("  "), QStringLiteral("COSalesLine"), run.project().prefs.SalesTitle,
                         CheckoutForm::kPayPalTax, {}, CheckoutForm::kSalesTax, QStringLiteral("SaleTotal"))
                     : Code(),
-                project().shoppingcart.ProcessFee ? summaryRow(QStringLiteral("  "), QStringLiteral("COProcessfeeLine"),
-                    project().shoppingcart.ProcessFeeText, CheckoutForm::kPayPalFee, {}, CheckoutForm::kFee,
-                    QStringLiteral("X2"))
-                                                  : Code(),
-                summaryRow(QStringLiteral("   "), QStringLiteral("COShippingLine"), project().prefs.TextShipTotal,
+                run.project().shoppingcart.ProcessFee ? summaryRow(QStringLiteral("  "),
+                    QStringLiteral("COProcessfeeLine"), run.project().shoppingcart.ProcessFeeText,
+                    CheckoutForm::kPayPalFee, {}, CheckoutForm::kFee, QStringLiteral("X2"))
+                                                      : Code(),
+                summaryRow(QStringLiteral("   "), QStringLiteral("COShippingLine"), run.project().prefs.TextShipTotal,
                     CheckoutForm::kPayPalShipping,
                     { textField(QLatin1String(CheckoutForm::kShipTypeName), QStringLiteral("X3")) },
                     CheckoutForm::kShipTotal, QStringLiteral("xShipTotal")),
@@ -425,18 +427,18 @@ private:
         // The total row's spacer carries the theme's colour.
         const Code totalRow = totalsRow(m_run,
             { QStringLiteral("  "), QStringLiteral("COTotalLine"),
-                QLatin1Char(' ') + m_run.ThemeTotalBGString + QLatin1Char(' '), columnCount(),
-                project().prefs.TextTotal, {}, QLatin1String(CheckoutForm::kTotal), amountCell(),
+                QLatin1Char(' ') + m_run.ThemeTotalBGString + QLatin1Char(' '), columnCount(m_run),
+                run.project().prefs.TextTotal, {}, QLatin1String(CheckoutForm::kTotal), amountCell(),
                 QStringLiteral("Total") });
         return fill(QStringLiteral("webcart/cartpages/checkout-get-from-cart.js"),
                    {
-                       code("READ_CART", readCart(m_run, project().shoppingcart.FinalCheckoutPost)),
-                       code("ITEM_SHIPPING", itemShipping()),
+                       code("READ_CART", readCart(m_run, run.project().shoppingcart.FinalCheckoutPost)),
+                       code("ITEM_SHIPPING", itemShipping(m_run)),
                        code("ITEM_ROW", itemRow()),
-                       code("SHIPPING_TOTAL", shippingTotal()),
-                       code("ADD_FEE", project().shoppingcart.ProcessFee ? addFee() : Code()),
+                       code("SHIPPING_TOTAL", shippingTotal(m_run)),
+                       code("ADD_FEE", run.project().shoppingcart.ProcessFee ? addFee() : Code()),
                        code("DISCOUNTS",
-                           discounts ? ShoppingcartBackend::CreateDiscounts(m_run, QString::number(columnCount()))
+                           discounts ? ShoppingcartBackend::CreateDiscounts(m_run, QString::number(columnCount(m_run)))
                                      : Code()),
                        code("PAYPAL_DISCOUNT", payPalDiscount),
                        code("TOTALS", totals),
@@ -455,7 +457,7 @@ private:
             ProgramTemplate::jsLiteral(QLatin1String(CheckoutForm::kCardCode)) };
         return ProgramTemplate::fill(QStringLiteral("webcart/cartpages/enter-page.js"),
             {
-                ProgramTemplate::js("ORDER_ACTION", orderAction()),
+                ProgramTemplate::js("ORDER_ACTION", orderAction(m_run)),
                 // The card fields' names as a script array: PayPal's cart is sent none of them.
                 ProgramTemplate::code("CARD_FIELDS", ProgramTemplate::jsArray(card)),
                 ProgramTemplate::js("PAYPAL_CART", QLatin1String(kPayPalCart)),
@@ -463,33 +465,33 @@ private:
             .text();
     }
 
-    QString bottomRow() const
+    QString bottomRow(const SiteRun& run) const
     {
         QString t = QStringLiteral("<tr class=\"COTableBottomRow\">") + cr() + QStringLiteral("<td colspan=\"")
-            + QString::number(columnCount() - 1) + QStringLiteral("\" align=left>") + cr();
-        if (!project().shoppingcart.finalCheckout && m_run.context().showsIndexButton())
+            + QString::number(columnCount(m_run) - 1) + QStringLiteral("\" align=left>") + cr();
+        if (!m_run.project().shoppingcart.finalCheckout && m_run.context().showsIndexButton())
             t += ButtonsForCart.ButtonViewIndexCreate(m_run, 0, false, QString());
         t += QStringLiteral("</td><td colspan=\"3\" align=right>&nbsp;&nbsp;&nbsp;");
-        if (project().shoppingcart.clientPrint)
+        if (m_run.project().shoppingcart.clientPrint)
             t += ProgramTemplate::fill(QStringLiteral("webcart/cartpages/print-button.html"),
-                { ProgramTemplate::js("CAPTION", Escape::htmlAttribute(project().shoppingcart.ClientPrintText)) })
+                { ProgramTemplate::js("CAPTION", Escape::htmlAttribute(run.project().shoppingcart.ClientPrintText)) })
                      .text();
         if (m_run.context().payPalBesideCart) {
-            const QString currency = fw::trim(project().shoppingcart.PayCurrency).isEmpty()
+            const QString currency = fw::trim(m_run.project().shoppingcart.PayCurrency).isEmpty()
                 ? QStringLiteral("USD")
-                : fw::trim(project().shoppingcart.PayCurrency);
+                : fw::trim(run.project().shoppingcart.PayCurrency);
             t += QStringLiteral(" <input type=\"hidden\" name=\"bn\" value=\"kvrdesign.cart.%1.%2\">")
                      .arg(BuildVersion::major)
                      .arg(BuildVersion::minor)
                 + cr() + QStringLiteral(" <input type=\"hidden\" name=\"cmd\" value=\"_cart\">") + cr()
                 + QStringLiteral(" <input type=\"hidden\" name=\"upload\" value=\"1\"> ") + cr()
                 + QStringLiteral(" <input type=\"hidden\" name=\"business\" value=\"")
-                + Escape::htmlAttribute(project().prefs.PayEmail) + QStringLiteral("\"> ") + cr()
+                + Escape::htmlAttribute(run.project().prefs.PayEmail) + QStringLiteral("\"> ") + cr()
                 + QStringLiteral(" <input type=\"hidden\" name=\"undefined_quantity\" value=\"1\">") + cr()
                 + QStringLiteral(" <input type=\"hidden\" name=\"currency_code\" value=\"")
                 + Escape::htmlAttribute(currency) + QStringLiteral("\">") + cr() + payPalButton()
                 + ProgramTemplate::text(QStringLiteral("webcart/cartpages/paypal-cart-fields.html"));
-            if (routedProcessor())
+            if (routedProcessor(m_run))
                 t += QStringLiteral("&nbsp;&nbsp;&nbsp;") + ButtonsForCart.ButtonSubmitCreate(m_run, true);
         } else {
             t += ButtonsForCart.ButtonSubmitCreate(m_run, false);
@@ -535,14 +537,14 @@ QString billRow(const QString& caption, const QString& input, int span)
 // Where the checkout runs on a host of its own, the shop's host whose cart page posts the cart to it: the host of the
 // clear-cart address (clearcart.php stands beside the shop's pages) and of the receipt's refresh back to the store,
 // each as the posted-cart prologue compares origins ("https://shop.example:443"), as PHP string literals.
-QList<Code> shopOrigins()
+QList<Code> shopOrigins(const SiteRun& run)
 {
     QStringList origins;
-    if (!project().shoppingcart.finalCheckout)
+    if (!run.project().shoppingcart.finalCheckout)
         return {};
-    QStringList addresses { project().prefs.PHPrefresh };
-    if (project().shoppingcart.FinalClearCart)
-        addresses.prepend(project().shoppingcart.FinalClearCartURL);
+    QStringList addresses { run.project().prefs.PHPrefresh };
+    if (run.project().shoppingcart.FinalClearCart)
+        addresses.prepend(run.project().shoppingcart.FinalClearCartURL);
     for (const QString& address : addresses) {
         const QUrl url(fw::trim(address));
         const QString scheme = url.scheme().toLower();
@@ -564,16 +566,16 @@ QList<Code> shopOrigins()
 
 namespace ShoppingcartBackend {
 
-QString ProcessPOSTData()
+QString ProcessPOSTData(const SiteRun& run)
 {
     try {
-        if (!project().shoppingcart.FinalCheckoutPost)
+        if (!run.project().shoppingcart.FinalCheckoutPost)
             return QString();
         // The item's fields in the order of the cart record: number, description, cost, shipping, quantity and,
         // with comments on, the comment.
         QStringList letters = { QStringLiteral("n"), QStringLiteral("d"), QStringLiteral("c"), QStringLiteral("s"),
             QStringLiteral("q") };
-        if (project().prefs.Comments)
+        if (run.project().prefs.Comments)
             letters << QStringLiteral("f");
         QList<Code> itemFields;
         for (const QString& letter : letters)
@@ -581,8 +583,8 @@ QString ProcessPOSTData()
         return ProgramTemplate::fill(QStringLiteral("webcart/checkout1-posted-cart.php"),
             {
                 ProgramTemplate::number("MOST_ENTRIES", kMostPostedEntries),
-                ProgramTemplate::php("COOKIE_NAME", CartScript::cookieName()),
-                ProgramTemplate::php("COOKIE_PATH", CartScript::cookiePath()),
+                ProgramTemplate::php("COOKIE_NAME", CartScript::cookieName(run)),
+                ProgramTemplate::php("COOKIE_PATH", CartScript::cookiePath(run)),
                 ProgramTemplate::code("ITEM_FIELDS", ProgramTemplate::phpArray(itemFields)),
                 // The mark that ends chunk 0: "!" and the number of the last chunk.
                 ProgramTemplate::php(
@@ -590,7 +592,7 @@ QString ProcessPOSTData()
                 ProgramTemplate::number("COOKIE_LIMIT", CartScript::kCookieLimit),
                 ProgramTemplate::number("MOST_CHUNKS", CartScript::kMostChunks),
                 ProgramTemplate::number("ITEM_COUNT", letters.size()),
-                ProgramTemplate::code("SHOP_ORIGINS", ProgramTemplate::phpArray(shopOrigins())),
+                ProgramTemplate::code("SHOP_ORIGINS", ProgramTemplate::phpArray(shopOrigins(run))),
                 ProgramTemplate::php("PAGE_STAMP", QLatin1String(kUnstampedPage)),
             })
             .text();
@@ -602,7 +604,7 @@ QString ProcessPOSTData()
 
 QString CreateFormPostTag(SiteRun& run)
 {
-    const QString tag = orderFormTag();
+    const QString tag = orderFormTag(run);
     if (!tag.isEmpty())
         writeOrderScripts(run);
     return tag;
@@ -612,18 +614,18 @@ QString CreateBillBar(const SiteRun& run)
 {
     QString t;
     try {
-        const int span = sectionSpan();
-        const auto& bi = project().prefs.BI;
-        const auto& captions = project().shoppingcart.BIText;
+        const int span = sectionSpan(run);
+        const auto& bi = run.project().prefs.BI;
+        const auto& captions = run.project().shoppingcart.BIText;
         t += QStringLiteral("<tr><td ") + run.titleBGText + QStringLiteral(" colspan=\"") + QString::number(span + 1)
-            + QStringLiteral("\"><b>") + text(project().shoppingcart.biPMText) + QStringLiteral("</b></td></tr>");
-        t += QStringLiteral("<tr><td>") + text(project().shoppingcart.BIptText) + QStringLiteral("</td><td colspan=\"")
-            + QString::number(span) + QStringLiteral("\">") + cr();
+            + QStringLiteral("\"><b>") + text(run.project().shoppingcart.biPMText) + QStringLiteral("</b></td></tr>");
+        t += QStringLiteral("<tr><td>") + text(run.project().shoppingcart.BIptText)
+            + QStringLiteral("</td><td colspan=\"") + QString::number(span) + QStringLiteral("\">") + cr();
         t += QStringLiteral(" <select name = \"Bill_Type\" size =\"1\"")
-            + Escape::ariaLabel(project().shoppingcart.BIptText) + QStringLiteral(" >");
+            + Escape::ariaLabel(run.project().shoppingcart.BIptText) + QStringLiteral(" >");
         int preselected = -1;
         for (size_t i = 10; i <= 17; ++i) {
-            if (!bi[i] || (i >= 14 && !CheckoutForm::nonCardTypesOffered()))
+            if (!bi[i] || (i >= 14 && !CheckoutForm::nonCardTypesOffered(run)))
                 continue;
             t += (preselected < 0 ? QStringLiteral("<option selected value=\"") : QStringLiteral("<option value=\""))
                 + Escape::htmlAttribute(captions[i]) + QStringLiteral("\">") + text(captions[i])
@@ -637,7 +639,7 @@ QString CreateBillBar(const SiteRun& run)
         t += QStringLiteral("</td></tr>") + cr();
         // Card rows for a card payment, where the chosen processor takes card data.
         const bool otherWayChosen = preselected >= 14 && preselected <= 17;
-        if (!CheckoutForm::cardFieldsPosted() || otherWayChosen)
+        if (!CheckoutForm::cardFieldsPosted(run.project()) || otherWayChosen)
             return t;
         t += QStringLiteral("<tr><td> Credit Card #</td><td colspan=\"") + QString::number(span)
             + QStringLiteral("\"> <input type=\"text\" name =\"CCnumber\" size =\"40\" autocomplete=\"cc-number\" "
@@ -646,7 +648,7 @@ QString CreateBillBar(const SiteRun& run)
         const QString date
             = QStringLiteral("  <input type=\"text\" name =\"CCdate\" size =\"10\" "
                              "autocomplete=\"cc-exp\" aria-label=\"Expiration Date (mm/yyyy)\">(mm/yyyy)</td>");
-        if (!CheckoutForm::securityCodePosted())
+        if (!CheckoutForm::securityCodePosted(run))
             return t + QStringLiteral("<tr><td> Expiration Date </td><td colspan=\"") + QString::number(span)
                 + QStringLiteral("\">") + date + QStringLiteral("</tr>") + cr();
         return t + QStringLiteral("<tr><td> Expiration Date </td><td >") + date + cr()
@@ -656,7 +658,7 @@ QString CreateBillBar(const SiteRun& run)
                                    "autocomplete=\"cc-csc\" >"),
                 text(captions[19]))
             + QStringLiteral("</td></tr>") + cr() + QStringLiteral("<tr><td colspan=\"") + QString::number(span + 1)
-            + QStringLiteral("\">") + fw::trim(EncodingToHTMLpartial(project().shoppingcart.CCPassText))
+            + QStringLiteral("\">") + fw::trim(EncodingToHTMLpartial(run.project().shoppingcart.CCPassText))
             + QStringLiteral("</td></tr>") + cr();
     } catch (...) {
         notifier().message(QStringLiteral("Error in Billing Bar"));
@@ -667,15 +669,15 @@ QString CreateBillBar(const SiteRun& run)
 QString CreateBill(const SiteRun& run, bool /*flag*/)
 {
     try {
-        const auto& bi = project().prefs.BI;
-        const auto& captions = project().shoppingcart.BIText;
-        const int n = sectionSpan();
+        const auto& bi = run.project().prefs.BI;
+        const auto& captions = run.project().shoppingcart.BIText;
+        const int n = sectionSpan(run);
         const auto caption = [&](size_t i) { return text(captions[i]); };
         QString city = QStringLiteral("<input type=\"text\" name=\"BCity\" size=\"35\">");
         QString state = QStringLiteral("<input type=\"text\" name=\"BState\" size=\"15\" >");
         QString country = QStringLiteral("<input type=\"text\" name=\"BCountry\" size=\"30\">");
         if (taxRegionsSetUp(run)) {
-            switch (project().shoppingcart.salesExemptType) {
+            switch (run.project().shoppingcart.salesExemptType) {
             case 0:
                 city = billingRegionCell(run, QStringLiteral("BCity"));
                 break;
@@ -686,7 +688,7 @@ QString CreateBill(const SiteRun& run, bool /*flag*/)
                 state = billingRegionCell(run, QStringLiteral("BState"));
                 break;
             }
-            if (project().shoppingcart.salesExemptType != 2)
+            if (run.project().shoppingcart.salesExemptType != 2)
                 country = QLatin1Char(' ') + country;
         }
         QString t;
@@ -703,7 +705,7 @@ QString CreateBill(const SiteRun& run, bool /*flag*/)
         if (!any)
             return t;
         t += QStringLiteral("<tr><td ") + run.titleBGText + QStringLiteral(" colspan=\"") + QString::number(n + 1)
-            + QStringLiteral("\">") + cr() + QStringLiteral("<b>") + text(project().shoppingcart.BIHeadText)
+            + QStringLiteral("\">") + cr() + QStringLiteral("<b>") + text(run.project().shoppingcart.BIHeadText)
             + QStringLiteral("</b> &nbsp;") + cr() + QStringLiteral("</td></tr>") + cr();
         if (bi[1])
             t += billRow(caption(1), QStringLiteral(" <input type=\"text\" name=\"BName\" size=\"55\">"), n);
@@ -720,7 +722,7 @@ QString CreateBill(const SiteRun& run, bool /*flag*/)
             else
                 t += QStringLiteral("<td>&nbsp;</td>");
             if (bi[5]) {
-                const int extra = (project().prefs.indship ? 1 : 0) + (project().prefs.Comments ? 1 : 0);
+                const int extra = (run.project().prefs.indship ? 1 : 0) + (run.project().prefs.Comments ? 1 : 0);
                 t += QStringLiteral("<td ")
                     + (extra > 0 ? QStringLiteral("colspan=\"%1\"").arg(extra + 1) + cr() : QString())
                     + QStringLiteral(">") + caption(5)
@@ -759,17 +761,17 @@ QString CreateBill(const SiteRun& run, bool /*flag*/)
     }
 }
 
-QString CreateComments()
+QString CreateComments(const SiteRun& run)
 {
     try {
-        if (!project().prefs.CommentsBox)
+        if (!run.project().prefs.CommentsBox)
             return QString();
-        const QString width = QString::number(columnCount() + 2);
+        const QString width = QString::number(columnCount(run) + 2);
         return QStringLiteral(" <tr>  <td colspan=\"") + width + QStringLiteral("\">")
-            + EncodingToHTMLpartial(project().prefs.TextComments) + QStringLiteral("  </td> </tr>") + cr()
+            + EncodingToHTMLpartial(run.project().prefs.TextComments) + QStringLiteral("  </td> </tr>") + cr()
             + QStringLiteral(" <tr>  <td colspan=\"") + width
             + QStringLiteral("\"><p>   <textarea name=\"theComments\" Rows=\"") + width
-            + QStringLiteral("\" Cols=\"90\"") + Escape::ariaLabel(project().prefs.TextComments)
+            + QStringLiteral("\" Cols=\"90\"") + Escape::ariaLabel(run.project().prefs.TextComments)
             + QStringLiteral("></textarea></p></td></tr>") + cr();
     } catch (...) {
         notifier().message(QStringLiteral("Error in createComments"));
@@ -780,9 +782,9 @@ QString CreateComments()
 QString CreateShip(const SiteRun& run, bool /*flag*/)
 {
     try {
-        const auto& si = project().prefs.SI;
-        const auto& captions = project().shoppingcart.SIText;
-        const int n = sectionSpan();
+        const auto& si = run.project().prefs.SI;
+        const auto& captions = run.project().shoppingcart.SIText;
+        const int n = sectionSpan(run);
         const auto caption = [&](size_t i) { return text(captions[i]); };
         bool any = false;
         for (size_t i = 1; i <= 8; ++i)
@@ -790,14 +792,14 @@ QString CreateShip(const SiteRun& run, bool /*flag*/)
         QString t;
         if (si[0] && any) {
             t += QStringLiteral("<tr><td ") + run.titleBGText + QStringLiteral(" colspan=\"") + QString::number(n + 1)
-                + QStringLiteral("\"><b>") + EncodingToHTMLpartial(project().shoppingcart.SIHeadtext)
+                + QStringLiteral("\"><b>") + EncodingToHTMLpartial(run.project().shoppingcart.SIHeadtext)
                 + QStringLiteral("</b> &nbsp;</td></tr>") + cr();
-            if (project().prefs.SISameBI)
+            if (run.project().prefs.SISameBI)
                 t += QStringLiteral("<tr><td colspan=\"") + QString::number(n + 1) + QStringLiteral("\">") + cr()
                     + QStringLiteral("<input type=\"checkbox\" name=\"SameAsBill\" onclick=\"SAB();\"")
-                    + Escape::ariaLabel(project().shoppingcart.SISameBIText) + QStringLiteral(">")
-                    + EncodingToHTMLpartial(project().shoppingcart.SISameBIText) + cr() + QStringLiteral("</td></tr>")
-                    + cr();
+                    + Escape::ariaLabel(run.project().shoppingcart.SISameBIText) + QStringLiteral(">")
+                    + EncodingToHTMLpartial(run.project().shoppingcart.SISameBIText) + cr()
+                    + QStringLiteral("</td></tr>") + cr();
             const auto own = [&](size_t i, const QString& input) {
                 return QStringLiteral("<tr><td>") + caption(i) + QStringLiteral("</td>") + (i == 2 ? QString() : cr())
                     + QStringLiteral("<td colspan=\"") + QString::number(n) + QStringLiteral("\">")
@@ -818,7 +820,7 @@ QString CreateShip(const SiteRun& run, bool /*flag*/)
                 else
                     t += QStringLiteral("<td>&nbsp;</td>") + cr();
                 if (si[5]) {
-                    const int extra = (project().prefs.indship ? 1 : 0) + (project().prefs.Comments ? 1 : 0);
+                    const int extra = (run.project().prefs.indship ? 1 : 0) + (run.project().prefs.Comments ? 1 : 0);
                     t += QStringLiteral("<td ")
                         + (extra > 0 ? QStringLiteral("colspan=\"%1\"").arg(extra + 1) + cr() : QString())
                         + QStringLiteral("nowrap>") + caption(5)
@@ -852,7 +854,7 @@ QString CreateShip(const SiteRun& run, bool /*flag*/)
                 t += own(8, QStringLiteral(" <input type=\"text\" name=\"Fax\" size=\"20\"></td></tr>"));
             }
         }
-        return t + CreateComments();
+        return t + CreateComments(run);
     } catch (...) {
         notifier().message(QStringLiteral("Error in Shipping"));
         return QString();
@@ -862,17 +864,17 @@ QString CreateShip(const SiteRun& run, bool /*flag*/)
 void CreateCheckoutPage(SiteRun& run, bool /*flag*/)
 {
     try {
-        QString page = CheckoutWriter(run).build();
+        QString page = CheckoutWriter(run).build(run);
         // The page's stamp names no time and no place: a build that writes the same page writes the same stamp.
         // (A stamp, not a secret: MD5 tells pages apart at a fraction of what a stronger digest costs.)
         const QString stamp
             = QString::fromLatin1(QCryptographicHash::hash(page.toUtf8(), QCryptographicHash::Md5).toHex());
         page.replace(QLatin1String(kUnstampedPage), stamp);
-        const QString name = CheckoutWriter::fileName();
+        const QString name = CheckoutWriter::fileName(run);
         run.checkoutPage = { name, stamp };
         writeOrderScripts(run);
         run.progress().setTexts(QStringLiteral("Creating html files "), QStringLiteral("Creating Checkout html file "));
-        if (!writeWebFile(QString(), name, page))
+        if (!writeWebFile(run, QString(), name, page))
             throw std::runtime_error("checkout page not written");
     } catch (...) {
         notifier().message(QStringLiteral("Error in CreateCheckoutPage in ShoppingCart"));

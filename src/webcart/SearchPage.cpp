@@ -34,10 +34,10 @@ QString goButton(const QString& caption, const QString& address)
 // The search functions; the buttons are the site's own.
 QString searchScript(const SiteRun& run)
 {
-    const QString searchPage = QStringLiteral("search") + project().prefs.filesuffix;
+    const QString searchPage = QStringLiteral("search") + run.project().prefs.filesuffix;
     const ProgramTemplate::Code indexButton = run.context().showsIndexButton()
-        ? write(goButton(project().prefs.TextViewIndex,
-                    Escape::urlComponent(project().prefs.FileIndexName) + project().prefs.filesuffix)
+        ? write(goButton(run.project().prefs.TextViewIndex,
+                    Escape::urlComponent(run.project().prefs.FileIndexName) + run.project().prefs.filesuffix)
             + QStringLiteral("&nbsp;&nbsp;"))
         : ProgramTemplate::Code();
     return ProgramTemplate::fill(QStringLiteral("webcart/search/search.js"),
@@ -54,20 +54,20 @@ void CreateSearchPage(SiteRun& run)
 {
     // The search data is the site owner's own file: the page loads it when the output folder holds one, and asks
     // for no file that is not there (without it the page still shows its keyword form).
-    const bool hasList = siteOutput().isFile(QString(), QStringLiteral("list.js"));
+    const bool hasList = run.output().isFile(QString(), QStringLiteral("list.js"));
     // The keywords are read from the address by the cart script's createRequestObject().
     const QString scriptBlock = (hasList ? QStringLiteral("<script src=\"list.js\"></script>\n") : QString())
         + QStringLiteral("<script>\n") + shoppingcartJavascript::JScreateRequestObject(true) + searchScript(run)
         + QStringLiteral("</script>\n");
 
     PageTemplate::Frame frame;
-    frame.title = PageTemplate::siteText(project().prefs.titlefield);
+    frame.title = PageTemplate::siteText(run, run.project().prefs.titlefield);
     frame.beforeHead = scriptBlock;
     frame.cssLink = false;
     frame.bodyTag = run.context().bodyTag;
     QString page = PageTemplate::assemble(run, frame);
     page.replace(QLatin1Char('\r'), QLatin1Char('\n'));
 
-    if (!writeWebFile(QString(), QStringLiteral("search") + project().prefs.filesuffix, page))
+    if (!writeWebFile(run, QString(), QStringLiteral("search") + run.project().prefs.filesuffix, page))
         notifier().message(QStringLiteral("Error in createSearchPage"));
 }

@@ -27,19 +27,19 @@ using ShippingRules::Range;
 namespace {
 
 // A price as a script number literal.
-ProgramTemplate::Code priceLiteral(const Method& method, const Range& range)
+ProgramTemplate::Code priceLiteral(const SiteRun& run, const Method& method, const Range& range)
 {
     if (method.noShipping)
         return ProgramTemplate::integer(ShippingRules::kNoShipping);
     return ProgramTemplate::decimal(CartScript::number(
-        ShippingRules::mode() == Mode::Flat ? method.flatPrice : method.rangePrices[size_t(range.number - 1)]));
+        ShippingRules::mode(run) == Mode::Flat ? method.flatPrice : method.rangePrices[size_t(range.number - 1)]));
 }
 
 // The lower end of a range as the table labels it: the next whole item above the bound before, or the next cent
 // above it for a subtotal.
-QString lowerLabel(const Range& range)
+QString lowerLabel(const SiteRun& run, const Range& range)
 {
-    if (ShippingRules::mode() == Mode::BySubtotal)
+    if (ShippingRules::mode(run) == Mode::BySubtotal)
         return QString::number((std::floor(range.lower * 100 + 1e-9) + 1) / 100.0, 'f', 2);
     return fw::str(std::floor(range.lower) + 1);
 }
@@ -54,9 +54,9 @@ QString shownPrice(const QString& text)
 // A range no cart falls in: the first one when it ends below one item, or at a subtotal of 0 (an empty first
 // bound), since a cart holds at least one item at a price. The script keeps it, never charging it; the table
 // does not show it.
-bool neverCharged(const Range& range)
+bool neverCharged(const SiteRun& run, const Range& range)
 {
-    const double least = ShippingRules::mode() == Mode::ByCount ? 1 : 0.01;
+    const double least = ShippingRules::mode(run) == Mode::ByCount ? 1 : 0.01;
     return !range.hasLower && !range.open && range.upper < least;
 }
 
@@ -64,15 +64,15 @@ bool neverCharged(const Range& range)
 
 namespace shoppingcartJavascript {
 
-QString JSShipping()
+QString JSShipping(const SiteRun& run)
 {
     try {
-        const Mode mode = ShippingRules::mode();
+        const Mode mode = ShippingRules::mode(run);
         if (mode == Mode::None)
             return QString();
         const QString& cr = App.KCr;
-        const QList<Method> methods = ShippingRules::offeredMethods();
-        const QList<Range> ranges = mode == Mode::Flat ? QList<Range> { Range {} } : ShippingRules::ranges();
+        const QList<Method> methods = ShippingRules::offeredMethods(run);
+        const QList<Range> ranges = mode == Mode::Flat ? QList<Range> { Range {} } : ShippingRules::ranges(run);
 
         namespace T = ProgramTemplate;
         QList<T::Code> values;
@@ -81,7 +81,7 @@ QString JSShipping()
             values << T::jsLiteral(method.value);
             QList<T::Code> byRange;
             for (const Range& range : ranges)
-                byRange << priceLiteral(method, range);
+                byRange << priceLiteral(run, method, range);
             prices << T::jsArray(byRange);
         }
         QList<T::Code> uppers;
@@ -116,16 +116,17 @@ QString CreateShipOptions(const SiteRun& run)
 {
     try {
         const QString& cr = App.KCr;
-        const Mode mode = ShippingRules::mode();
+        const Mode mode = ShippingRules::mode(run);
         if (mode == Mode::None)
-            return project().prefs.indship ? Escape::htmlText(project().shoppingcart.TextShipSelect) + cr : QString();
-        const QList<Method> methods = ShippingRules::offeredMethods();
+            return run.project().prefs.indship ? Escape::htmlText(run.project().shoppingcart.TextShipSelect) + cr
+                                               : QString();
+        const QList<Method> methods = ShippingRules::offeredMethods(run);
         const QString sign = Escape::htmlText(run.context().currencySign);
         // The select is named by the caption above it.
         QString select = QStringLiteral(" <select name = \"Ship_cost\" size =\"1\" "
                                         "onchange=\"AddShip(document.form77.Ship_cost.options.selectedIndex);"
                                         "return false;\"")
-            + Escape::ariaLabel(project().shoppingcart.TextShipSelect) + QStringLiteral(">") + cr;
+            + Escape::ariaLabel(run.project().shoppingcart.TextShipSelect) + QStringLiteral(">") + cr;
         for (const Method& method : methods)
             select += QStringLiteral("<option value=\"") + method.value + QStringLiteral("\">")
                 + Escape::htmlText(method.name) + QStringLiteral("</option>") + cr;
@@ -134,8 +135,8 @@ QString CreateShipOptions(const SiteRun& run)
         QString text;
         if (mode == Mode::Flat) {
             text = QStringLiteral("<table  class=\"COshipTable\" align=center><tr><td>")
-                + Escape::htmlText(project().shoppingcart.TextShipType) + QStringLiteral("</td><td>")
-                + project().shoppingcart.TextShipCost + QStringLiteral("</td></tr>");
+                + Escape::htmlText(run.project().shoppingcart.TextShipType) + QStringLiteral("</td><td>")
+                + run.project().shoppingcart.TextShipCost + QStringLiteral("</td></tr>");
             for (const Method& method : methods) {
                 // The no-shipping choice costs nothing and shows no price.
                 text += QStringLiteral("<tr><td>") + Escape::htmlText(method.name) + QStringLiteral("</td><td>")
@@ -143,12 +144,12 @@ QString CreateShipOptions(const SiteRun& run)
                     + QStringLiteral("</td></tr>") + cr;
             }
             return text + QStringLiteral("<tr><td colspan=\"2\"><br>") + cr
-                + Escape::htmlText(project().shoppingcart.TextShipSelect) + cr + select;
+                + Escape::htmlText(run.project().shoppingcart.TextShipSelect) + cr + select;
         }
 
         int columns = 1;
         text = QStringLiteral("<table border=\"1\"   class=\"COshipTable\" ><tr><td>")
-            + Escape::htmlText(project().shoppingcart.TextShipQuantity) + QStringLiteral("</td>");
+            + Escape::htmlText(run.project().shoppingcart.TextShipQuantity) + QStringLiteral("</td>");
         for (const Method& method : methods) {
             if (method.noShipping)
                 continue;
@@ -156,10 +157,10 @@ QString CreateShipOptions(const SiteRun& run)
             ++columns;
         }
         text += QStringLiteral("</tr>") + cr;
-        for (const Range& range : ShippingRules::ranges()) {
-            if (neverCharged(range))
+        for (const Range& range : ShippingRules::ranges(run)) {
+            if (neverCharged(run, range))
                 continue;
-            QString label = range.hasLower ? lowerLabel(range) : QStringLiteral("0 ");
+            QString label = range.hasLower ? lowerLabel(run, range) : QStringLiteral("0 ");
             label += range.open ? QStringLiteral(" and above")
                                 : QStringLiteral(" - ") + Escape::htmlText(range.upperText);
             text += QStringLiteral("<tr><td>") + label + QStringLiteral("</td>");
@@ -171,7 +172,7 @@ QString CreateShipOptions(const SiteRun& run)
             text += QStringLiteral("</tr>") + cr;
         }
         return text + QStringLiteral("<tr><td colspan=\"") + QString::number(columns) + QStringLiteral("\"><br>") + cr
-            + EncodingToHTMLpartial(project().shoppingcart.TextShipSelect) + cr + select;
+            + EncodingToHTMLpartial(run.project().shoppingcart.TextShipSelect) + cr + select;
     } catch (...) {
         notifier().message(QStringLiteral("Error in Shipping Options"));
         return QString();

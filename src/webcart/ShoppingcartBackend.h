@@ -41,7 +41,7 @@ QString JSCartValueFunctions();
 // Checks the settings that the cart and checkout scripts take as numbers (shipping prices and bounds, the sales
 // tax rate, the minimum order, the discount levels); each bad value is reported through notifier() with its
 // name. False when any was bad: the build then stops before it writes a page.
-bool checkCartPageSettings();
+bool checkCartPageSettings(const SiteRun& run);
 
 // ---- The checkout page "checkout1"
 
@@ -55,7 +55,7 @@ void CreateCheckoutPage(SiteRun& run, bool flag);
 
 // The PHP that heads "checkout1.php" when the cart is posted: rebuilds the cart from a POST of the store's own
 // pages into $my_body and the cart cookie; anything else leaves the cart alone. Empty when the cart is not posted.
-QString ProcessPOSTData();
+QString ProcessPOSTData(const SiteRun& run);
 // The opening tag of the order form "form77" for the chosen processor (with the form-mail service's two fields, or
 // the Payflow Link amount field); writes the processor's order scripts and removes the marked order scripts of
 // other processors.
@@ -68,7 +68,7 @@ QString CreateBillBar(const SiteRun& run);
 // effect.
 QString CreateShip(const SiteRun& run, bool flag);
 // The order comments box.
-QString CreateComments();
+QString CreateComments(const SiteRun& run);
 
 } // namespace ShoppingcartBackend
 
@@ -79,6 +79,6 @@ namespace shoppingcartJavascript {
 // shipping total that does not fit the cart (a changed item count or subtotal, changed settings) without
 // reloading. Empty when no shipping mode is on. On a failure shows "Error in JSShipping" and returns the empty
 // text.
-QString JSShipping();
+QString JSShipping(const SiteRun& run);
 
 } // namespace shoppingcartJavascript

@@ -48,12 +48,12 @@ namespace {
 
     bool cookieCart(const SiteRun& run)
     {
-        return !run.context().payPalButtons && !project().shoppingcart.bevelGoogle;
+        return !run.context().payPalButtons && !run.project().shoppingcart.bevelGoogle;
     }
 
-    int itemFieldCount()
+    int itemFieldCount(const SiteRun& run)
     {
-        return project().prefs.Comments ? 6 : 5;
+        return run.project().prefs.Comments ? 6 : 5;
     }
 
     Code defaultShipping(const SiteRun& run)
@@ -84,12 +84,12 @@ namespace {
     QStringList sharedScriptValues(const SiteRun& run)
     {
         const BuildContext& context = run.context();
-        const ShoppingCart& cart = project().shoppingcart;
+        const ShoppingCart& cart = run.project().shoppingcart;
         const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
         return { App.KCr, context.shippingDefault, context.tax.defaultCode, context.currencySign, flag(cart.ProcessFee),
-            cart.ProcessFeeAmt, cart.CookieName, cart.CookiePath, flag(project().prefs.Comments),
-            flag(project().prefs.indship), flag(cart.SingleOptionPulldown),
-            flag(*project().linked.ShowNumberOfItemsInCart) };
+            cart.ProcessFeeAmt, cart.CookieName, cart.CookiePath, flag(run.project().prefs.Comments),
+            flag(run.project().prefs.indship), flag(cart.SingleOptionPulldown),
+            flag(*run.project().linked.ShowNumberOfItemsInCart) };
     }
 
     // `make`'s text, made once a run and kept while the settings the cart functions come from stay the same.
@@ -128,13 +128,13 @@ namespace {
                     {
                         code("DEFAULT_SHIPPING", defaultShipping(run)),
                         js("TAX_REGION", run.context().tax.defaultCode),
-                        number("ITEM_FIELDS", itemFieldCount()),
+                        number("ITEM_FIELDS", itemFieldCount(run)),
                         code("ITEM_CHECK",
                             strict ? ProgramTemplate::fill(QStringLiteral("webcart/cart/read-record-check.js"),
                                 { code("NEXT_ITEM", T::fixed("continue")) })
                                    : Code()),
                         code("READ_COMMENT",
-                            project().prefs.Comments ? T::fixed("comments[j] = EachCookie[i+5] || \"\";") : Code()),
+                            run.project().prefs.Comments ? T::fixed("comments[j] = EachCookie[i+5] || \"\";") : Code()),
                     });
             });
     }
@@ -144,16 +144,16 @@ namespace {
     {
         return sharedText(run, QStringLiteral("storeCart ") + fullMessage, [&run, &fullMessage] {
             // The fee is the setting's while it is on.
-            const Code fee = project().shoppingcart.ProcessFee ? T::Script()
-                    << "escape(" << T::decimal(CartScript::number(project().shoppingcart.ProcessFeeAmt)) << ")"
-                                                               : T::fixed("escape(X2) || 0");
+            const Code fee = run.project().shoppingcart.ProcessFee ? T::Script()
+                    << "escape(" << T::decimal(CartScript::number(run.project().shoppingcart.ProcessFeeAmt)) << ")"
+                                                                   : T::fixed("escape(X2) || 0");
             return ProgramTemplate::fill(QStringLiteral("webcart/cart/store-cart.js"),
                 {
                     code("DEFAULT_SHIPPING", defaultShipping(run)),
                     js("TAX_REGION", run.context().tax.defaultCode),
                     code("FEE_FIELD", fee),
-                    js("COOKIE_NAME", CartScript::cookieName()),
-                    js("COOKIE_PATH", CartScript::cookiePath()),
+                    js("COOKIE_NAME", CartScript::cookieName(run)),
+                    js("COOKIE_PATH", CartScript::cookiePath(run)),
                     number("MOST_CHUNKS", kMostChunks),
                     // (the number of the last chunk in the mark that ends chunk 0)
                     js("LAST_CHUNK", QString::number(kMostChunks - 1)),
@@ -161,7 +161,7 @@ namespace {
                     // One item's part of the record: its fields escaped, each closed by the separator; the description
                     // with every "%" encoded, so that it reads as its text again (cartDescriptionText).
                     code("CART_ITEM",
-                        project().prefs.Comments
+                        run.project().prefs.Comments
                             ? T::fixed(
                                 "escape(Xname[i]) + \"^~^\" + escape(String(sdesc[i]).replace(/%/g, \"%25\")) + "
                                 "\"^~^\" + escape(cost[i]) + \"^~^\" + escape(ship[i]) + \"^~^\" + escape(quant[i]) + "
@@ -182,9 +182,9 @@ namespace {
         Code drop;
     };
 
-    CommentParts commentParts()
+    CommentParts commentParts(const SiteRun& run)
     {
-        if (!project().prefs.Comments)
+        if (!run.project().prefs.Comments)
             return {};
         return { true, T::fixed("comments[comments.length] = PageComments;"), T::fixed(" comments.length--;") };
     }
@@ -220,9 +220,10 @@ namespace {
     // state as it stands when the products' rows are written.
     RowClauses rowClauses(const SiteRun& run, int firstProduct, int lastProduct, bool productPage)
     {
-        const bool pulldown = project().shoppingcart.SingleOptionPulldown;
-        const bool comments = project().prefs.Comments;
-        const bool shortForm = !productPage && project().prefs.PopupMenu1 >= 0 && project().prefs.PopupMenu1 <= 3;
+        const bool pulldown = run.project().shoppingcart.SingleOptionPulldown;
+        const bool comments = run.project().prefs.Comments;
+        const bool shortForm
+            = !productPage && run.project().prefs.PopupMenu1 >= 0 && run.project().prefs.PopupMenu1 <= 3;
         const T::Fixed restoreForm = shortForm ? T::Fixed("f") : T::Fixed("document.form");
         const T::Fixed commentsForm = productPage ? T::Fixed("document.form.") : T::Fixed("f.");
         const T::Fixed amountStart = shownAmountStart(run);
@@ -254,13 +255,13 @@ namespace {
                 const QString key = CartForm::rowKey(optionNum, pulldown ? 0 : k);
                 const Code suffix = T::namePart(key);
                 const bool quantityRead = !pulldown || !productPage;
-                const Code q = quantityRead ? CartForm::quantityCode(key) : Code();
+                const Code q = quantityRead ? CartForm::quantityCode(run, key) : Code();
                 if (!pulldown) {
                     restore << "if (Xname[i] == '" << T::jsText(t) << "')  {"
                             << "Xname[i] ='" << T::jsText(t) << "';";
                     if (comments)
                         restore << commentsForm << CartForm::kComments << suffix << ".value = comments[i];";
-                    restore << CartForm::restoreQuantityStatement(restoreForm, key) << cr;
+                    restore << CartForm::restoreQuantityStatement(run, restoreForm, key) << cr;
                 }
                 if (!(pulldown && productPage)) {
                     lineTotal << "if (Xname[i] == '" << T::jsText(t) << "')  {"
@@ -328,12 +329,12 @@ QString JSInitVariables(SiteRun& run)
         return guarded("Error in JSInitVariables", [&run] {
             return ProgramTemplate::fill(QStringLiteral("webcart/cart/globals.js"),
                 {
-                    ProgramTemplate::identifier("COOKIE_NAME", CartScript::cookieName()),
+                    ProgramTemplate::identifier("COOKIE_NAME", CartScript::cookieName(run)),
                     code("DEFAULT_SHIPPING", defaultShipping(run)),
                     js("TAX_REGION", run.context().tax.defaultCode),
                     code("FEE",
-                        project().shoppingcart.ProcessFee
-                            ? T::decimal(CartScript::number(project().shoppingcart.ProcessFeeAmt))
+                        run.project().shoppingcart.ProcessFee
+                            ? T::decimal(CartScript::number(run.project().shoppingcart.ProcessFeeAmt))
                             : T::fixed("0")),
                     number("MOST_QUANTITY", kMostQuantity),
                 });
@@ -351,15 +352,15 @@ QString JSOpenIn()
     return ProgramTemplate::text(QStringLiteral("webcart/cart/open-in.js"));
 }
 
-QString JSsameasbill()
+QString JSsameasbill(const SiteRun& run)
 {
-    return guarded("Error in JSsameasbill", [] {
+    return guarded("Error in JSsameasbill", [&run] {
         static const char* const kFields[] = { "Name", "Street", "City", "State", "Zip", "Country", "Phone", "Fax" };
         QString text = QStringLiteral("function SAB() { f = document.form77;");
         // A field is on the page only when its section is on too.
-        const bool sections = project().prefs.BI[0] && project().prefs.SI[0];
+        const bool sections = run.project().prefs.BI[0] && run.project().prefs.SI[0];
         for (int i = 1; i <= 8; ++i) {
-            if (sections && project().prefs.BI[size_t(i)] && project().prefs.SI[size_t(i)])
+            if (sections && run.project().prefs.BI[size_t(i)] && run.project().prefs.SI[size_t(i)])
                 text += QStringLiteral(" f.%1.value = f.B%1.value;").arg(QLatin1String(kFields[i - 1]));
         }
         return text + QStringLiteral("return true;}");
@@ -369,10 +370,10 @@ QString JSsameasbill()
 QString JSCalculate(SiteRun& run, const Code& lineTotalClauses, bool countAllowed)
 {
     return guarded("Error in JSCalculate", [&]() -> Code {
-        const bool count = countAllowed && *project().linked.ShowNumberOfItemsInCart;
+        const bool count = countAllowed && *run.project().linked.ShowNumberOfItemsInCart;
         // With one shipping cost per item the shipping total is worked out here; otherwise it is the cart page's
         // choice, restored from the cookie, and stays as it is.
-        const bool itemShipping = project().prefs.indship;
+        const bool itemShipping = run.project().prefs.indship;
         const auto cents = [](const Code& amount) -> Code {
             return T::Script() << "Math.round(parseFloat((" << amount << " * 100).toPrecision(12)))";
         };
@@ -402,7 +403,7 @@ QString JSCalculate(SiteRun& run, const Code& lineTotalClauses, bool countAllowe
 QString JSSetCookie(SiteRun& run, const Code& clauseText, bool productPage)
 {
     return guarded("Error in JSSetCookie", [&]() -> Code {
-        const CommentParts comment = commentParts();
+        const CommentParts comment = commentParts(run);
         // The page's rows' clauses, each ending in "else", and last the search's end for another page's item.
         const Code search = T::Script() << clauseText << "\n            { found=1; break; }";
         const T::Fixed name = productPage ? T::Fixed("setCookie product page") : T::Fixed("setCookie");
@@ -410,7 +411,7 @@ QString JSSetCookie(SiteRun& run, const Code& clauseText, bool productPage)
             const Code steps = ProgramTemplate::fill(QStringLiteral("webcart/cart/set-cookie-steps.js"),
                 {
                     code("PULLDOWN_TOTAL",
-                        project().shoppingcart.SingleOptionPulldown && productPage ? pulldownTotal(run) : Code()),
+                        run.project().shoppingcart.SingleOptionPulldown && productPage ? pulldownTotal(run) : Code()),
                     code("ITEM_SEARCH", rows),
                     code("ADD_COMMENT", comment.add),
                     code("STORE_CART", storeCart(run, kCartFull)),
@@ -432,26 +433,26 @@ QString JSWriteCookie(SiteRun& run)
 
 QString JSGetAllCookie(SiteRun& run)
 {
-    return sharedText(run, QStringLiteral("JSGetAllCookie"), [] {
-        return guarded("Error in JSGetAllCookie", [] {
+    return sharedText(run, QStringLiteral("JSGetAllCookie"), [&run] {
+        return guarded("Error in JSGetAllCookie", [&run] {
             return ProgramTemplate::fill(QStringLiteral("webcart/cart/get-all-cookie.js"),
                        {
-                           js("COOKIE_NAME", CartScript::cookieName()),
+                           js("COOKIE_NAME", CartScript::cookieName(run)),
                            number("MOST_CHUNKS", kMostChunks),
-                           number("ITEM_FIELDS", itemFieldCount()),
+                           number("ITEM_FIELDS", itemFieldCount(run)),
                        })
                 + T::whitespace(gap())
                 // What the cart holds, and the drop of its checkout key, for the cart script that stores it.
                 + ProgramTemplate::fill(QStringLiteral("webcart/cart/cart-key.js"),
                     {
-                        number("ITEM_FIELDS", itemFieldCount()),
+                        number("ITEM_FIELDS", itemFieldCount(run)),
                         // An item's fields as the order script compares them, its comment too where items carry one.
                         code("HOLD_ITEM",
-                            project().prefs.Comments
+                            run.project().prefs.Comments
                                 ? T::fixed("held.push(f[i], f[i+1], f[i+2], f[i+3], f[i+4], f[i+5] || \"\");")
                                 : T::fixed("held.push(f[i], f[i+1], f[i+2], f[i+3], f[i+4]);")),
-                        js("KEY_COOKIE", CheckoutForm::attemptCookieName()),
-                        js("COOKIE_PATH", CartScript::cookiePath()),
+                        js("KEY_COOKIE", CheckoutForm::attemptCookieName(run)),
+                        js("COOKIE_PATH", CartScript::cookiePath(run)),
                     });
         });
     }).text();
@@ -540,19 +541,19 @@ QString JSSetCookieandRedirect(SiteRun& run, const QString& text, bool flag)
 {
     Q_UNUSED(text)
     return guarded("Error in JSSetCookie", [&run, flag] {
-        const CommentParts comment = commentParts();
+        const CommentParts comment = commentParts(run);
         const Code steps = ProgramTemplate::fill(QStringLiteral("webcart/cart/set-cookie-redirect-steps.js"),
             {
                 // The stand-alone page need not carry the product page's form.
                 code("PULLDOWN_TOTAL",
-                    flag && project().shoppingcart.SingleOptionPulldown ? pulldownTotal(run) : Code()),
+                    flag && run.project().shoppingcart.SingleOptionPulldown ? pulldownTotal(run) : Code()),
                 code("DEFAULT_COMMENT",
-                    project().prefs.Comments ? T::fixed("if (PageComments === undefined) { PageComments = \"\"; }")
-                                             : Code()),
+                    run.project().prefs.Comments ? T::fixed("if (PageComments === undefined) { PageComments = \"\"; }")
+                                                 : Code()),
                 code("READ_RECORD", readRecord(run)),
                 code("ADD_COMMENT", comment.add),
                 code("STORE_CART", storeCart(run, kAdHocCartFull)),
-                js("CART_PAGE", QStringLiteral("viewcart") + project().prefs.filesuffix),
+                js("CART_PAGE", QStringLiteral("viewcart") + run.project().prefs.filesuffix),
             });
         const QString setCookie = ProgramTemplate::fill(QStringLiteral("webcart/cart/set-cookie-redirect.js"),
             { code("SET_COOKIE", setCookieFunction(comment, steps)) })

@@ -35,7 +35,7 @@ QString JSRound();
 // OpenIn(NewLocation): goes to the page and returns false.
 QString JSOpenIn();
 // SAB(): copies the checkout form's billing fields into the shipping fields present on the page.
-QString JSsameasbill();
+QString JSsameasbill(const SiteRun& run);
 
 // Calculate(): the cart subtotal (in whole cents) into the field "total", the line totals of the page's rows
 // through lineTotalClauses, with each item's own shipping the shipping total, and with countAllowed and the

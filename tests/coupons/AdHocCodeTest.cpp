@@ -169,7 +169,7 @@ TEST_F(AdHocFixture, PayPalKindLink)
     prefs.PayWA1 = QStringLiteral("stale first half");
     prefs.PayWA2 = QStringLiteral("stale second half");
     shoppingcart.PayCurrency = QStringLiteral("EUR");
-    const PayPalLinks::Parts link = PayPalLinks::current();
+    const PayPalLinks::Parts link = PayPalLinks::current(liveProject());
     ASSERT_TRUE(link.addFirst.endsWith(QStringLiteral("&item_name=")));
     ASSERT_TRUE(link.addSecond.contains(QStringLiteral("&currency_code=EUR")));
     struct Case {
@@ -214,12 +214,12 @@ TEST_F(AdHocFixture, GoogleKindForm)
     EXPECT_EQ(code.header, QString());
     EXPECT_EQ(code.body,
         ShoppingcartBackend::CreateGoogleCartButton(
-            QStringLiteral("Tea"), QStringLiteral("Tea"), QStringLiteral("2.50"), QStringLiteral("7")));
+            m_run, QStringLiteral("Tea"), QStringLiteral("Tea"), QStringLiteral("2.50"), QStringLiteral("7")));
     EXPECT_FALSE(code.body.contains(QStringLiteral("s3cret-key")));
 }
 
-// With an image theme the button's picture is copied into the folder the site's writers write into: the output
-// folder, or the sample's folder while the sample redirects them.
+// With an image theme the button's picture is copied into the folder the run's writers write into: the output
+// folder, or the sample's folder for a run redirected there.
 TEST_F(AdHocFixture, ThemeImageGoesWhereTheWritersWrite)
 {
     ButtonsForCart.CurrentTheme = 1;
@@ -229,15 +229,19 @@ TEST_F(AdHocFixture, ThemeImageGoesWhereTheWritersWrite)
     const QString samples = m_out.filePath(QStringLiteral("samples"));
     ASSERT_TRUE(QDir().mkpath(samples));
     {
-        const SiteOutputRedirect redirect(samples);
-        EXPECT_EQ(siteOutput().root(), samples);
-        EXPECT_FALSE(siteOrderScriptsWanted());
-        const AdHoc::Code code = AdHoc::makeCode(m_run, item("Tea", "7"), m_sources);
+        SiteRun sample = SiteRun::forOneWriter();
+        sample.writeInto(SiteOutput::redirected(samples));
+        EXPECT_EQ(sample.output().root(), samples);
+        EXPECT_FALSE(sample.orderScriptsWanted());
+        const AdHoc::Code code = AdHoc::makeCode(sample, item("Tea", "7"), m_sources);
         EXPECT_TRUE(code.body.contains(QStringLiteral("<img src=\"AddToCartPic1.gif\""))) << code.body.toStdString();
+        // Another run meanwhile writes into the output folder.
+        EXPECT_EQ(m_run.output().root(), prefs.outputFolder);
+        EXPECT_TRUE(m_run.orderScriptsWanted());
     }
     EXPECT_TRUE(QFile::exists(samples + QStringLiteral("/AddToCartPic1.gif")));
-    EXPECT_EQ(siteOutput().root(), prefs.outputFolder);
-    EXPECT_TRUE(siteOrderScriptsWanted());
+    EXPECT_EQ(m_run.output().root(), prefs.outputFolder);
+    EXPECT_TRUE(m_run.orderScriptsWanted());
     EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
 }
 
@@ -248,8 +252,9 @@ TEST_F(AdHocFixture, NoOrderScriptInARedirectedFolder)
     const QString samples = m_out.filePath(QStringLiteral("samples"));
     ASSERT_TRUE(QDir().mkpath(samples));
     {
-        const SiteOutputRedirect redirect(samples);
-        ShoppingcartProcessing::CreateClearCart(SiteRun::forOneWriter());
+        SiteRun sample = SiteRun::forOneWriter();
+        sample.writeInto(SiteOutput::redirected(samples));
+        ShoppingcartProcessing::CreateClearCart(sample);
     }
     EXPECT_EQ(QDir(samples).entryList(QDir::Files), QStringList());
     EXPECT_FALSE(QFile::exists(m_out.filePath(QStringLiteral("clearcart.php"))));

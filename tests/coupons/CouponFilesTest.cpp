@@ -2,7 +2,9 @@
 #include "coupons/CouponList.h"
 #include "model/Prefs.h"
 #include "model/ShoppingCart.h"
+#include "sitekit/ProjectSettings.h"
 #include "sitekit/SiteOutput.h"
+#include "sitekit/SiteRun.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -115,7 +117,8 @@ TEST(CouponFilesTest, ScriptPassesTheLinter)
         SCOPED_TRACE(location);
         const QString path = dir.filePath(QStringLiteral("coupon.php"));
         writeFile(path,
-            CouponFiles::CreateCouponPHP(QString::fromUtf8(location), lookupList(QStringLiteral("\r\n"))).toUtf8());
+            CouponFiles::CreateCouponPHP(liveProject(), QString::fromUtf8(location), lookupList(QStringLiteral("\r\n")))
+                .toUtf8());
         QProcess php;
         php.start(PhpServer::php(), { QStringLiteral("-l"), path });
         ASSERT_TRUE(php.waitForFinished(120000));
@@ -166,7 +169,7 @@ TEST_F(CouponScript, AnswersEachCodeAsTheListSays)
     };
     for (const char* lineEnd : { "\r\n", "\r", "\n" }) {
         const QString list = lookupList(QString::fromLatin1(lineEnd));
-        placeScript(CouponFiles::CreateCouponPHP(QStringLiteral("coupon.txt"), list));
+        placeScript(CouponFiles::CreateCouponPHP(liveProject(), QStringLiteral("coupon.txt"), list));
         for (const Case& c : cases) {
             SCOPED_TRACE((QByteArray(c.query)
                 + (lineEnd[1]                ? " CR LF"
@@ -191,7 +194,8 @@ TEST_F(CouponScript, AnswersEachCodeAsTheListSays)
 // it is missing), in a file the web server does not show.
 TEST_F(CouponScript, CodesTriedAreLimitedPerClient)
 {
-    placeScript(CouponFiles::CreateCouponPHP(QStringLiteral("coupon.txt"), lookupList(QStringLiteral("\r\n"))));
+    placeScript(
+        CouponFiles::CreateCouponPHP(liveProject(), QStringLiteral("coupon.txt"), lookupList(QStringLiteral("\r\n"))));
     for (int k = 0; k < 30; ++k)
         ASSERT_EQ(ask(QStringLiteral("?value=FIRST")).body, QByteArray("FIRST,1,5,12/31/2099")) << k;
     // Misses are answered "invalid" until the client has 20 of them within the hour. The limit is read from the
@@ -238,7 +242,8 @@ TEST_F(CouponScript, CodesTriedAreLimitedPerClient)
 // without them, past any number of misses.
 TEST_F(CouponScript, CountsThatCannotBeKeptLimitNothing)
 {
-    placeScript(CouponFiles::CreateCouponPHP(QStringLiteral("coupon.txt"), lookupList(QStringLiteral("\r\n"))));
+    placeScript(
+        CouponFiles::CreateCouponPHP(liveProject(), QStringLiteral("coupon.txt"), lookupList(QStringLiteral("\r\n"))));
     // a file where the data folder should be
     writeFile(m_site + QStringLiteral("/orderdata"), "not a folder");
     for (int k = 0; k < 25; ++k)
@@ -260,7 +265,8 @@ TEST_F(CouponScript, ListIsReadAsDataUnderAnOpcodeCacheThatNeverRevalidates)
                             {} }),
         "php -S with its opcode cache");
     const QString path = m_site + QStringLiteral("/coupon.php");
-    placeScript(CouponFiles::CreateCouponPHP(QStringLiteral("coupon.txt"), lookupList(QStringLiteral("\r\n"))));
+    placeScript(
+        CouponFiles::CreateCouponPHP(liveProject(), QStringLiteral("coupon.txt"), lookupList(QStringLiteral("\r\n"))));
     ASSERT_EQ(ask(QStringLiteral("?value=FIRST")).body, QByteArray("FIRST,1,5,12/31/2099"));
     writeFile(m_site + QStringLiteral("/opcache.php"),
         "<?php $s = opcache_get_status(true); echo isset($s['scripts'][realpath(__DIR__ . '/coupon.php')]) ? 'cached' "
@@ -276,7 +282,7 @@ TEST_F(CouponScript, ListIsReadAsDataUnderAnOpcodeCacheThatNeverRevalidates)
     // the same script, now naming a list on the server
     const QString shared = m_dir.filePath(QStringLiteral("shared.txt"));
     writeFile(shared, "SHARED,2,5,12/31/2099\r\n");
-    writeFile(path, CouponFiles::CreateCouponPHP(shared, QString()).toUtf8());
+    writeFile(path, CouponFiles::CreateCouponPHP(liveProject(), shared, QString()).toUtf8());
     EXPECT_EQ(ask(QStringLiteral("?value=SHARED")).body, QByteArray("SHARED,2,5,12/31/2099"));
     EXPECT_EQ(ask(QStringLiteral("?value=ADDED")).body, QByteArray("invalid"));
     EXPECT_EQ(m_server.complaints(), QStringList());
@@ -287,7 +293,7 @@ TEST_F(CouponScript, ListIsReadAsDataUnderAnOpcodeCacheThatNeverRevalidates)
 TEST_F(CouponScript, NoRequestReturnsTheList)
 {
     const QString list = lookupList(QStringLiteral("\r\n"));
-    placeScript(CouponFiles::CreateCouponPHP(QStringLiteral("coupon.txt"), list));
+    placeScript(CouponFiles::CreateCouponPHP(liveProject(), QStringLiteral("coupon.txt"), list));
     const QStringList paths = {
         QStringLiteral("/coupon.php"),
         QStringLiteral("/coupon.php?value="),
@@ -347,7 +353,7 @@ TEST_F(CouponScript, ListOnTheServerOrNone)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        placeScript(CouponFiles::CreateCouponPHP(CouponFiles::listLocation(c.location), c.keptList));
+        placeScript(CouponFiles::CreateCouponPHP(liveProject(), CouponFiles::listLocation(c.location), c.keptList));
         EXPECT_EQ(ask(QString::fromLatin1(c.query)).body, QByteArray(c.answer));
     }
     EXPECT_EQ(m_server.complaints(), QStringList());
@@ -361,7 +367,7 @@ TEST_F(CouponScript, AListThatCannotBeReadAnswersLaterAndTellsTheMerchantOnce)
     prefs.phpto = QStringLiteral("merchant@example.com");
     prefs.phpfrom = QStringLiteral("shop@example.com");
     const QString whole
-        = CouponFiles::CreateCouponPHP(QStringLiteral("coupon.txt"), lookupList(QStringLiteral("\r\n")));
+        = CouponFiles::CreateCouponPHP(liveProject(), QStringLiteral("coupon.txt"), lookupList(QStringLiteral("\r\n")));
     const qsizetype halt = whole.indexOf(QStringLiteral("\n__halt_compiler();"));
     ASSERT_GT(halt, 0);
     const struct {
@@ -370,8 +376,8 @@ TEST_F(CouponScript, AListThatCannotBeReadAnswersLaterAndTellsTheMerchantOnce)
     } cases[] = {
         { "the script cut off before its list", whole.left(halt + 1) },
         { "the list on the server missing",
-            CouponFiles::CreateCouponPHP(m_dir.filePath(QStringLiteral("gone.txt")), QString()) },
-        { "a folder in the list's place", CouponFiles::CreateCouponPHP(m_dir.path(), QString()) },
+            CouponFiles::CreateCouponPHP(liveProject(), m_dir.filePath(QStringLiteral("gone.txt")), QString()) },
+        { "a folder in the list's place", CouponFiles::CreateCouponPHP(liveProject(), m_dir.path(), QString()) },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -408,10 +414,10 @@ TEST(CouponFilesTest, LocationOfTheList)
     for (const char* path : { "coupon.txt", "lists/c.txt", "../c.txt", "" })
         EXPECT_FALSE(CouponFiles::isServerPath(QString::fromLatin1(path))) << path;
     // the server path goes into the script as a PHP literal, whatever it holds
-    const QString script = CouponFiles::CreateCouponPHP(QStringLiteral("/srv/it's $x.txt"), QString());
+    const QString script = CouponFiles::CreateCouponPHP(liveProject(), QStringLiteral("/srv/it's $x.txt"), QString());
     EXPECT_TRUE(script.contains(QStringLiteral("\n$listFile = '/srv/it\\'s $x.txt';\n"))) << script.toStdString();
     // a line end is no part of a path: the location stays on its one line
-    EXPECT_TRUE(CouponFiles::CreateCouponPHP(QStringLiteral("/srv/a\nb\r.txt"), QString())
+    EXPECT_TRUE(CouponFiles::CreateCouponPHP(liveProject(), QStringLiteral("/srv/a\nb\r.txt"), QString())
                     .contains(QStringLiteral("\n$listFile = '/srv/ab.txt';\n")));
 }
 
@@ -422,7 +428,7 @@ TEST(CouponFilesTest, CreateWritesBothFiles)
     const QString folder = dir.filePath(QStringLiteral("data"));
     CouponList list;
     list.loadText(QStringLiteral("A,1,5,01/02/2099\r\nB,2,7,03/04/2099\r\n"));
-    ASSERT_TRUE(CouponFiles::CreateCoupon(folder, QStringLiteral("coupon.txt"), list));
+    ASSERT_TRUE(CouponFiles::CreateCoupon(liveProject(), folder, QStringLiteral("coupon.txt"), list));
     EXPECT_EQ(contents(folder + QStringLiteral("/coupon.txt")), QByteArray("A,1,5,01/02/2099\r\nB,2,7,03/04/2099\r\n"));
     const QByteArray script = contents(folder + QStringLiteral("/coupon.php"));
     EXPECT_TRUE(script.startsWith("<?php\n"));
@@ -445,7 +451,7 @@ TEST(CouponFilesTest, FileThatCannotBeWrittenIsReported)
     // a folder that is a file: neither can be written
     const QString notAFolder = dir.filePath(QStringLiteral("plain"));
     writeFile(notAFolder, "x");
-    EXPECT_FALSE(CouponFiles::CreateCoupon(notAFolder, QStringLiteral("coupon.txt"), list));
+    EXPECT_FALSE(CouponFiles::CreateCoupon(liveProject(), notAFolder, QStringLiteral("coupon.txt"), list));
     ASSERT_EQ(testNotifier().messages.size(), 2);
     EXPECT_TRUE(testNotifier().messages[0].startsWith(QStringLiteral("The coupon file \"")))
         << testNotifier().messages[0].toStdString();
@@ -458,7 +464,8 @@ TEST(CouponFilesTest, FileThatCannotBeWrittenIsReported)
     ASSERT_TRUE(QDir().mkpath(folder));
     writeFile(folder + QStringLiteral("/coupon.txt"), "OLD,1,5,01/02/2099\r\n");
     bool written = true;
-    withNoRoomToWrite([&] { written = CouponFiles::CreateCoupon(folder, QStringLiteral("coupon.txt"), list); });
+    withNoRoomToWrite(
+        [&] { written = CouponFiles::CreateCoupon(liveProject(), folder, QStringLiteral("coupon.txt"), list); });
     EXPECT_FALSE(written);
     EXPECT_EQ(testNotifier().messages.size(), 2);
     EXPECT_EQ(contents(folder + QStringLiteral("/coupon.txt")), QByteArray("OLD,1,5,01/02/2099\r\n"));
@@ -493,7 +500,7 @@ TEST(CouponFilesTest, SiteGetsTheScriptOnly)
         else
             QFile::remove(CouponFiles::listPath());
         shoppingcart.couponsPath = QString::fromLatin1(c.location);
-        ASSERT_TRUE(CouponFiles::writeSiteScript());
+        ASSERT_TRUE(CouponFiles::writeSiteScript(SiteRun::forOneWriter()));
         const QByteArray script = contents(site + QStringLiteral("/coupon.php"));
         EXPECT_TRUE(script.endsWith(c.tail)) << script.toStdString();
         EXPECT_EQ(script.contains("'/srv/coupon.txt'"), qstrcmp(c.location, "/srv/coupon.txt") == 0);
@@ -503,13 +510,14 @@ TEST(CouponFilesTest, SiteGetsTheScriptOnly)
     const QString samples = dir.filePath(QStringLiteral("samples"));
     ASSERT_TRUE(QDir().mkpath(samples));
     {
-        const SiteOutputRedirect redirect(samples);
-        ASSERT_TRUE(CouponFiles::writeSiteScript());
+        SiteRun sample = SiteRun::forOneWriter();
+        sample.writeInto(SiteOutput::redirected(samples));
+        ASSERT_TRUE(CouponFiles::writeSiteScript(sample));
     }
     EXPECT_TRUE(QFile::exists(samples + QStringLiteral("/coupon.php")));
 
     prefs.outputFolder.clear();
-    EXPECT_FALSE(CouponFiles::writeSiteScript());
+    EXPECT_FALSE(CouponFiles::writeSiteScript(SiteRun::forOneWriter()));
     EXPECT_EQ(
         testNotifier().messages, QStringList { QStringLiteral("The coupon file \"coupon.php\" could not be written") });
     QFile::remove(CouponFiles::listPath());

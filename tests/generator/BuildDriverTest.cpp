@@ -590,7 +590,7 @@ TEST_F(BuildDriverTest, EveryStoreOfTheTableLeavesItsProjectAsItWas)
         const std::optional<QString> before = buildShopletText();
         ASSERT_TRUE(before);
         build();
-        sitesWritten += QFileInfo::exists(firstIndexPagePath()) ? 1 : 0;
+        sitesWritten += QFileInfo::exists(firstIndexPagePath(liveProject())) ? 1 : 0;
         EXPECT_TRUE(buildShopletText() == before);
     }
     EXPECT_GT(sitesWritten, names.size() * 3 / 4) << "the stores were built";
@@ -602,7 +602,7 @@ TEST_F(BuildDriverTest, AMissingOutputFolderIsMadeAndAnUnusableOneFails)
     prefs.outputFolder = out(QStringLiteral("new/site"));
     EXPECT_EQ(build(), BuildOutcome::Finished);
     EXPECT_TRUE(QFileInfo::exists(out(QStringLiteral("new/site/index.html"))));
-    EXPECT_EQ(firstIndexPagePath(), out(QStringLiteral("new/site/index.html")));
+    EXPECT_EQ(firstIndexPagePath(liveProject()), out(QStringLiteral("new/site/index.html")));
 
     ASSERT_TRUE(writeFile(out(QStringLiteral("file")), "x"));
     prefs.outputFolder = out(QStringLiteral("file"));

@@ -121,7 +121,8 @@ public:
     void setTexts(const QString& top, const QString& bottom) override
     {
         RecordingProgress::setTexts(top, bottom);
-        if (m_done || &project().prefs == &prefs)
+        // Every step the build reports comes after its run took the copy.
+        if (m_done)
             return;
         m_done = true;
         m_meddling.changeEverything();

@@ -168,8 +168,8 @@ TEST_F(IndexPageTest, DefaultShippingFollowsTheShippingMode)
         prefs.S1Text = prefs.M11Text = QString::fromUtf8(c.s1);
         prefs.S2Text = prefs.M12Text = QString::fromUtf8(c.s2);
         prefs.S3Text = prefs.M13Text = QString::fromUtf8(c.s3);
-        EXPECT_EQ(BuildContext::forBuild().shippingDefault, QLatin1String(c.expected));
-        EXPECT_EQ(BuildContext::forCartPages().shippingDefault, QLatin1String(c.expected));
+        EXPECT_EQ(BuildContext::forBuild(liveProject()).shippingDefault, QLatin1String(c.expected));
+        EXPECT_EQ(BuildContext::forCartPages(liveProject()).shippingDefault, QLatin1String(c.expected));
     }
 }
 
@@ -203,7 +203,7 @@ TEST_F(IndexPageTest, OrderMailCheckNamesEachMissingSetting)
         prefs.aspTo = prefs.phpto = QString::fromUtf8(c.to);
         prefs.aspFrom = prefs.phpfrom = QString::fromUtf8(c.from);
         prefs.aspSubject = prefs.phpsubject = QString::fromUtf8(c.subject);
-        EXPECT_EQ(CheckSubProcesses(), !c.messages.isEmpty());
+        EXPECT_EQ(CheckSubProcesses(SiteRun::forOneWriter()), !c.messages.isEmpty());
         EXPECT_EQ(testNotifier().messages, c.messages);
         EXPECT_EQ(opened.size(), c.messages.size());
         for (const OrderMailWindow w : opened)
@@ -298,8 +298,8 @@ TEST_F(IndexPageTest, FormTableAndClosingRowsFollowTheOrderProcessor)
             EXPECT_EQ(closing, QString());
         } else {
             // The build makes the view-cart link afresh from the PayPal settings.
-            const QString rows
-                = QString::fromUtf8(c.closingRows).replace(QStringLiteral("VIEWCART"), PayPalLinks::current().viewCart);
+            const QString rows = QString::fromUtf8(c.closingRows)
+                                     .replace(QStringLiteral("VIEWCART"), PayPalLinks::current(liveProject()).viewCart);
             EXPECT_TRUE(closing.contains(rows)) << closing.toStdString();
         }
         if (c.checkoutCell) {

@@ -254,7 +254,7 @@ TEST_F(OutputFolderLinksTest, NoBuildChangesAnythingOutsideTheOutputFolder)
     } roads[] = {
         { "Create",
             [this] {
-                if (!acceptOutputFolder())
+                if (!acceptOutputFolder(liveProject()))
                     return BuildOutcome::Stopped;
                 m_copied = PrefsSaveAllXML1(true);
                 RecordingProgress progress;
@@ -319,12 +319,12 @@ protected:
             return createSite(progress);
         }
         // As the main window's Create: the folder opened once at the start, its checks, the project copy, the build.
-        const SiteOutputScope held(OutputFolder::open(PathCodec::toNative(prefs.outputFolder)));
-        if (!acceptOutputFolder())
+        const std::shared_ptr<const OutputFolder> held = OutputFolder::open(PathCodec::toNative(prefs.outputFolder));
+        if (!acceptOutputFolder(liveProject(), held))
             return BuildOutcome::Stopped;
-        PrefsSaveAllXML1(true, heldSiteOutput().get());
+        PrefsSaveAllXML1(true, held.get());
         RecordingProgress progress;
-        return createSite(progress, ProjectCopy::AlreadySaved);
+        return createSite(progress, ProjectCopy::AlreadySaved, {}, held);
     }
 
     // Builds the site once, then rebuilds it over that site with each folder (relative; "" the output folder

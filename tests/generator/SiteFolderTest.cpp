@@ -599,7 +599,7 @@ TEST_F(SiteFolderTest, CreateAsksOnlyBeforeBuildingIntoAnotherProjectsSite)
             [&] {
                 QDir().mkpath(fresh() + QStringLiteral("/pages"));
                 project(ownProject);
-                EXPECT_TRUE(claimSiteFolder(*OutputFolder::open(site)));
+                EXPECT_TRUE(claimSiteFolder(liveProject(), *OutputFolder::open(site)));
                 writeFile(site + QStringLiteral("/KVRDefault.css"), "body {}");
                 writeFile(site + QStringLiteral("/pages/p001.html"), "<p>Mug</p>");
                 return site;

@@ -11,11 +11,11 @@ TEST_F(WriterTest, FoldersAreMadeAndKeptOnASecondBuild)
 {
     prefs.outputFolder = prefs.outputFolder + QStringLiteral("/fresh");
     QDir().mkpath(prefs.outputFolder);
-    FolderCreate();
+    FolderCreate(SiteRun::forOneWriter());
     QFile keep(out(QStringLiteral("images/keep.jpg")));
     ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
     keep.close();
-    FolderCreate();
+    FolderCreate(SiteRun::forOneWriter());
     for (const char* f : { "images", "thumbnails", "pages", "scripts", "includes" })
         EXPECT_TRUE(QFileInfo(out(QLatin1String(f))).isDir()) << f;
     EXPECT_TRUE(QFileInfo::exists(keep.fileName()));
@@ -61,7 +61,7 @@ TEST_F(WriterTest, LogoFileAndLogoBar)
         prefs.CustomLogoLink = QLatin1String(c.link);
         prefs.CustomLogoPath = customPath;
         prefs.CustomLogoCanvas = custom;
-        LogoCreate();
+        LogoCreate(SiteRun::forOneWriter());
         CreateBar(siteRun);
         EXPECT_EQ(siteRun.create, c.create);
         QString create2 = c.create;
@@ -97,6 +97,6 @@ TEST_F(WriterTest, CustomLogoThatIsNoPictureIsNotPublished)
     file.close();
     prefs.LogoPop = QStringLiteral("2");
     prefs.CustomLogoPath = notPicture;
-    LogoCreate();
+    LogoCreate(SiteRun::forOneWriter());
     EXPECT_FALSE(QFileInfo::exists(out(QStringLiteral("logo.png"))));
 }

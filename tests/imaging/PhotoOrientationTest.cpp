@@ -118,13 +118,14 @@ protected:
         WaterVars.BorderBottomHeight = 4;
         addProduct(name, b.source, rotation);
         QString description;
-        EXPECT_TRUE(imgCreate(siteRun, 0, description));
+        const ProductImages made = imgCreate(siteRun, 0, description);
+        EXPECT_TRUE(made);
         EXPECT_TRUE(messages().messages.isEmpty()) << qPrintable(messages().messages.join(QLatin1Char('|')));
         b.image = out(QStringLiteral("images/") + name + QStringLiteral(".jpg"));
         b.thumb = out(QStringLiteral("thumbnails/") + name + QStringLiteral(".jpg"));
         b.rotation = rotation;
-        b.pageSize = QSize(siteRun.fullWidth, siteRun.fullHeight);
-        b.thumbSize = QSize(siteRun.tmbwidth, siteRun.tmbheight);
+        b.pageSize = QSize(made.sizes.fullWidth, made.sizes.fullHeight);
+        b.thumbSize = QSize(made.sizes.tmbwidth, made.sizes.tmbheight);
         b.copied = QByteArray(format) == "jpeg" && rotation == QLatin1String("0") && mode == FullSize;
         return b;
     }

@@ -107,11 +107,12 @@ TEST_F(WriterTest, ImageAndThumbnailSizesAreNeverEnlarged)
         addProduct(name, fixture(name + QStringLiteral(".jpg"), quadrants(c.source.width(), c.source.height())),
             QLatin1String(c.rotation));
         QString description;
-        ASSERT_TRUE(imgCreate(siteRun, 0, description));
+        const ProductImages made = imgCreate(siteRun, 0, description);
+        ASSERT_TRUE(made);
         EXPECT_EQ(sizeOf(out(QStringLiteral("images/") + name + QStringLiteral(".jpg"))), c.image);
         EXPECT_EQ(sizeOf(out(QStringLiteral("thumbnails/") + name + QStringLiteral(".jpg"))), c.thumb);
-        EXPECT_EQ(QSize(siteRun.tmbwidth, siteRun.tmbheight), c.thumb);
-        EXPECT_EQ(QSize(siteRun.fullWidth, siteRun.fullHeight), c.image);
+        EXPECT_EQ(QSize(made.sizes.tmbwidth, made.sizes.tmbheight), c.thumb);
+        EXPECT_EQ(QSize(made.sizes.fullWidth, made.sizes.fullHeight), c.image);
         EXPECT_TRUE(QFileInfo::exists(out(QStringLiteral("pages/p001.html"))));
         EXPECT_TRUE(messages().messages.isEmpty()) << qPrintable(messages().messages.join(QLatin1Char('|')));
     }
@@ -237,12 +238,13 @@ TEST_F(WriterTest, ScaledImageKeepsTheMarksShareOfThePicture)
         WaterVars.ShowFrame = c.frame; // the default frame: 5 of matte and 2 of border on every side
         addProduct(QStringLiteral("big"), path);
         QString description;
-        ASSERT_TRUE(imgCreate(siteRun, 0, description));
+        const ProductImages made = imgCreate(siteRun, 0, description);
+        ASSERT_TRUE(made);
         EXPECT_TRUE(messages().messages.isEmpty()) << qPrintable(messages().messages.join(QLatin1Char('|')));
         const QImage image(out(QStringLiteral("images/big.jpg")));
         EXPECT_EQ(image.size(), c.image);
         EXPECT_EQ(sizeOf(out(QStringLiteral("thumbnails/big.jpg"))), c.thumb);
-        EXPECT_EQ(QSize(siteRun.fullWidth, siteRun.fullHeight), c.image);
+        EXPECT_EQ(QSize(made.sizes.fullWidth, made.sizes.fullHeight), c.image);
         if (c.bandRows > 0) {
             const int x = image.width() / 4;
             EXPECT_TRUE(near(image.pixel(x, image.height() - c.bandRows + 2), qRgb(255, 0, 0)));
@@ -285,7 +287,8 @@ TEST_F(WriterTest, FullSizeImageIsMarkedAtFullSize)
         WaterVars.ShowFrame = c.frame;
         addProduct(QStringLiteral("whole"), path, QString::fromLatin1(c.rotation));
         QString description;
-        ASSERT_TRUE(imgCreate(siteRun, 0, description));
+        const ProductImages made = imgCreate(siteRun, 0, description);
+        ASSERT_TRUE(made);
         EXPECT_TRUE(messages().messages.isEmpty()) << qPrintable(messages().messages.join(QLatin1Char('|')));
 
         const QImage turned = rotatedImage(readPicture(path), QString::fromLatin1(c.rotation));
@@ -300,7 +303,7 @@ TEST_F(WriterTest, FullSizeImageIsMarkedAtFullSize)
         ASSERT_EQ(image.size(), reference.size());
         EXPECT_GE(psnr(encoded(reference), image), 60.0);
         const QImage thumbSource = c.fullsizeOnly ? turned : reference;
-        EXPECT_EQ(QSize(siteRun.fullWidth, siteRun.fullHeight), thumbSource.size());
+        EXPECT_EQ(QSize(made.sizes.fullWidth, made.sizes.fullHeight), thumbSource.size());
         const QImage thumb(out(QStringLiteral("thumbnails/whole.jpg")));
         EXPECT_GE(psnr(encoded(smoothScaled(thumbSource, thumb.size())), thumb), 60.0);
     }
@@ -398,15 +401,15 @@ TEST_F(WriterTest, ZeroAndEmptySizesDoNotDivideByZero)
 TEST_F(WriterTest, TextProductGetsOnlyItsPageAndKeepsTheSizes)
 {
     addProduct(QStringLiteral("Gift card"), QStringLiteral("  "));
-    siteRun.tmbwidth = 33;
-    siteRun.tmbheight = 44;
+    const PictureSizes earlier { 11, 22, 33, 44 };
     QString description = QStringLiteral("one\r\ntwo");
-    EXPECT_TRUE(imgCreate(siteRun, 0, description));
+    const ProductImages made = imgCreate(siteRun, 0, description, earlier);
+    EXPECT_TRUE(made);
+    EXPECT_FALSE(made.thumbnail);
     EXPECT_FALSE(QFileInfo::exists(out(QStringLiteral("images/Gift card.jpg"))));
     EXPECT_FALSE(QFileInfo::exists(out(QStringLiteral("thumbnails/Gift card.jpg"))));
     EXPECT_TRUE(QFileInfo::exists(out(QStringLiteral("pages/p001.html"))));
-    EXPECT_EQ(siteRun.tmbwidth, 33);
-    EXPECT_EQ(siteRun.tmbheight, 44);
+    EXPECT_EQ(made.sizes, earlier);
     EXPECT_EQ(description, QStringLiteral("one<br><br>two"));
 }
 
@@ -436,7 +439,7 @@ TEST_F(WriterTest, SourceThatIsNoPictureGetsNoPage)
         shoppingcart.CreateHTMLOnly = c.htmlOnly;
         addProduct(QStringLiteral("bad"), bad.fileName());
         QString description;
-        EXPECT_EQ(imgCreate(siteRun, 0, description), c.page);
+        EXPECT_EQ(imgCreate(siteRun, 0, description).page, c.page);
         EXPECT_EQ(messages().messages, QStringList { QLatin1String(c.message) });
         EXPECT_EQ(QFileInfo::exists(out(QStringLiteral("pages/p001.html"))), c.page);
     }
@@ -447,11 +450,12 @@ TEST_F(WriterTest, HtmlOnlyBuildWritesNoPictures)
     addProduct(QStringLiteral("h"), fixture(QStringLiteral("h.jpg"), quadrants(1600, 1200)), QStringLiteral("1"));
     shoppingcart.CreateHTMLOnly = true;
     QString description;
-    ASSERT_TRUE(imgCreate(siteRun, 0, description));
+    const ProductImages made = imgCreate(siteRun, 0, description);
+    ASSERT_TRUE(made);
     EXPECT_FALSE(QFileInfo::exists(out(QStringLiteral("images/h.jpg"))));
     EXPECT_FALSE(QFileInfo::exists(out(QStringLiteral("thumbnails/h.jpg"))));
-    EXPECT_EQ(QSize(siteRun.fullWidth, siteRun.fullHeight), QSize(1200, 1600));
-    EXPECT_EQ(QSize(siteRun.tmbwidth, siteRun.tmbheight), QSize(75, 100));
+    EXPECT_EQ(QSize(made.sizes.fullWidth, made.sizes.fullHeight), QSize(1200, 1600));
+    EXPECT_EQ(QSize(made.sizes.tmbwidth, made.sizes.tmbheight), QSize(75, 100));
 }
 
 TEST_F(WriterTest, ThreadPoolWritesTheSameFilesAsOneThread)
@@ -490,12 +494,13 @@ TEST_F(WriterTest, ThreadPoolWritesTheSameFilesAsOneThread)
         QStringList sizes;
         for (int i = 0; i < siteRun.products.size(); ++i) {
             QString description;
-            EXPECT_TRUE(imgCreate(siteRun, i, description));
+            const ProductImages made = imgCreate(siteRun, i, description);
+            EXPECT_TRUE(made);
             sizes << QStringLiteral("%1x%2 %3x%4")
-                         .arg(siteRun.tmbwidth)
-                         .arg(siteRun.tmbheight)
-                         .arg(siteRun.fullWidth)
-                         .arg(siteRun.fullHeight);
+                         .arg(made.sizes.tmbwidth)
+                         .arg(made.sizes.tmbheight)
+                         .arg(made.sizes.fullWidth)
+                         .arg(made.sizes.fullHeight);
         }
         siteRun.buildProgress = nullptr;
         QMap<QString, QByteArray> files;
@@ -600,7 +605,7 @@ TEST_F(WriterTest, StampPassesOverAPipeOrASecondNameOfAnotherFile)
                 ::close(fd);
         });
         QString description;
-        const bool created = imgCreate(siteRun, 0, description);
+        const bool created = imgCreate(siteRun, 0, description).page;
         {
             const std::lock_guard<std::mutex> held(lock);
             done = true;

@@ -83,7 +83,8 @@ TEST_F(WriterTest, FramedProductFindsEveryShippedFramePart)
     startImageBuild(siteRun);
     CreatePictureFrameParts(siteRun, 2); // as the build does before the products
     QString description;
-    ASSERT_TRUE(imgCreate(siteRun, 0, description));
+    const ProductImages made = imgCreate(siteRun, 0, description);
+    ASSERT_TRUE(made);
     EXPECT_TRUE(messages().messages.isEmpty()) << qPrintable(messages().messages.join(QLatin1Char('|')));
     EXPECT_EQ(siteRun.PictureFrameSizeFromImage, shippedWidth);
 
@@ -110,8 +111,8 @@ TEST_F(WriterTest, FramedProductFindsEveryShippedFramePart)
     QFile probe(index);
     ASSERT_TRUE(probe.open(QIODevice::WriteOnly));
     probe.write((QStringLiteral("<!DOCTYPE html><html><head><title>waiting</title></head><body>")
-        + CreatePictureFrame(siteRun, QStringLiteral("thumbnails/framed.jpg"), siteRun.tmbwidth, siteRun.tmbheight, 2,
-            QStringLiteral("pages/p001.html"))
+        + CreatePictureFrame(siteRun, QStringLiteral("thumbnails/framed.jpg"), made.sizes.tmbwidth,
+            made.sizes.tmbheight, 2, QStringLiteral("pages/p001.html"))
         + QStringLiteral("<script>window.onload = function () { var n = 0;"
                          " for (var i of document.images) if (i.complete && i.naturalWidth > 0) ++n;"
                          " document.title = 'loaded ' + n; };</script></body></html>"))

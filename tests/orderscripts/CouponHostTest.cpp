@@ -28,7 +28,7 @@ protected:
         shoppingcart.CouponsEnabled = true;
         shoppingcart.couponsPath = serverList;
         ASSERT_TRUE(writeFile(AppPaths::userDataFile(QStringLiteral("coupon.txt")), kCoupon.toUtf8() + "\r\n"));
-        ASSERT_TRUE(CouponFiles::writeSiteScript());
+        ASSERT_TRUE(CouponFiles::writeSiteScript(SiteRun::forOneWriter()));
         ShoppingcartProcessing::CreatePHPemail(testRun());
         startHost();
     }

@@ -136,7 +136,7 @@ protected:
         shoppingcart.CouponsEnabled = true;
         shoppingcart.couponsPath = serverList;
         writeFile(AppPaths::userDataFile(QStringLiteral("coupon.txt")), list.toUtf8());
-        ASSERT_TRUE(CouponFiles::writeSiteScript());
+        ASSERT_TRUE(CouponFiles::writeSiteScript(SiteRun::forOneWriter()));
     }
 };
 
@@ -531,7 +531,7 @@ TEST_F(OrderCheck, AnOrderWithACouponWaitsWhileTheListCannotBeRead)
                 const QByteArray whole = readBytes(QStringLiteral("coupon.php"));
                 writeFile(out(QStringLiteral("coupon.php")), whole.left(whole.indexOf("\n__halt_compiler();") + 1));
             },
-            [&] { ASSERT_TRUE(CouponFiles::writeSiteScript()); } },
+            [&] { ASSERT_TRUE(CouponFiles::writeSiteScript(SiteRun::forOneWriter())); } },
     };
     ASSERT_TRUE(serve());
     bool told = false;

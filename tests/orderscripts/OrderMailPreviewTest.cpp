@@ -128,7 +128,7 @@ TEST_F(OrderMailLabels, ThePreviewWritesTheMailTheServerWrites)
     shoppingcart.CouponsEnabled = true;
     shoppingcart.couponsPath.clear();
     ASSERT_TRUE(writeFile(AppPaths::userDataFile(QStringLiteral("coupon.txt")), "SAVE5,1,5,12/31/2099\r\n"));
-    ASSERT_TRUE(CouponFiles::writeSiteScript());
+    ASSERT_TRUE(CouponFiles::writeSiteScript(SiteRun::forOneWriter()));
     ShoppingcartProcessing::CreatePHPemail(testRun());
     ASSERT_TRUE(serve());
     const QString comments
@@ -153,7 +153,7 @@ TEST_F(OrderMailLabels, ThePreviewWritesTheMailTheServerWrites)
     order.orderedOn = orderedOn.match(mail).captured(1);
     order.items = { { QStringLiteral("101"), QStringLiteral("Blue mug"), 1250, 2, QStringLiteral("gift wrap") },
         { QStringLiteral("205"), QStringLiteral("Tea towel"), 400, 1, QString() } };
-    for (const ShippingRules::Method& method : ShippingRules::offeredMethods()) {
+    for (const ShippingRules::Method& method : ShippingRules::offeredMethods(SiteRun::forOneWriter())) {
         if (method.value == QLatin1String("ground"))
             order.method = method.name;
     }
@@ -164,7 +164,8 @@ TEST_F(OrderMailLabels, ThePreviewWritesTheMailTheServerWrites)
     for (const auto& [name, value] : posted)
         order.posted.insert(name, value);
     // (the mail's transport ends the text with a line end of its own)
-    EXPECT_EQ(mail.trimmed().toStdString(), ShoppingcartProcessing::orderMailText(order).trimmed().toStdString());
+    EXPECT_EQ(mail.trimmed().toStdString(),
+        ShoppingcartProcessing::orderMailText(SiteRun::forOneWriter(), order).trimmed().toStdString());
     EXPECT_FALSE(mail.contains(QStringLiteral("\nCup"))) << "typed text never starts a line of the mail";
     EXPECT_FALSE(mail.contains(QStringLiteral("overnight express")));
     EXPECT_TRUE(mail.contains(QStringLiteral("\n> Cup @ cost 0.01 with 50 ordered\n")));
@@ -212,7 +213,7 @@ TEST_F(OrderMailLabels, AnOrderWithoutACardMailsNoCardLines)
         expected.orderedOn = orderedOn.match(mail).captured(1);
         expected.items = { { QStringLiteral("101"), QStringLiteral("Blue mug"), 1250, 2, QStringLiteral("gift wrap") },
             { QStringLiteral("205"), QStringLiteral("Tea towel"), 400, 1, QString() } };
-        for (const ShippingRules::Method& method : ShippingRules::offeredMethods()) {
+        for (const ShippingRules::Method& method : ShippingRules::offeredMethods(SiteRun::forOneWriter())) {
             if (method.value == QLatin1String("ground"))
                 expected.method = method.name;
         }
@@ -220,8 +221,8 @@ TEST_F(OrderMailLabels, AnOrderWithoutACardMailsNoCardLines)
             { QStringLiteral("total"), 3400 } };
         for (const auto& [name, value] : posted)
             expected.posted.insert(name, value);
-        EXPECT_EQ(
-            mail.trimmed().toStdString(), ShoppingcartProcessing::orderMailText(expected).trimmed().toStdString());
+        EXPECT_EQ(mail.trimmed().toStdString(),
+            ShoppingcartProcessing::orderMailText(SiteRun::forOneWriter(), expected).trimmed().toStdString());
     }
     EXPECT_EQ(m_server.complaints(), QStringList());
 }

@@ -213,7 +213,8 @@ TEST_F(OrderPrices, TheAnswerFollowsTheStoreAsItIsNow)
     ShoppingcartProcessing::CreatePHPemail(testRun());
     recordAdHocItem(
         { QStringLiteral("NEW"), QStringLiteral("Engraving"), QStringLiteral("8.5"), QStringLiteral("0"), false });
-    ASSERT_EQ(ShoppingcartProcessing::publishAdHocItems(), ShoppingcartProcessing::AdHocPublished::Sellable);
+    ASSERT_EQ(ShoppingcartProcessing::publishAdHocItems(SiteRun::forOneWriter()),
+        ShoppingcartProcessing::AdHocPublished::Sellable);
     EXPECT_EQ(entries(ask({ QStringLiteral("101"), QStringLiteral("205"), QStringLiteral("NEW") })),
         QStringList({ QStringLiteral("101 sold 15.00 2.25 fixed"), QStringLiteral("205 unsold"),
             QStringLiteral("NEW sold 8.50 0.00 fixed") }));

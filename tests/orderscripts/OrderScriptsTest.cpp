@@ -55,7 +55,7 @@ TEST_F(OrderScripts, TheOrderCodeGeneratorWritesNothing)
     shoppingcart.ordernum = true;
     shoppingcart.MYSQL = true;
     shoppingcart.PHPSecure = true;
-    const QString code = ShoppingcartProcessing::CreatePHPemailCode().text();
+    const QString code = ShoppingcartProcessing::CreatePHPemailCode(SiteRun::forOneWriter()).text();
     EXPECT_TRUE(code.contains(QStringLiteral("$echoPHP->Submit()")));
     EXPECT_TRUE(QDir(m_dir.path()).isEmpty());
 }
@@ -70,7 +70,7 @@ TEST_F(OrderScripts, EachGatewayChargesWithItsOwnSettings)
     shoppingcart.check2Desc = QStringLiteral("2co order");
     shoppingcart.check2Curl = true;
     choose(Processor::TwoCheckout);
-    QString code = ShoppingcartProcessing::CreatePHPemailCode().text();
+    QString code = ShoppingcartProcessing::CreatePHPemailCode(SiteRun::forOneWriter()).text();
     EXPECT_TRUE(code.contains(QStringLiteral("urlencode('2co-login')")));
     EXPECT_TRUE(code.contains(QStringLiteral("urlencode('2co-key')")));
     EXPECT_TRUE(code.contains(QStringLiteral("$description = '2co order';")));
@@ -78,7 +78,7 @@ TEST_F(OrderScripts, EachGatewayChargesWithItsOwnSettings)
     EXPECT_TRUE(code.contains(shoppingcart.TwoCheckoutURL));
     EXPECT_FALSE(code.contains(QStringLiteral("an-")));
     choose(Processor::AuthorizeNet);
-    code = ShoppingcartProcessing::CreatePHPemailCode().text();
+    code = ShoppingcartProcessing::CreatePHPemailCode(SiteRun::forOneWriter()).text();
     EXPECT_TRUE(code.contains(QStringLiteral("urlencode('an-login')")));
     EXPECT_TRUE(code.contains(QStringLiteral("urlencode('an-key')")));
     EXPECT_TRUE(code.contains(QStringLiteral("kx_https_call(")));

@@ -121,7 +121,7 @@ TEST_F(PayPalProPhp, CredentialsAndAddressesReadBackAsTyped)
         shoppingcart.PaypalPro_signature = QStringLiteral("sig-") + v;
         shoppingcart.PaypalPro_endpoint = QStringLiteral("https://api.example/nvp?") + v;
         shoppingcart.PaypalPro_url = v + QStringLiteral("&token=");
-        ShoppingcartProcessing::CreatePayPalPro_constants();
+        ShoppingcartProcessing::CreatePayPalPro_constants(SiteRun::forOneWriter());
         const QString said
             = runPhp(QStringLiteral("require 'constants.php'; echo json_encode(array(API_USERNAME, "
                                     "API_PASSWORD, API_SIGNATURE, API_ENDPOINT, PAYPAL_URL, USE_PROXY));"));
@@ -532,7 +532,7 @@ TEST_F(PayPalProPhp, TransferThatFailsShowsItsErrorOnceAndNeverSendsCredentialsI
     for (const Case& c : cases) {
         SCOPED_TRACE(c.endpoint.toStdString());
         shoppingcart.PaypalPro_endpoint = c.endpoint;
-        ShoppingcartProcessing::CreatePayPalPro_constants();
+        ShoppingcartProcessing::CreatePayPalPro_constants(SiteRun::forOneWriter());
         if (m_pages.port() == 0)
             serve();
         Shopper shopper;

@@ -42,7 +42,7 @@ TEST_F(PayPalProTest, ConstantsPageHoldsTheCredentialsAndTheServiceAddresses)
     shoppingcart.PaypalPro_apiuser = QStringLiteral("api_user");
     shoppingcart.PaypalPro_password = QString();
     shoppingcart.PaypalPro_signature = QStringLiteral("AbC.123");
-    ShoppingcartProcessing::CreatePayPalPro_constants();
+    ShoppingcartProcessing::CreatePayPalPro_constants(SiteRun::forOneWriter());
     EXPECT_EQ(read(QStringLiteral("constants.php")),
         ScriptFile::phpMarkerLine()
             + QStringLiteral("<?php\n"
@@ -98,7 +98,8 @@ TEST_F(PayPalProTest, DirectPaymentBlockKnowsOnlyTheOfferedCardsAndTheCurrencySe
     prefs.BI[11] = false; // no Mastercard
     shoppingcart.BIText[12] = QStringLiteral("Amex's card");
     shoppingcart.PayCurrency = QStringLiteral("GBP");
-    const QString block = ShoppingcartProcessing::CreatePayPalPro_dodirectpaymentreciept().text();
+    const QString block
+        = ShoppingcartProcessing::CreatePayPalPro_dodirectpaymentreciept(SiteRun::forOneWriter()).text();
     // A charge section of the order code like the gateways': no tags of its own.
     EXPECT_FALSE(block.contains(QStringLiteral("<?php")));
     EXPECT_FALSE(block.contains(QStringLiteral("?>")));
@@ -107,13 +108,14 @@ TEST_F(PayPalProTest, DirectPaymentBlockKnowsOnlyTheOfferedCardsAndTheCurrencySe
     EXPECT_TRUE(block.contains(QStringLiteral("$currencyCode = urlencode('GBP');")));
     EXPECT_TRUE(block.contains(QStringLiteral("$countryCode = 'US';")));
     shoppingcart.bevelPaypalPro = false;
-    EXPECT_EQ(ShoppingcartProcessing::CreatePayPalPro_dodirectpaymentreciept().text(), QString());
+    EXPECT_EQ(
+        ShoppingcartProcessing::CreatePayPalPro_dodirectpaymentreciept(SiteRun::forOneWriter()).text(), QString());
 }
 
 TEST_F(PayPalProTest, TemplateMarkupCannotOpenPhpInTheReviewPage)
 {
     prefs.titlefield = QStringLiteral("<?= 'code' ?>");
-    ShoppingcartProcessing::CreatePayPalPro_getexpresscheckoutdetails();
+    ShoppingcartProcessing::CreatePayPalPro_getexpresscheckoutdetails(SiteRun::forOneWriter());
     EXPECT_TRUE(read(QStringLiteral("GetExpressCheckoutDetails.php"))
                     .contains(QStringLiteral("<title><?php echo '<?'; ?>= 'code' ?></title>")));
 }

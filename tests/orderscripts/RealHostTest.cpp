@@ -130,7 +130,7 @@ protected:
         shoppingcart.CouponsEnabled = true;
         shoppingcart.couponsPath.clear();
         ASSERT_TRUE(writeFile(AppPaths::userDataFile(QStringLiteral("coupon.txt")), kCoupon.toUtf8() + "\r\n"));
-        ASSERT_TRUE(CouponFiles::writeSiteScript());
+        ASSERT_TRUE(CouponFiles::writeSiteScript(SiteRun::forOneWriter()));
         switch (store()) {
         case Store::Mail:
             choose(Processor::PhpMail);
@@ -177,7 +177,7 @@ protected:
         QDirIterator it(m_dir.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         while (it.hasNext())
             written << it.next();
-        ASSERT_TRUE(updateSiteFileList(*OutputFolder::open(m_dir.path()), written, true, FileSet()));
+        ASSERT_TRUE(updateSiteFileList(liveProject(), *OutputFolder::open(m_dir.path()), written, true, FileSet()));
     }
 
     // What the service charged so far: the calls that reached the stand-in to take money.
@@ -418,11 +418,12 @@ void RealHost::changesAfterTheBuild()
 
     recordAdHocItem(
         { QStringLiteral("900"), QStringLiteral("Gift voucher"), QStringLiteral("7.25"), QStringLiteral("0"), false });
-    ASSERT_EQ(ShoppingcartProcessing::publishAdHocItems(), ShoppingcartProcessing::AdHocPublished::Sellable);
+    ASSERT_EQ(ShoppingcartProcessing::publishAdHocItems(SiteRun::forOneWriter()),
+        ShoppingcartProcessing::AdHocPublished::Sellable);
     const QString late = QStringLiteral("LATE,1,8,12/31/2099");
     ASSERT_TRUE(writeFile(AppPaths::userDataFile(QStringLiteral("coupon.txt")),
         (kCoupon + QStringLiteral("\r\n") + late + QStringLiteral("\r\n")).toUtf8()));
-    ASSERT_TRUE(CouponFiles::writeSiteScript());
+    ASSERT_TRUE(CouponFiles::writeSiteScript(SiteRun::forOneWriter()));
     ASSERT_TRUE(m_host.upload(m_dir.path()));
 
     PhpServer::Fields voucher;

@@ -13,6 +13,7 @@
 #include "platform/AppPaths.h"
 #include "sitekit/AdHocRecords.h"
 #include "sitekit/ScriptFile.h"
+#include "sitekit/SiteRun.h"
 #include "widgets/WindowSeams.h"
 
 #include <QApplication>
@@ -214,7 +215,7 @@ TEST_F(AdHocWinTest, CreateFillsTheCodeFields)
     EXPECT_TRUE(w.bodyfield->toPlainText().startsWith(QStringLiteral("<form name=\"addToCart7\"")));
     EXPECT_TRUE(w.bodyfield->toPlainText().contains(QStringLiteral("setCookie('7','Tea', '1','2.50','0')")));
     // The project keeps the cookie cart's item for the order scripts' price rules.
-    EXPECT_EQ(adHocRecords(),
+    EXPECT_EQ(adHocRecords(SiteRun::forOneWriter()),
         (QList<AdHocRecord> {
             { QStringLiteral("7"), QStringLiteral("Tea"), QStringLiteral("2.50"), w.ShipField->text(), false } }));
 
@@ -226,7 +227,8 @@ TEST_F(AdHocWinTest, CreateFillsTheCodeFields)
     QTest::mouseClick(w.RadioGoogle, Qt::LeftButton);
     QTest::mouseClick(w.CreateButton, Qt::LeftButton);
     EXPECT_EQ(w.headerField->toPlainText(), QString());
-    EXPECT_EQ(adHocRecords().size(), 1); // PayPal's and Google's items never reach the order scripts
+    EXPECT_EQ(
+        adHocRecords(SiteRun::forOneWriter()).size(), 1); // PayPal's and Google's items never reach the order scripts
     EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
 }
 
@@ -328,7 +330,7 @@ TEST_F(AdHocWinTest, CreateRefusesACostThatIsNoNumber)
         EXPECT_TRUE(w.CostField->hasFocus());
         EXPECT_EQ(w.bodyfield->toPlainText(), QString());
     }
-    EXPECT_TRUE(adHocRecords().isEmpty());
+    EXPECT_TRUE(adHocRecords(SiteRun::forOneWriter()).isEmpty());
     // A cost of 0 would make a button that gives the item away.
     w.CostField->setText(QStringLiteral("0"));
     for (QRadioButton* kind : { w.RadioNormal, w.RadioPaypal }) {
@@ -341,7 +343,7 @@ TEST_F(AdHocWinTest, CreateRefusesACostThatIsNoNumber)
         EXPECT_TRUE(w.CostField->hasFocus());
         EXPECT_EQ(w.bodyfield->toPlainText(), QString());
     }
-    EXPECT_TRUE(adHocRecords().isEmpty());
+    EXPECT_TRUE(adHocRecords(SiteRun::forOneWriter()).isEmpty());
     testNotifier().clear();
     QTest::mouseClick(w.RadioNormal, Qt::LeftButton);
     w.CostField->setText(QStringLiteral("2.50"));

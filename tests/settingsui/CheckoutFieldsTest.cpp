@@ -4,6 +4,7 @@
 
 #include "settingsui/BSWin.h"
 #include "settingsui/winVerify.h"
+#include "sitekit/ProjectSettings.h"
 #include "sitekit/RequiredFields.h"
 #include "widgets/WindowSeams.h"
 
@@ -215,8 +216,8 @@ TEST_F(WinVerifyTest, SaveMakesTheScriptFromTheBoxesAndTheCleanedPrompt)
     EXPECT_EQ(shoppingcart.JSMessageToUser, "Dont forget your");
     RequiredFields::Choice all;
     all.set();
-    EXPECT_EQ(
-        prefs.JSVerify, RequiredFields::script(all, shoppingcart.JSMessageToUser, RequiredFields::Fields::All).text());
+    EXPECT_EQ(prefs.JSVerify,
+        RequiredFields::script(liveProject(), all, shoppingcart.JSMessageToUser, RequiredFields::Fields::All).text());
     EXPECT_TRUE(prefs.JSVerify.contains(QStringLiteral("alert(\"Dont forget your E-mail\")")));
     winVerify& again = open();
     EXPECT_EQ(ticked(again).size(), 20);

@@ -5,6 +5,7 @@
 
 #include "settingsui/MainLayout.h"
 #include "sitekit/PreprocessSnippets.h"
+#include "sitekit/ProjectSettings.h"
 #include "widgets/WindowSeams.h"
 
 #include <QRegularExpression>
@@ -203,7 +204,7 @@ TEST_F(MainCartPages, TheSimpleLoginKeepsThePreprocessingTextInStep)
         prefs.filesuffix = QStringLiteral(".php");
         shoppingcart.PHPlogin = c.loginBefore;
         shoppingcart.PHPloginPass = QString::fromUtf8(c.passwordBefore);
-        const QString texts[] = { QString(), QStringLiteral("  \r "), PreprocessSnippets::login(), other };
+        const QString texts[] = { QString(), QStringLiteral("  \r "), PreprocessSnippets::login(liveProject()), other };
         shoppingcart.PreprocessingText = texts[c.textBefore];
         const QString before = shoppingcart.PreprocessingText;
         Main& w = open();
@@ -220,7 +221,7 @@ TEST_F(MainCartPages, TheSimpleLoginKeepsThePreprocessingTextInStep)
             EXPECT_EQ(shoppingcart.PreprocessingText, QString());
             break;
         case 2:
-            EXPECT_EQ(shoppingcart.PreprocessingText, PreprocessSnippets::login());
+            EXPECT_EQ(shoppingcart.PreprocessingText, PreprocessSnippets::login(liveProject()));
             break;
         case 3:
             EXPECT_EQ(shoppingcart.PreprocessingText, other);
@@ -233,12 +234,12 @@ TEST_F(MainCartPages, TurningTheLoginOffAndCancellingKeepsTheLoginCode)
 {
     shoppingcart.PHPlogin = true;
     prefs.filesuffix = QStringLiteral(".php");
-    shoppingcart.PreprocessingText = PreprocessSnippets::login();
+    shoppingcart.PreprocessingText = PreprocessSnippets::login(liveProject());
     Main& w = open();
     w.fphploginbox->click();
     w.CancelButton1->click();
     settle();
-    EXPECT_EQ(shoppingcart.PreprocessingText, PreprocessSnippets::login());
+    EXPECT_EQ(shoppingcart.PreprocessingText, PreprocessSnippets::login(liveProject()));
     EXPECT_TRUE(shoppingcart.PHPlogin);
 }
 

@@ -7,6 +7,7 @@
 #include "generator/CreateSite.h"
 #include "settingsui/GatewayWindows.h"
 #include "settingsui/OrderMailTextWindows.h"
+#include "sitekit/SiteRun.h"
 #include "widgets/WindowSeams.h"
 
 #include <functional>
@@ -383,7 +384,7 @@ TEST_F(OrderMailWindowsTest, TheBuildsMailCheckShowsTheWindowOfTheMissingSetting
     prefs.BevelNone = false;
     prefs.BevelPHPEmail = true;
     prefs.phpto.clear();
-    EXPECT_TRUE(CheckSubProcesses());
+    EXPECT_TRUE(CheckSubProcesses(SiteRun::forOneWriter()));
     EXPECT_NE(shownWindow("PHPEmail"), nullptr);
     EXPECT_EQ(testNotifier().messages.value(0), "Please enter a to address for the email");
     closeSettingsWindows();
@@ -391,7 +392,7 @@ TEST_F(OrderMailWindowsTest, TheBuildsMailCheckShowsTheWindowOfTheMissingSetting
     prefs.BevelASPEmail = true;
     prefs.aspTo = prefs.aspFrom = QStringLiteral("a@b.c");
     prefs.aspSubject.clear();
-    EXPECT_TRUE(CheckSubProcesses());
+    EXPECT_TRUE(CheckSubProcesses(SiteRun::forOneWriter()));
     EXPECT_NE(shownWindow("ASPEmail"), nullptr);
 }
 

@@ -5,6 +5,7 @@
 #include "settingsui/MainIndexWin.h"
 #include "settingsui/PreprocessWin.h"
 #include "sitekit/PreprocessSnippets.h"
+#include "sitekit/ProjectSettings.h"
 #include "widgets/WindowSeams.h"
 
 #include <QComboBox>
@@ -58,11 +59,11 @@ TEST_F(PreprocessWinTest, InsertPutsASnippetInPlaceOfTheSelection)
     w.fpreprocessingText->selectAll();
     w.InsertPop->setCurrentIndex(0);
     w.insertbutton_Action();
-    EXPECT_EQ(w.fpreprocessingText->toPlainText(), lineEnds(PreprocessSnippets::login()));
+    EXPECT_EQ(w.fpreprocessingText->toPlainText(), lineEnds(PreprocessSnippets::login(liveProject())));
     EXPECT_TRUE(w.fpreprocessingText->toPlainText().contains(QStringLiteral("$myPassword = \"pa\\x22ss\\$word\";")));
     EXPECT_EQ(shoppingcart.PreprocessingText, "<?php // mine ?>\r") << "nothing stored before Save";
     ASSERT_TRUE(w.save());
-    EXPECT_EQ(shoppingcart.PreprocessingText, lineEnds(PreprocessSnippets::login()));
+    EXPECT_EQ(shoppingcart.PreprocessingText, lineEnds(PreprocessSnippets::login(liveProject())));
 }
 
 TEST_F(PreprocessWinTest, CloseAndTheCloseBoxDiscardAndAnEmptyTextIsStored)
@@ -87,7 +88,7 @@ TEST_F(PreprocessWinTest, CloseAndTheCloseBoxDiscardAndAnEmptyTextIsStored)
 TEST_F(PreprocessWinTest, SaveUneditedKeepsTheProjectAndTheFieldFollowsTheWindow)
 {
     shoppingcart.PHPloginPass = QStringLiteral("se\"cret");
-    shoppingcart.PreprocessingText = PreprocessSnippets::login() + QStringLiteral("<b>&amp;</b>\r");
+    shoppingcart.PreprocessingText = PreprocessSnippets::login(liveProject()) + QStringLiteral("<b>&amp;</b>\r");
     expectSaveUneditedKeepsTheProject([this]() -> SettingsWindow& { return open(); });
     EXPECT_FALSE(projectText().contains(QStringLiteral("se\\x22cret"))) << "the password is kept protected";
     PreprocessWin& w = open();

@@ -4,6 +4,7 @@
 
 #include "settingsui/ProcessorWindows.h"
 #include "sitekit/PayPalLinks.h"
+#include "sitekit/ProjectSettings.h"
 #include "widgets/WindowSeams.h"
 
 #include <QComboBox>
@@ -90,7 +91,7 @@ TEST_F(ProcessorWindowsTest, PayPalSaveChecksTheAccountAndTheAddressesThenMakesT
     EXPECT_EQ(shoppingcart.PayCurrency, "EUR");
     EXPECT_EQ(prefs.PayWASelect, 4);
     EXPECT_EQ(prefs.PayimageURL, QString()) << "the untouched placeholder is not stored";
-    const PayPalLinks::Parts parts = PayPalLinks::current();
+    const PayPalLinks::Parts parts = PayPalLinks::current(liveProject());
     EXPECT_EQ(prefs.PayWA1, parts.addFirst);
     EXPECT_EQ(prefs.PayWA2, parts.addSecond);
     EXPECT_EQ(prefs.PayVC, parts.viewCart);

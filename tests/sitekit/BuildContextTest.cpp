@@ -43,9 +43,9 @@ TEST(BuildContext, TheBuildGetsFreshCodeAndTheProjectKeepsItsStoredForms)
     {
         const SiteRun build = SiteRun::forBuild();
         const BuildContext& c = build.context();
-        EXPECT_EQ(c.payPal.addFirst, PayPalLinks::current().addFirst);
+        EXPECT_EQ(c.payPal.addFirst, PayPalLinks::current(liveProject()).addFirst);
         EXPECT_TRUE(c.payPal.viewCart.contains(QStringLiteral("business=new%40example.com")));
-        EXPECT_TRUE(RequiredFields::shownScript(c.requiredFields)
+        EXPECT_TRUE(RequiredFields::shownScript(liveProject(), c.requiredFields)
                         .text()
                         .contains(QStringLiteral("alert(\"Enter Full \\\"name\\\"\")")));
         EXPECT_EQ(c.tax.salesExemptList, "if ((false) {\r") << "no region is taxed: a test no region passes";

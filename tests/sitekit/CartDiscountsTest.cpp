@@ -216,7 +216,7 @@ TEST_F(CartDiscounts, SettingsThatAreNoNumbersAreNamed)
     shoppingcart.DiscountLevel2 = QStringLiteral("x");
     shoppingcart.discountstart3 = QStringLiteral("2oo");
     shoppingcart.DiscountLevel3 = QStringLiteral("7.5");
-    EXPECT_FALSE(ShoppingcartBackend::checkDiscountSettings());
+    EXPECT_FALSE(ShoppingcartBackend::checkDiscountSettings(SiteRun::forOneWriter()));
     EXPECT_EQ(testNotifier().messages,
         QStringList({ QStringLiteral("The discount of tier 1 \"5%\" is not a number. Please enter it as digits with "
                                      "at most one \".\", for example 10."),
@@ -224,7 +224,7 @@ TEST_F(CartDiscounts, SettingsThatAreNoNumbersAreNamed)
                            "at most one \".\", for example 10.") }));
     testNotifier().clear();
     shoppingcart.Discount = false;
-    EXPECT_TRUE(ShoppingcartBackend::checkDiscountSettings());
+    EXPECT_TRUE(ShoppingcartBackend::checkDiscountSettings(SiteRun::forOneWriter()));
     EXPECT_TRUE(testNotifier().messages.isEmpty());
 }
 

@@ -2,6 +2,7 @@
 
 #include "model/Prefs.h"
 #include "model/ShoppingCart.h"
+#include "sitekit/SiteRun.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -64,9 +65,9 @@ TEST(CheckoutFormFields, TargetAndCardFieldsByProcessor)
         shoppingcart.reset();
         prefs.BI.fill(true);
         c.choose();
-        EXPECT_EQ(orderTarget(), c.target);
-        EXPECT_EQ(cardFieldsPosted(), c.card);
-        EXPECT_EQ(securityCodePosted(), c.code);
+        EXPECT_EQ(orderTarget(liveProject()), c.target);
+        EXPECT_EQ(cardFieldsPosted(liveProject()), c.card);
+        EXPECT_EQ(securityCodePosted(SiteRun::forOneWriter()), c.code);
     }
     prefs.reset();
     shoppingcart.reset();

@@ -62,33 +62,37 @@ TEST_F(GoogleCheckout, HmacSha1KnownAnswers)
 
 TEST_F(GoogleCheckout, CartDocumentLinesAndText)
 {
-    const QString plain
-        = CreateGoogleCartPlaintext(QStringLiteral("Mug & <Cup>"), QStringLiteral("Blue mug"), QStringLiteral("9.5"));
+    const QString plain = CreateGoogleCartPlaintext(
+        SiteRun::forOneWriter(), QStringLiteral("Mug & <Cup>"), QStringLiteral("Blue mug"), QStringLiteral("9.5"));
     EXPECT_TRUE(plain.endsWith(QStringLiteral("</checkout-shopping-cart>\r\n\r\n")));
     EXPECT_EQ(plain.count(QStringLiteral("\r\n")), 17);
     EXPECT_TRUE(plain.contains(QStringLiteral("\r\n        <unit-price currency=\"USD\">9.5</unit-price>\r\n")));
     EXPECT_TRUE(plain.contains(QStringLiteral("<item-name>Mug &amp; &lt;Cup&gt;</item-name>")));
     shoppingcart.PayCurrency = QStringLiteral("EUR");
-    EXPECT_TRUE(CreateGoogleCartPlaintext(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("1"))
+    EXPECT_TRUE(CreateGoogleCartPlaintext(
+        SiteRun::forOneWriter(), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("1"))
                     .contains(QStringLiteral("currency=\"EUR\"")));
     // The encoded cart is the plain one in Base64, in lines of 76.
-    const QString encoded = CreateGoogleCartxml(QStringLiteral("Crème"), QStringLiteral("b"), QStringLiteral("1"));
+    const QString encoded = CreateGoogleCartxml(
+        SiteRun::forOneWriter(), QStringLiteral("Crème"), QStringLiteral("b"), QStringLiteral("1"));
     for (const QString& line : encoded.split(QLatin1Char('\n')))
         EXPECT_LE(line.size(), 76);
     EXPECT_EQ(QString::fromUtf8(QByteArray::fromBase64(encoded.toLatin1())),
-        CreateGoogleCartPlaintext(QStringLiteral("Crème"), QStringLiteral("b"), QStringLiteral("1")));
+        CreateGoogleCartPlaintext(
+            SiteRun::forOneWriter(), QStringLiteral("Crème"), QStringLiteral("b"), QStringLiteral("1")));
 }
 
 TEST_F(GoogleCheckout, BuyButtonFormHoldsNoKey)
 {
-    const QString form = CreateGoogleCartButton(
-        QStringLiteral("Mug"), QStringLiteral("Mug"), QStringLiteral("9.50"), QStringLiteral("BB_BuyButtonForm7"));
+    const QString form = CreateGoogleCartButton(SiteRun::forOneWriter(), QStringLiteral("Mug"), QStringLiteral("Mug"),
+        QStringLiteral("9.50"), QStringLiteral("BB_BuyButtonForm7"));
     EXPECT_TRUE(form.startsWith(QStringLiteral("<form action=\"https://checkout.google.com/cws/v2/Merchant/1234567890/"
                                                "checkout\" id=\"BB_BuyButtonForm7\" method=\"post\" "
                                                "name=\"BB_BuyButtonForm\">\n")));
     EXPECT_TRUE(form.contains(QStringLiteral("<input name=\"signature\" type=\"hidden\" value=\"")
         + CreateGoogleSignaturexml(shoppingcart.GoogleKey,
-            CreateGoogleCartPlaintext(QStringLiteral("Mug"), QStringLiteral("Mug"), QStringLiteral("9.50")))
+            CreateGoogleCartPlaintext(
+                SiteRun::forOneWriter(), QStringLiteral("Mug"), QStringLiteral("Mug"), QStringLiteral("9.50")))
         + QStringLiteral("\" />\n")));
     EXPECT_TRUE(form.contains(QStringLiteral("src=\"https://checkout.google.com/buttons/buy.gif?merchant_id=1234567890"
                                              "&amp;w=117&amp;h=48&amp;style=white&amp;variant=text&amp;oc=en_US\"")));
@@ -107,7 +111,7 @@ TEST_F(GoogleCheckout, PeersAgreeWithCartAndSignature)
         = { QStringLiteral("Mug"), QStringLiteral("Fish & <Chips> \"é\""), QStringLiteral("\x01odd") };
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
-        const QString plain = CreateGoogleCartPlaintext(name, name, QStringLiteral("4.25"));
+        const QString plain = CreateGoogleCartPlaintext(SiteRun::forOneWriter(), name, name, QStringLiteral("4.25"));
         int code = -1;
         QByteArray errors;
         runProgram(QStringLiteral("xmllint"), { QStringLiteral("--noout"), QStringLiteral("-") }, plain.toUtf8(), &code,

@@ -2,6 +2,7 @@
 
 #include "model/ShoppingCart.h"
 #include "sitekit/GoogleCheckout.h"
+#include "sitekit/SiteRun.h"
 #include "support/QtPrinters.h"
 
 TEST(GoogleTestingMode, FormsAndButtonsGoToTheSandboxWhileItIsOn)
@@ -13,10 +14,10 @@ TEST(GoogleTestingMode, FormsAndButtonsGoToTheSandboxWhileItIsOn)
         shoppingcart.googlesandbox = sandbox;
         const QString base = sandbox ? QStringLiteral("https://sandbox.google.com/checkout/")
                                      : QStringLiteral("https://checkout.google.com/");
-        EXPECT_TRUE(ShoppingcartBackend::googleCheckoutFormAddress().startsWith(base));
-        EXPECT_TRUE(ShoppingcartBackend::googleCheckoutButtonImage().startsWith(base));
-        const QString button
-            = ShoppingcartBackend::CreateGoogleCartButton(QStringLiteral("Mug"), QString(), QStringLiteral("4.50"));
+        EXPECT_TRUE(ShoppingcartBackend::googleCheckoutFormAddress(SiteRun::forOneWriter()).startsWith(base));
+        EXPECT_TRUE(ShoppingcartBackend::googleCheckoutButtonImage(SiteRun::forOneWriter()).startsWith(base));
+        const QString button = ShoppingcartBackend::CreateGoogleCartButton(
+            SiteRun::forOneWriter(), QStringLiteral("Mug"), QString(), QStringLiteral("4.50"));
         EXPECT_TRUE(button.contains(base + QStringLiteral("cws/v2/Merchant/1234/checkout")));
         EXPECT_EQ(button.contains(QStringLiteral("sandbox")), sandbox);
     }

@@ -73,7 +73,9 @@ TEST_F(KitFilesTest, StyleSheetIsTheSameOnEveryBuild)
     EXPECT_EQ(read(QStringLiteral("KVRDefault.css")), expected);
     testRun().CreateCSSsheet1();
     EXPECT_EQ(read(QStringLiteral("KVRDefault.css")), expected);
-    EXPECT_EQ(CSSfunctions.items.size(), 16);
+    CSSfunctionsModule::ItemList builtIn;
+    builtIn.CSSloadItemListAtStartup();
+    EXPECT_EQ(builtIn.items.size(), 16);
     EXPECT_TRUE(testNotifier().messages.isEmpty());
 
     prefs.outputFolder = out(QStringLiteral("missing/folder"));
@@ -83,12 +85,13 @@ TEST_F(KitFilesTest, StyleSheetIsTheSameOnEveryBuild)
 
 TEST_F(KitFilesTest, StyleItems)
 {
-    CSSfunctions.CSSaddatStartup(QStringLiteral("   "), QStringLiteral("color: red;"));
-    CSSfunctions.CSSaddatStartup(QString(), QString());
-    EXPECT_TRUE(CSSfunctions.items.isEmpty());
-    CSSfunctions.CSSaddatStartup(QStringLiteral(" p.x"), QStringLiteral("color: red\nmargin: 0"));
-    EXPECT_EQ(CSSfunctions.AddCssItem(0), QStringLiteral(" p.x {\ncolor: red\nmargin: 0\n}\n"));
-    EXPECT_EQ(CSSfunctions.AddCssItem(1), QString());
+    CSSfunctionsModule::ItemList list;
+    list.CSSaddatStartup(QStringLiteral("   "), QStringLiteral("color: red;"));
+    list.CSSaddatStartup(QString(), QString());
+    EXPECT_TRUE(list.items.isEmpty());
+    list.CSSaddatStartup(QStringLiteral(" p.x"), QStringLiteral("color: red\nmargin: 0"));
+    EXPECT_EQ(list.AddCssItem(0), QStringLiteral(" p.x {\ncolor: red\nmargin: 0\n}\n"));
+    EXPECT_EQ(list.AddCssItem(1), QString());
 }
 
 TEST(OutputNames, NamesWithoutTheirExtension)
@@ -118,7 +121,7 @@ TEST_F(KitFilesTest, CheckDollarRemovesTheEuroSign)
     for (const auto& [sign, result] : cases) {
         SCOPED_TRACE(sign);
         prefs.dollars = QString::fromUtf8(sign);
-        testRun().values = BuildContext::ofProject(); // a run with values of its own
+        testRun().values = BuildContext::ofProject(liveProject()); // a run with values of its own
         testRun().CheckDollar();
         EXPECT_EQ(testRun().context().currencySign, QString::fromUtf8(result));
         EXPECT_EQ(prefs.dollars, QString::fromUtf8(sign)) << "the project keeps its sign";

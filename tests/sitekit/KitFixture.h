@@ -27,7 +27,6 @@ protected:
         shoppingcart.reset();
         App.reset();
         testRun() = SiteRun::forOneWriter();
-        CSSfunctions.reset();
         App.KCr = QStringLiteral("\r");
         ASSERT_TRUE(m_dir.isValid());
         prefs.outputFolder = m_dir.path();

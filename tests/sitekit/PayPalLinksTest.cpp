@@ -36,7 +36,7 @@ TEST_F(PayPalLinksTest, PartsForAPlainAccount)
     prefs.PayCancelURL = QStringLiteral("https://shop.example.com/cancel.html");
     prefs.PayWASelect = 1;
     prefs.PayVCSelect = 0;
-    const PayPalLinks::Parts p = PayPalLinks::current();
+    const PayPalLinks::Parts p = PayPalLinks::current(liveProject());
     EXPECT_EQ(p.viewCart,
         QStringLiteral("<a href=\"#\" onClick=\"window.open('https://www.paypal.com/cart/display=1&business="
                        "shop%40example.com")
@@ -50,7 +50,7 @@ TEST_F(PayPalLinksTest, PartsForAPlainAccount)
             + kTail
             + QStringLiteral("<img src=\"https://www.paypalobjects.com/images/sc-but-02.gif\" border=\"0\" "
                              "></a>"));
-    const PayPalLinks::Parts again = PayPalLinks::current();
+    const PayPalLinks::Parts again = PayPalLinks::current(liveProject());
     EXPECT_EQ(again.viewCart, p.viewCart);
     EXPECT_EQ(again.addSecond, p.addSecond);
 }
@@ -64,7 +64,7 @@ TEST_F(PayPalLinksTest, HostileValuesStayInsideTheirPlaces)
     prefs.PayWAField = QStringLiteral("x\" onerror=\"alert(1)");
     prefs.PayVCSelect = 2;
     prefs.PayVCField = QStringLiteral("<script>");
-    const PayPalLinks::Parts p = PayPalLinks::current();
+    const PayPalLinks::Parts p = PayPalLinks::current(liveProject());
     for (const QString& part : { p.viewCart, p.addFirst, p.addSecond }) {
         // No quote or angle bracket of a value reaches the markup: only the parts' own.
         QString values = part.section(kTail, 0, 0);
@@ -87,11 +87,11 @@ TEST_F(PayPalLinksTest, PlaceholdersSendNothingAndUnknownPicturesCloseTheLink)
         { QString(), QStringLiteral("http://"), QStringLiteral(" HTTP:// "), QStringLiteral("https://") }) {
         SCOPED_TRACE(placeholder.toStdString());
         prefs.PayimageURL = prefs.PayReturnURL = prefs.PayCancelURL = placeholder;
-        EXPECT_TRUE(PayPalLinks::current().addSecond.startsWith(QStringLiteral("&currency_code=USD',")));
+        EXPECT_TRUE(PayPalLinks::current(liveProject()).addSecond.startsWith(QStringLiteral("&currency_code=USD',")));
     }
     prefs.PayWASelect = 7;
     prefs.PayVCSelect = -1;
-    const PayPalLinks::Parts p = PayPalLinks::current();
+    const PayPalLinks::Parts p = PayPalLinks::current(liveProject());
     EXPECT_TRUE(p.addSecond.endsWith(kTail + QStringLiteral("</a>")));
     EXPECT_TRUE(p.viewCart.endsWith(kTail + QStringLiteral("</a>")));
 }

@@ -6,6 +6,7 @@
 #include "model/AppModule.h"
 #include "model/ShoppingCart.h"
 #include "sitekit/PreprocessSnippets.h"
+#include "sitekit/ProjectSettings.h"
 #include "support/PhpServer.h"
 #include "support/QtPrinters.h"
 #include "support/RequirePeer.h"
@@ -50,7 +51,8 @@ TEST_F(PreprocessSnippetsTest, EscapedPasswordHoldsNoQuoteOrLineEnd)
         EXPECT_FALSE(escaped.contains(QLatin1Char('"')));
         EXPECT_FALSE(escaped.contains(QLatin1Char('\r')) || escaped.contains(QLatin1Char('\n')));
         shoppingcart.PHPloginPass = password;
-        EXPECT_EQ(PreprocessSnippets::login(), shoppingcart.PHPLoginText1 + escaped + shoppingcart.PHPLoginText2);
+        EXPECT_EQ(PreprocessSnippets::login(liveProject()),
+            shoppingcart.PHPLoginText1 + escaped + shoppingcart.PHPLoginText2);
     }
 }
 
@@ -68,7 +70,7 @@ TEST_F(PreprocessSnippetsTest, LoginAdmitsExactlyItsPasswordUnderPhp)
         const QString page = QStringLiteral("page%1.php").arg(n++);
         QFile f(dir.filePath(page));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write((PreprocessSnippets::login() + QStringLiteral("<p>secret page</p>")).toUtf8());
+        f.write((PreprocessSnippets::login(liveProject()) + QStringLiteral("<p>secret page</p>")).toUtf8());
         f.close();
         const auto post = [&](const QString& typed) {
             return server.request(QLatin1Char('/') + page, { { QStringLiteral("password"), typed } }).body;

@@ -64,20 +64,21 @@ protected:
 TEST_F(RequiredFieldsTest, OneBlockPerChosenFieldInTheTableOrder)
 {
     const QString s
-        = script(choose({ "NameBox", "BNamebox" }), QStringLiteral("Please enter your"), Fields::All).text();
+        = script(liveProject(), choose({ "NameBox", "BNamebox" }), QStringLiteral("Please enter your"), Fields::All)
+              .text();
     EXPECT_EQ(s,
         QStringLiteral("if (document.form77.BName && document.form77.BName.value.trim() == \"\") {\r"
                        "alert(\"Please enter your Name\");return false;}"
                        "if (document.form77.Name && document.form77.Name.value.trim() == \"\") {\r"
                        "alert(\"Please enter your Name\");return false;}"));
-    EXPECT_TRUE(script(Choice(), QStringLiteral("x"), Fields::All).isEmpty());
+    EXPECT_TRUE(script(liveProject(), Choice(), QStringLiteral("x"), Fields::All).isEmpty());
 }
 
 TEST_F(RequiredFieldsTest, TheChoiceReadsBackFromStoredScripts)
 {
     Choice all;
     all.set();
-    EXPECT_EQ(requiredIn(script(all, QStringLiteral("p"), Fields::All).text()), all);
+    EXPECT_EQ(requiredIn(script(liveProject(), all, QStringLiteral("p"), Fields::All).text()), all);
     // A script as older projects carry it, and one from a settings file with a single field named.
     const QString older = QStringLiteral("if (document.form77.BEmail.value == \"\") {\ralert(\"Please enter your "
                                          "email\");return false;}if (document.form77.Fax.value == \"\") {\ralert("
@@ -109,8 +110,8 @@ TEST_F(RequiredFieldsTest, FieldsTheCheckoutPageDoesNotShowAreLeftOutOfTheBuild)
         SetUp();
         c.switches();
         const Choice chosen = choose({ c.box });
-        EXPECT_EQ(!script(chosen, QStringLiteral("p"), Fields::Shown).isEmpty(), c.kept);
-        EXPECT_FALSE(script(chosen, QStringLiteral("p"), Fields::All).isEmpty());
+        EXPECT_EQ(!script(liveProject(), chosen, QStringLiteral("p"), Fields::Shown).isEmpty(), c.kept);
+        EXPECT_FALSE(script(liveProject(), chosen, QStringLiteral("p"), Fields::All).isEmpty());
     }
 }
 
@@ -126,7 +127,7 @@ TEST_F(RequiredFieldsTest, CurrentScriptUsesTheCaptionsOfTheMoment)
     prefs.JSVerify = QStringLiteral("if (document.form77.BEmail.value == \"\") {\ralert(\"old\");return false;}");
     shoppingcart.JSMessageToUser = QStringLiteral("Fill in");
     shoppingcart.BIText[9] = QStringLiteral("E-mail \"work\"");
-    EXPECT_EQ(currentScript().text(),
+    EXPECT_EQ(currentScript(liveProject()).text(),
         QStringLiteral("if (document.form77.BEmail && document.form77.BEmail.value.trim() == \"\") {\r"
                        "alert(\"Fill in E-mail \\\"work\\\"\");return false;}"));
 }
@@ -139,7 +140,8 @@ TEST_F(RequiredFieldsTest, ScriptRunsAndStopsAtTheFirstEmptyField)
     shoppingcart.SIText[4] = QStringLiteral("State");
     prefs.SI[8] = false; // Fax is not on the page: no test for it, and no error either
     const QString s
-        = script(choose({ "Bemailbox", "StateBox", "FaxBox" }), QStringLiteral("Enter"), Fields::Shown).text();
+        = script(liveProject(), choose({ "Bemailbox", "StateBox", "FaxBox" }), QStringLiteral("Enter"), Fields::Shown)
+              .text();
     const QString program = QStringLiteral(
         "var alerts = [];\nfunction alert(t) { alerts.push(t); }\n"
         "function check(form) { var document = { form77: form };\n%1\nreturn true; }\n"
@@ -168,7 +170,8 @@ TEST_F(RequiredFieldsTest, CardFieldsAreAskedForOnlyWhenACardPays)
     prefs.BI[17] = false;
     shoppingcart.BIText[17] = QStringLiteral("Bank Account");
     shoppingcart.BIcceText = QStringLiteral("Expiry");
-    const QString s = script(choose({ "CCnumber", "CCdate" }), QStringLiteral("Enter"), Fields::All).text();
+    const QString s
+        = script(liveProject(), choose({ "CCnumber", "CCdate" }), QStringLiteral("Enter"), Fields::All).text();
     EXPECT_EQ(requiredIn(s), choose({ "CCnumber", "CCdate" }));
     const QString program = QStringLiteral(
         "var alerts = [];\nfunction alert(t) { alerts.push(t); }\n"

@@ -2,6 +2,7 @@
 
 #include "model/Prefs.h"
 #include "model/ShoppingCart.h"
+#include "sitekit/SiteRun.h"
 #include "support/QtPrinters.h"
 #include "support/Recorders.h"
 
@@ -63,7 +64,7 @@ TEST_F(ShippingRulesTest, RangesFollowTheGrowingBounds)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.m1 << "," << c.m2 << "," << c.m3 << "," << c.m4);
         bounds(c.m1, c.m2, c.m3, c.m4);
-        const QList<ShippingRules::Range> ranges = ShippingRules::ranges();
+        const QList<ShippingRules::Range> ranges = ShippingRules::ranges(SiteRun::forOneWriter());
         ASSERT_EQ(ranges.size(), c.count);
         EXPECT_TRUE(ranges.last().open);
         for (const auto& [value, range] : c.lookups) {
@@ -87,7 +88,7 @@ TEST_F(ShippingRulesTest, MethodsTheirPricesAndTheMode)
     prefs.M13Text = QStringLiteral("9");
     prefs.M23Text = QStringLiteral("");
     bounds("3", "6", "", "");
-    const QList<ShippingRules::Method> methods = ShippingRules::offeredMethods();
+    const QList<ShippingRules::Method> methods = ShippingRules::offeredMethods(SiteRun::forOneWriter());
     ASSERT_EQ(methods.size(), 3);
     EXPECT_EQ(methods[0].value, QStringLiteral("ground"));
     EXPECT_EQ(methods[1].value, QStringLiteral("overnight"));
@@ -96,14 +97,14 @@ TEST_F(ShippingRulesTest, MethodsTheirPricesAndTheMode)
     EXPECT_EQ(methods[0].rangePrices[0], QStringLiteral("1"));
     EXPECT_EQ(methods[0].rangePrices[1], QStringLiteral("2"));
     EXPECT_EQ(methods[1].rangePrices[1], QString());
-    EXPECT_EQ(ShippingRules::mode(), ShippingRules::Mode::None);
+    EXPECT_EQ(ShippingRules::mode(SiteRun::forOneWriter()), ShippingRules::Mode::None);
     prefs.oneship = true;
-    EXPECT_EQ(ShippingRules::mode(), ShippingRules::Mode::Flat);
+    EXPECT_EQ(ShippingRules::mode(SiteRun::forOneWriter()), ShippingRules::Mode::Flat);
     prefs.oneship = false;
     shoppingcart.SomeShip2 = true;
-    EXPECT_EQ(ShippingRules::mode(), ShippingRules::Mode::BySubtotal);
+    EXPECT_EQ(ShippingRules::mode(SiteRun::forOneWriter()), ShippingRules::Mode::BySubtotal);
     prefs.SomeShip = true;
-    EXPECT_EQ(ShippingRules::mode(), ShippingRules::Mode::ByCount);
+    EXPECT_EQ(ShippingRules::mode(SiteRun::forOneWriter()), ShippingRules::Mode::ByCount);
 }
 
 TEST_F(ShippingRulesTest, PricesAndBoundsThatAreNoNumbersAreNamed)
@@ -115,7 +116,7 @@ TEST_F(ShippingRulesTest, PricesAndBoundsThatAreNoNumbersAreNamed)
     prefs.M11Text = QStringLiteral("1.2.3");
     prefs.M21Text = QStringLiteral("4");
     prefs.M41Text = QStringLiteral("oops"); // range 4 does not exist: not read
-    EXPECT_FALSE(ShippingRules::checkShippingSettings());
+    EXPECT_FALSE(ShippingRules::checkShippingSettings(SiteRun::forOneWriter()));
     EXPECT_EQ(testNotifier().messages,
         QStringList {
             QStringLiteral("The Ground shipping cost of range 1 \"1.2.3\" is not a number. Please enter it as "
@@ -123,10 +124,10 @@ TEST_F(ShippingRulesTest, PricesAndBoundsThatAreNoNumbersAreNamed)
     testNotifier().clear();
     prefs.M11Text = QStringLiteral("1");
     prefs.M3Text = QStringLiteral("ten");
-    EXPECT_FALSE(ShippingRules::checkShippingSettings());
+    EXPECT_FALSE(ShippingRules::checkShippingSettings(SiteRun::forOneWriter()));
     EXPECT_EQ(testNotifier().messages.size(), 1);
     EXPECT_TRUE(testNotifier().messages.value(0).startsWith(QStringLiteral("The shipping range bound 3 \"ten\"")));
     testNotifier().clear();
     prefs.SomeShip = false;
-    EXPECT_TRUE(ShippingRules::checkShippingSettings());
+    EXPECT_TRUE(ShippingRules::checkShippingSettings(SiteRun::forOneWriter()));
 }

@@ -126,8 +126,8 @@ TEST_F(TaxRegionsTest, NoRegionsGiveNoTextsAndKeepTheStoredDefault)
     EXPECT_TRUE(none.salesExemptList.isEmpty());
     EXPECT_TRUE(none.salesExemptOnLoad.isEmpty());
     shoppingcart.SalesExemptDefaultValue = QStringLiteral("XX");
-    EXPECT_EQ(currentTaxRegionTexts().defaultCode, QStringLiteral("XX"));
-    EXPECT_TRUE(currentTaxRegionTexts().SalesExempt.isEmpty());
+    EXPECT_EQ(currentTaxRegionTexts(liveProject()).defaultCode, QStringLiteral("XX"));
+    EXPECT_TRUE(currentTaxRegionTexts(liveProject()).SalesExempt.isEmpty());
 }
 
 TEST_F(TaxRegionsTest, BuildMakesTheStoredTextsAfresh)
@@ -135,7 +135,7 @@ TEST_F(TaxRegionsTest, BuildMakesTheStoredTextsAfresh)
     shoppingcart.salesExemptMessage = QStringLiteral("M & M");
     shoppingcart.SalesExempt = QStringLiteral("old<select><option selected  value=\"A\"B\">Ay</option>\r</select>\r\r");
     shoppingcart.salesExemptList = QStringLiteral("if ((SaleTotal > 0 && X1==\"A\") {\r");
-    const TaxRegionTexts t = currentTaxRegionTexts();
+    const TaxRegionTexts t = currentTaxRegionTexts(liveProject());
     EXPECT_TRUE(t.SalesExempt.startsWith(QStringLiteral("M &amp; M&nbsp;")));
     EXPECT_EQ(t.salesExemptList, QStringLiteral("if ((SaleTotal > 0 && X1==\"A\") {\r"));
     EXPECT_EQ(t.defaultCode, QStringLiteral("A"));

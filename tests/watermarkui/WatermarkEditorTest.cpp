@@ -796,7 +796,7 @@ TEST_F(WatermarkEditorTest, CancelAfterEveryKindOfEditLeavesTheSettings)
             EXPECT_EQ(WaterVars, water);
             EXPECT_EQ(FrameVars, frame);
             // A build now uses the stored settings.
-            const auto build = ImageBuildSettings::fromModules();
+            const auto build = ImageBuildSettings::fromSettings(liveProject());
             EXPECT_EQ(build->water, water);
             EXPECT_EQ(build->frame, frame);
             if (how == Close::Cancel)

@@ -198,7 +198,7 @@ TEST_F(CartPage, SettingsTheScriptsTakeAsNumbersAreChecked)
     prefs.oneship = true;
     prefs.GroundBox = true;
     prefs.S1Text = QStringLiteral("4.5");
-    EXPECT_FALSE(checkCartPageSettings());
+    EXPECT_FALSE(checkCartPageSettings(SiteRun::forOneWriter()));
     EXPECT_EQ(testNotifier().messages,
         (QStringList { QStringLiteral("The sales tax rate \"8,25\" is not a number. Please enter it as digits with at "
                                       "most one \".\", for example 4.50."),
@@ -207,7 +207,7 @@ TEST_F(CartPage, SettingsTheScriptsTakeAsNumbersAreChecked)
     testNotifier().clear();
     prefs.SalesValue = QStringLiteral("8.25");
     shoppingcart.MinOrderLimit = QStringLiteral("20");
-    EXPECT_TRUE(checkCartPageSettings());
+    EXPECT_TRUE(checkCartPageSettings(SiteRun::forOneWriter()));
 }
 
 // The tax, fee, shipping and total rows of the cart page and the checkout page come from one writer. Run in node,

@@ -31,7 +31,7 @@ protected:
     // The project's values with the cart's starting shipping total a build of another shipping mode works out.
     static BuildContext withShippingDefault(const QString& shipping)
     {
-        BuildContext c = BuildContext::ofProject();
+        BuildContext c = BuildContext::ofProject(liveProject());
         c.shippingDefault = shipping;
         return c;
     }
@@ -427,15 +427,16 @@ TEST_F(CartScript, SameAsBillingCopiesOnlyFieldsOnThePage)
 {
     prefs.BI.fill(true);
     prefs.SI.fill(true);
-    EXPECT_EQ(JSsameasbill(),
+    EXPECT_EQ(JSsameasbill(SiteRun::forOneWriter()),
         QStringLiteral("function SAB() { f = document.form77; f.Name.value = f.BName.value; f.Street.value = "
                        "f.BStreet.value; f.City.value = f.BCity.value; f.State.value = f.BState.value; "
                        "f.Zip.value = f.BZip.value; f.Country.value = f.BCountry.value; f.Phone.value = "
                        "f.BPhone.value; f.Fax.value = f.BFax.value;return true;}"));
     prefs.SI[5] = false;
-    EXPECT_FALSE(JSsameasbill().contains(QStringLiteral("Zip")));
+    EXPECT_FALSE(JSsameasbill(SiteRun::forOneWriter()).contains(QStringLiteral("Zip")));
     prefs.SI[0] = false; // no shipping section: no shipping field to copy into
-    EXPECT_EQ(JSsameasbill(), QStringLiteral("function SAB() { f = document.form77;return true;}"));
+    EXPECT_EQ(
+        JSsameasbill(SiteRun::forOneWriter()), QStringLiteral("function SAB() { f = document.form77;return true;}"));
 }
 
 TEST_F(CartScript, QuantityControlsAndTheirRestoreAgree)
@@ -460,10 +461,11 @@ TEST_F(CartScript, QuantityControlsAndTheirRestoreAgree)
         const QString control = testRun().CreateQuantity(2, 1, false);
         EXPECT_TRUE(control.contains(QString::fromUtf8(c.control))) << control.toStdString();
         EXPECT_TRUE(control.contains(QStringLiteral("Option2B")));
-        EXPECT_TRUE(CartForm::restoreQuantityStatement("f", QStringLiteral("2B"))
+        EXPECT_TRUE(CartForm::restoreQuantityStatement(SiteRun::forOneWriter(), "f", QStringLiteral("2B"))
                         .text()
                         .startsWith(QString::fromUtf8(c.restore)));
-        EXPECT_EQ(CartForm::SetSCQuantity(QStringLiteral("2B")).endsWith(QStringLiteral("selectedIndex].value")),
+        EXPECT_EQ(CartForm::SetSCQuantity(SiteRun::forOneWriter(), QStringLiteral("2B"))
+                      .endsWith(QStringLiteral("selectedIndex].value")),
             c.popup != 4);
     }
     shoppingcart.SingleOptionPulldown = true;
@@ -503,7 +505,7 @@ TEST(CartScriptFailure, BrokenOptionListsGiveTheWritersMessage)
 TEST_F(CartScript, ProductPagesOfARunShareFunctionsMadeFromTheSettingsAsTheyStand)
 {
     const auto inNewRun = [] {
-        const TestRunValues run(BuildContext::forBuild());
+        const TestRunValues run(BuildContext::forBuild(liveProject()));
         return CreateJSCookieInd(testRun(), 0);
     };
     const struct {
@@ -529,7 +531,7 @@ TEST_F(CartScript, ProductPagesOfARunShareFunctionsMadeFromTheSettingsAsTheyStan
     const QString lineEnd = App.KCr;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const TestRunValues run(BuildContext::forBuild());
+        const TestRunValues run(BuildContext::forBuild(liveProject()));
         const QString before = CreateJSCookieInd(testRun(), 0);
         EXPECT_EQ(CreateJSCookieInd(testRun(), 0), before);
         c.change();
@@ -537,7 +539,7 @@ TEST_F(CartScript, ProductPagesOfARunShareFunctionsMadeFromTheSettingsAsTheyStan
         EXPECT_NE(after, before);
         EXPECT_EQ(after, inNewRun());
         EXPECT_EQ(JSInitVariables(testRun()) + JSGetAllCookie(testRun()) + JSWriteCookie(testRun()), [] {
-            const TestRunValues other(BuildContext::forBuild());
+            const TestRunValues other(BuildContext::forBuild(liveProject()));
             return JSInitVariables(testRun()) + JSGetAllCookie(testRun()) + JSWriteCookie(testRun());
         }());
         prefs.reset();

@@ -74,10 +74,12 @@ protected:
 TEST_F(CheckoutPage, OrderScriptsOfOtherProcessorsGo)
 {
     orderScriptWriters().CreatePHPemail = [](const SiteRun&) {
-        ScriptFile::write(QStringLiteral("process.php"), (ScriptFile::phpMarkerLine() + "<?php ?>").toUtf8(), false);
+        ScriptFile::write(SiteRun::forOneWriter(), QStringLiteral("process.php"),
+            (ScriptFile::phpMarkerLine() + "<?php ?>").toUtf8(), false);
     };
     orderScriptWriters().CreateASPemail = [](const SiteRun&) {
-        ScriptFile::write(QStringLiteral("process.asp"), (ScriptFile::aspMarkerLine() + "<% %>").toUtf8(), false);
+        ScriptFile::write(SiteRun::forOneWriter(), QStringLiteral("process.asp"),
+            (ScriptFile::aspMarkerLine() + "<% %>").toUtf8(), false);
     };
     ASSERT_TRUE(writeFile(out(QStringLiteral("process.asp")), (ScriptFile::aspMarkerLine() + "old").toUtf8()));
     ASSERT_TRUE(writeFile(out(QStringLiteral("constants.php")), (ScriptFile::phpMarkerLine() + "old").toUtf8()));
@@ -94,9 +96,10 @@ TEST_F(CheckoutPage, OrderScriptsOfOtherProcessorsGo)
 
     // A demonstration folder gets no order script, and none is removed from it.
     {
-        const SiteOutputRedirect sample(prefs.outputFolder);
+        SiteRun sample = SiteRun::forOneWriter();
+        sample.writeInto(SiteOutput::redirected(prefs.outputFolder));
         prefs.BevelPHPEmail = false;
-        CreateFormPostTag(testRun());
+        CreateFormPostTag(sample);
         EXPECT_TRUE(exists(QStringLiteral("process.php")));
     }
     // No processor: no order script stays.
@@ -271,12 +274,12 @@ TEST_F(CheckoutPage, PageFileSearchPageAndFailure)
 TEST_F(CheckoutPage, PostedCartProloguePassesTheLinter)
 {
     KX_REQUIRE_PEER(installed("php"), "php");
-    EXPECT_EQ(ProcessPOSTData(), QString());
+    EXPECT_EQ(ProcessPOSTData(SiteRun::forOneWriter()), QString());
     shoppingcart.FinalCheckoutPost = true;
     prefs.Comments = true;
     shoppingcart.CookieName = QStringLiteral("Cart_$x");
     shoppingcart.CookiePath = QStringLiteral("/shop/");
-    const QString php = ProcessPOSTData();
+    const QString php = ProcessPOSTData(SiteRun::forOneWriter());
     // The name stands in a PHP literal that interpolates nothing.
     EXPECT_TRUE(php.contains(QStringLiteral("$kxc_name = 'Cart_$x';")));
     EXPECT_TRUE(php.contains(QStringLiteral("$kxc_path = '/shop/';")));

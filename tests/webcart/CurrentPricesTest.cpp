@@ -96,12 +96,12 @@ TEST_F(CurrentPrices, AskedWhereTheOrderScriptsStandBeside)
         QTemporaryDir folder;
         const QString written = c.redirected ? folder.path() : prefs.outputFolder;
         {
-            std::optional<SiteOutputRedirect> redirect;
+            SiteRun run = SiteRun::forOneWriter();
             if (c.redirected)
-                redirect.emplace(folder.path());
-            CreateShoppingCartPage(testRun(), true);
-            CreateShoppingCartPage(testRun(), false);
-            CreateCheckoutPage(testRun(), false);
+                run.writeInto(SiteOutput::redirected(folder.path()));
+            CreateShoppingCartPage(run, true);
+            CreateShoppingCartPage(run, false);
+            CreateCheckoutPage(run, false);
         }
         EXPECT_EQ(asks(written, QStringLiteral("checkout.html")), QLatin1String(c.cartPages));
         EXPECT_EQ(asks(written, QStringLiteral("viewcart.html")), QLatin1String(c.cartPages));

@@ -1,6 +1,5 @@
 #include "webcart/ShoppingcartJavascript.h"
 
-#include "sitekit/CSSfunctions.h"
 #include "support/QtPrinters.h"
 #include "support/Recorders.h"
 #include "webcart/CartStore.h"
@@ -19,7 +18,6 @@ TEST(SearchPageInBrowser, HostileQueriesShowAsText)
     shoppingcart.reset();
     App.reset();
     testRun() = SiteRun::forOneWriter();
-    CSSfunctions.reset();
     App.KCr = QStringLiteral("\r");
     prefs.outputFolder = dir.path();
     prefs.filesuffix = QStringLiteral(".html");

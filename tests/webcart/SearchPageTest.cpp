@@ -170,13 +170,14 @@ TEST_F(SearchPageTest, SearchBox)
 {
     shoppingcart.searchtext = QStringLiteral("Find <b>it</b>");
     shoppingcart.searchbuttontext = QStringLiteral("Go \"now\"");
-    EXPECT_EQ(CreateSearch(), QString());
+    EXPECT_EQ(CreateSearch(SiteRun::forOneWriter()), QString());
     shoppingcart.searchbox = true;
-    EXPECT_EQ(CreateSearch(),
+    EXPECT_EQ(CreateSearch(SiteRun::forOneWriter()),
         QStringLiteral(
             "Find <b>it</b>&nbsp;<input type=\"text\" name=\"keywords\" value=\"\" "
             "maxlength=\"40\" aria-label=\"Find it\">\r<input type=\"submit\" value=\"Go &quot;now&quot;\">\r"));
     // without a caption the box is named by its button
     shoppingcart.searchtext.clear();
-    EXPECT_TRUE(CreateSearch().contains(QStringLiteral("maxlength=\"40\" aria-label=\"Go &quot;now&quot;\">")));
+    EXPECT_TRUE(CreateSearch(SiteRun::forOneWriter())
+                    .contains(QStringLiteral("maxlength=\"40\" aria-label=\"Go &quot;now&quot;\">")));
 }

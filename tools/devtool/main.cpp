@@ -54,6 +54,7 @@
 #include "project/ShopletFile.h"
 #include "settingsui/AdHocWin.h"
 #include "sitekit/ProgramTemplate.h"
+#include "sitekit/ProjectSettings.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -258,7 +259,7 @@ int build(const QString& project, const QString& outDir, StderrNotifier& message
         break;
     }
     // Only a build that wrote the whole site has a first page to name.
-    const QString firstPage = outcome == BuildOutcome::Finished ? firstIndexPagePath() : QString();
+    const QString firstPage = outcome == BuildOutcome::Finished ? firstIndexPagePath(liveProject()) : QString();
     std::printf("build %s: %lld products in %lld ms%s%s\n", how, qlonglong(prefs.products.size()),
         qlonglong(clock.elapsed()), firstPage.isEmpty() ? "" : "; first page ", qPrintable(firstPage));
     if (listTemplates) {
