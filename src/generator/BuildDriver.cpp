@@ -381,7 +381,7 @@ void BuildRun::makeBuildProducts()
         m_run.products << product;
     }
     m_run.values->productNames = productNames(m_run.products);
-    ButtonsForCart.clearCopiedFlags(m_run); // each button image is copied afresh in the next phase
+    ButtonsForCart.clearCopiedFlags(m_run.buttonCopies); // each button image is copied afresh in the next phase
 }
 
 QString BuildRun::totalsAndButtons(int pageIndex) const
@@ -525,7 +525,7 @@ bool BuildRun::writeIndexPage(int pageIndex)
 
 void BuildRun::writeClosingPages()
 {
-    ButtonsForCart.clearCopiedFlags(m_run); // each button image is copied afresh in the next phase
+    ButtonsForCart.clearCopiedFlags(m_run.buttonCopies); // each button image is copied afresh in the next phase
     if (m_run.project().shoppingcart.EAF)
         m_run.EmailAFriendpage();
     writeCartAndCheckoutPages(m_run);

@@ -261,10 +261,25 @@ struct SiteRun {
     // ---- The buttons
     // The button images copied into the output folder in the current phase of the run, one flag a button image (the
     // three checkout buttons share one), and the folder they went into: flags set for another folder count as
-    // cleared. The driver clears them before the index page and again before the cart pages
-    // (ButtonsForCartModule::clearCopiedFlags), so each image is copied at most once a phase.
-    std::array<bool, kButtonImages.size()> copiedButtonImages {};
-    QString copiedButtonImagesFolder;
+    // cleared. The button writers advance it as they copy (ButtonsForCartModule::imageSource); the driver clears it
+    // before the index page and again before the cart pages (ButtonsForCartModule::clearCopiedFlags), so each image
+    // is copied at most once a phase.
+    struct CopiedButtonImages {
+        std::array<bool, kButtonImages.size()> copiedButtonImages {};
+        QString copiedButtonImagesFolder;
+
+        // Marks `image` copied into `folder`: true when it was not yet copied there in this phase, so the caller
+        // copies it now. A copy into another folder starts the flags afresh.
+        bool firstCopy(ButtonImage image, const QString& folder)
+        {
+            if (folder != copiedButtonImagesFolder) {
+                copiedButtonImages.fill(false);
+                copiedButtonImagesFolder = folder;
+            }
+            return !std::exchange(copiedButtonImages[std::size_t(image)], true);
+        }
+    };
+    CopiedButtonImages buttonCopies;
 
     // ---- The image stage (imaging/ProductImageWriter.h): what the driver hands it (imageInput), and what the image
     // writers make and hand on to the row and page writers and to the end of the build (imageResults). The stage's

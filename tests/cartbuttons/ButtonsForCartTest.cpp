@@ -78,7 +78,7 @@ QStringList imageSources(const QString& text)
 
 bool& flagOf(Image image)
 {
-    return buttonRun().copiedButtonImages[std::size_t(image)];
+    return buttonRun().buttonCopies.copiedButtonImages[std::size_t(image)];
 }
 
 QString& customOf(Image image)
@@ -301,7 +301,7 @@ TEST_F(ButtonsFixture, EveryNamedImageIsThereAfterCopying)
             QDir(site.path()).mkpath(QStringLiteral("pages"));
             prefs.outputFolder = site.path();
             ButtonsForCart.CurrentTheme = theme;
-            ButtonsForCart.clearCopiedFlags(buttonRun());
+            ButtonsForCart.clearCopiedFlags(buttonRun().buttonCopies);
             const QString pageFolder = depth == 0 ? site.path() : site.filePath(QStringLiteral("pages"));
             for (const Writer& w : writers()) {
                 if (depth > 0 && !w.anyDepth)
@@ -346,7 +346,7 @@ TEST_F(ButtonsFixture, ImagesAreCopiedOncePerPhase)
     EXPECT_FALSE(QFileInfo::exists(checkout));
 
     // The next phase copies again; another theme's image replaces the old copy.
-    ButtonsForCart.clearCopiedFlags(buttonRun());
+    ButtonsForCart.clearCopiedFlags(buttonRun().buttonCopies);
     ButtonsForCart.CurrentTheme = 5;
     ButtonsForCart.ButtonAddToCartCreate(buttonRun(), args, 0, "1");
     ButtonsForCart.ButtonCheckout1CreatePOST(buttonRun(), QStringLiteral("checkout1.php"));
