@@ -360,6 +360,31 @@ TEST_F(ButtonsFixture, ImagesAreCopiedOncePerPhase)
     EXPECT_EQ(testNotifier().messages, QStringList());
 }
 
+// Flags set while the run wrote into another output folder count as cleared: each folder gets its copies, within
+// one phase.
+TEST_F(ButtonsFixture, EachOutputFolderGetsItsOwnCopies)
+{
+    ButtonsForCart.CurrentTheme = 3;
+    const QString args = QStringLiteral("'1','Mug','1','9.95','0'");
+    const QString name = QStringLiteral("AddToCartPic1.gif");
+    const QByteArray theme = bytes(themeFile(3, QStringLiteral("addToCartPic1.gif")));
+    ButtonsForCart.ButtonAddToCartCreate(buttonRun(), args, 0, "1");
+    EXPECT_EQ(bytes(out(name)), theme);
+
+    QTemporaryDir other;
+    ASSERT_TRUE(other.isValid());
+    prefs.outputFolder = other.path();
+    ButtonsForCart.ButtonAddToCartCreate(buttonRun(), args, 0, "1");
+    EXPECT_EQ(bytes(other.filePath(name)), theme);
+
+    // Back in the first folder, the flags are the other folder's: its copy is made again.
+    ASSERT_TRUE(QFile::remove(out(name)));
+    prefs.outputFolder = out();
+    ButtonsForCart.ButtonAddToCartCreate(buttonRun(), args, 0, "1");
+    EXPECT_EQ(bytes(out(name)), theme);
+    EXPECT_EQ(testNotifier().messages, QStringList());
+}
+
 TEST_F(ButtonsFixture, ThemesZeroAndSevenCopyNothing)
 {
     for (int theme : { 0, 7 }) {
