@@ -91,24 +91,16 @@ ButtonsForCartModule::Source ButtonsForCartModule::imageSource(
     }
 
     const SiteWriter site = run.output();
-    if (site.root() != run.copiedButtonImagesFolder) {
-        // Images copied into another output folder are not in this one.
-        clearCopiedFlags(run);
-        run.copiedButtonImagesFolder = site.root();
-    }
-    bool& copied = run.copiedButtonImages[std::size_t(image)];
-    if (!copied) {
-        copied = true;
-        // Reported once per phase: the button keeps its link, only the picture would be missing.
-        if (!site.copyPicture(sourcePath, QString(), name))
-            ButtonText::reportFailure(writer);
-    }
+    // Images copied into another output folder are not in this one. A failure is reported once per phase: the button
+    // keeps its link, only the picture would be missing.
+    if (run.buttonCopies.firstCopy(image, site.root()) && !site.copyPicture(sourcePath, QString(), name))
+        ButtonText::reportFailure(writer);
     return { true, prefix + Prefs::URLEncode(name) };
 }
 
-void ButtonsForCartModule::clearCopiedFlags(SiteRun& run)
+void ButtonsForCartModule::clearCopiedFlags(SiteRun::CopiedButtonImages& copies)
 {
-    run.copiedButtonImages.fill(false);
+    copies.copiedButtonImages.fill(false);
 }
 
 void ButtonsForCartModule::reset()

@@ -6,8 +6,7 @@
 
 #include "model/ButtonImages.h"
 #include "sitekit/ProgramTemplate.h"
-
-struct SiteRun;
+#include "sitekit/SiteRun.h"
 
 /**
  * The cart and navigation buttons of the generated pages, and the button theme they are drawn in.
@@ -15,10 +14,10 @@ struct SiteRun;
  * The theme and the twelve custom images are settings: the button theme window, the custom theme window and the
  * project loader write them (the cart section of the project file carries them), the writers read them as the
  * build's copy holds them (run.project().linked). The writers take the run they write for: its twelve copied flags
- * (SiteRun::copiedButtonImages) say that a button's image was already copied into the root of the output folder in
- * the current phase of the run; the build driver clears them with clearCopiedFlags() before the index pages and
- * again before the cart and checkout pages, so each image is copied at most once per phase however many rows show
- * it.
+ * (run.buttonCopies, SiteRun::CopiedButtonImages) say that a button's image was already copied into the root of the
+ * output folder in the current phase of the run; the build driver clears them with clearCopiedFlags() before the index
+ * pages and again before the cart and checkout pages, so each image is copied at most once per phase however many rows
+ * show it.
  *
  * Each writer returns the text of one button; the page writer places it unchanged. Theme 0 is a plain form button,
  * 1 to 5 the images shipped in "buttons/cart1" to "cart5", 6 the user's image files, 7 the user's image addresses;
@@ -75,8 +74,8 @@ struct ButtonsForCartModule {
     // Proceed to checkout by submitting the cart page's form form77 (address is that form's action, not used here).
     static ProgramTemplate::Code ButtonCheckout1CreatePOST(SiteRun& run, const QString& address);
 
-    // Sets the run's twelve copied flags to false: the start of a build phase.
-    static void clearCopiedFlags(SiteRun& run);
+    // Sets the run's twelve copied flags (run.buttonCopies) to false: the start of a build phase.
+    static void clearCopiedFlags(SiteRun::CopiedButtonImages& copies);
     // Back to the values at program start.
     void reset();
 

@@ -250,8 +250,8 @@ public:
         : m_run(run)
     {
         m_run.buildProgress = &progress;
-        startImageBuild(m_run);
-        m_run.pageOffset = 0;
+        m_run.imageInput = startImageBuild(m_run);
+        m_run.imageResults = {};
         // The product pages carry the cart script and the order table of the cart script writers.
         ProductPageScripts& scripts = productPageScripts();
         m_scripts = scripts;
@@ -262,7 +262,8 @@ public:
     }
     ~RunGuard()
     {
-        finishImageBuild(m_run);
+        finishImageBuild(std::exchange(m_run.imageResults, {}));
+        m_run.imageInput = {};
         m_run.buildProgress = nullptr;
         productPageScripts() = m_scripts;
     }
@@ -333,7 +334,7 @@ private:
     void setTexts(const QString& top, const QString& bottom)
     {
         m_run.progressStepText = top;
-        m_run.progressTop = top;
+        m_run.imageResults.progressTop = top;
         m_progress.setTexts(top, bottom);
     }
     void writeSharedFiles();
@@ -354,8 +355,8 @@ void BuildRun::writeSharedFiles()
     m_run.createBody();
     FolderCreate(m_run);
     LogoCreate(m_run);
-    if (m_run.project().shoppingcart.FrameImage)
-        CreatePictureFrameParts(m_run, 2);
+    if (m_run.project().shoppingcart.FrameImage && !m_run.imageResults.pictureFrame.createdPictureFrameParts)
+        m_run.imageResults.pictureFrame = CreatePictureFrameParts(m_run, 2);
     m_run.CreateAboveFile();
     m_run.CreateBelowFile();
 }
@@ -380,7 +381,7 @@ void BuildRun::makeBuildProducts()
         m_run.products << product;
     }
     m_run.values->productNames = productNames(m_run.products);
-    ButtonsForCart.clearCopiedFlags(m_run); // each button image is copied afresh in the next phase
+    ButtonsForCart.clearCopiedFlags(m_run.buttonCopies); // each button image is copied afresh in the next phase
 }
 
 QString BuildRun::totalsAndButtons(int pageIndex) const
@@ -442,9 +443,10 @@ QString BuildRun::pageContent(int pageIndex, bool& cancelledInRows)
     html += m_run.topicline;
 
     // The pictures of the page's products are made ahead, on several threads; the rows then write the files.
-    m_run.allProductNames = m_run.values->productNames; // made with the build's product list
-    m_run.pageOffset = int(m_run.productsWritten);
-    if (!prepareProductImages(m_run) || cancelled()) {
+    m_run.imageInput = m_run.imageInput.forPage(m_run.values->productNames, int(m_run.productsWritten));
+    m_run.imageResults.pictures.reset(); // the last page's work, done, goes before this page's starts
+    m_run.imageResults.pictures = prepareProductImages(m_run);
+    if (!m_run.imageResults.pictures || cancelled()) {
         m_run.CancelEverything = true;
         cancelledInRows = true;
         return QString();
@@ -523,7 +525,7 @@ bool BuildRun::writeIndexPage(int pageIndex)
 
 void BuildRun::writeClosingPages()
 {
-    ButtonsForCart.clearCopiedFlags(m_run); // each button image is copied afresh in the next phase
+    ButtonsForCart.clearCopiedFlags(m_run.buttonCopies); // each button image is copied afresh in the next phase
     if (m_run.project().shoppingcart.EAF)
         m_run.EmailAFriendpage();
     writeCartAndCheckoutPages(m_run);

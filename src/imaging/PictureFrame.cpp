@@ -20,16 +20,15 @@ constexpr int kDefaultFrameWidth = 20;
 
 } // namespace
 
-void CreatePictureFrameParts(SiteRun& run, int frameSet)
+SiteRun::PictureFrameParts CreatePictureFrameParts(const SiteRun& run, int frameSet)
 {
-    if (run.createdPictureFrameParts)
-        return;
-    // Set first: a build that fails here does not try again for every page.
-    run.createdPictureFrameParts = true;
+    // Copied even when the folder cannot be made: a build that fails here does not try again for every page.
+    SiteRun::PictureFrameParts parts;
+    parts.createdPictureFrameParts = true;
     const SiteWriter site = run.output();
     if (!site.makeFolder(QStringLiteral("images"))) {
         notifier().message(QStringLiteral("Error in CreatePictureFrameparts"));
-        return;
+        return parts;
     }
     for (const char* part : kParts) {
         const QString source
@@ -49,16 +48,17 @@ void CreatePictureFrameParts(SiteRun& run, int frameSet)
             QImageReader reader(&buffer);
             reader.setDecideFormatFromContent(true); // the parts are copied whatever their format
             const QSize size = reader.size();
-            run.PictureFrameSizeFromImage = size.isValid() && size.height() > 0 ? size.height() : kDefaultFrameWidth;
+            parts.PictureFrameSizeFromImage = size.isValid() && size.height() > 0 ? size.height() : kDefaultFrameWidth;
         }
     }
+    return parts;
 }
 
 QString CreatePictureFrame(
     const SiteRun& run, const QString& source, int width, int height, int level, const QString& link)
 {
     const QString eol = QStringLiteral("\n");
-    const QString fw = QString::number(run.PictureFrameSizeFromImage);
+    const QString fw = QString::number(run.imageResults.pictureFrame.PictureFrameSizeFromImage);
     const QString w = QString::number(width);
     const QString h = QString::number(height);
     const QString p = level == 1 ? QStringLiteral("../") : QString();

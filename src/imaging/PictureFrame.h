@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "sitekit/SiteRun.h"
 
-struct SiteRun;
+#include <QString>
 
 /**
  * Picture frames drawn by the browser: eight small frame images (corners and edges) copied once per build from
@@ -11,9 +11,10 @@ struct SiteRun;
  */
 
 /// Copies the eight parts of frame set `frameSet` ("f2_tl.gif" ...) into "images" of the output folder, replacing
-/// the copies of an earlier build; a part missing from the data folder leaves no copy. Once per run: later calls
-/// do nothing (run.createdPictureFrameParts). Sets run.PictureFrameSizeFromImage (20 when the top edge cannot be read).
-void CreatePictureFrameParts(SiteRun& run, int frameSet);
+/// the copies of an earlier build; a part missing from the data folder leaves no copy. Returns the parts as copied,
+/// with the frame's width (20 when the top edge cannot be read; 0 when "images" could not be made), for the run to
+/// keep (imageResults.pictureFrame): a run copies them once, and a frame written after reads its width there.
+SiteRun::PictureFrameParts CreatePictureFrameParts(const SiteRun& run, int frameSet);
 
 /**
  * The frame table around one picture. `source` is the picture's path relative to the output folder as it goes into

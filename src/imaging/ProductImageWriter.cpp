@@ -20,27 +20,20 @@ const char* const kImgCreateError = "An exception on the imgcreate method";
 
 } // namespace
 
-void startImageBuild(SiteRun& run)
+SiteRun::ImageStageInput startImageBuild(const SiteRun& run)
 {
-    run.lastPictureSizes = {};
-    run.createdPictureFrameParts = false;
-    run.PictureFrameSizeFromImage = 0;
-    run.pictures.reset();
-    run.cutOffPictures.clear();
-    run.pictureFailures.clear();
-    run.imageSettings = ImageBuildSettings::fromSettings(run.project());
+    return SiteRun::ImageStageInput(ImageBuildSettings::fromSettings(run.project()));
 }
 
-void finishImageBuild(SiteRun& run)
+void finishImageBuild(SiteRun::ImageStageResults results)
 {
-    QStringList& cutOffPictures = run.cutOffPictures;
-    QStringList& pictureFailures = run.pictureFailures;
+    const QStringList& cutOffPictures = results.cutOffPictures;
+    const QStringList& pictureFailures = results.pictureFailures;
     if (!cutOffPictures.isEmpty()) {
         notifier().notice(QStringLiteral("These pictures are damaged: their files end too early, and the site shows "
                                          "them only as far as they could be read, grey below.")
             + QStringLiteral("\n\n") + cutOffPictures.join(QLatin1Char('\n')));
     }
-    cutOffPictures.clear();
     if (!pictureFailures.isEmpty()) {
         // One message for the whole build: a failure that repeats for every picture gave a box for each (300 photos,
         // 600 boxes).
@@ -48,19 +41,16 @@ void finishImageBuild(SiteRun& run)
         QStringList lines = pictureFailures.mid(0, kListed);
         if (pictureFailures.size() > kListed)
             lines << QStringLiteral("and %1 more").arg(pictureFailures.size() - kListed);
-        pictureFailures.clear();
         notifier().message(
             QStringLiteral("Some pictures of the site could not be made:\n\n") + lines.join(QLatin1Char('\n')));
     }
-    run.pictures.reset();
-    run.imageSettings.reset();
 }
 
 QString productImageName(const SiteRun& run, int index)
 {
     const QString name = run.products.value(index).name;
-    const int global = run.pageOffset + index;
-    const QStringList& all = run.allProductNames;
+    const int global = run.imageInput.pageOffset() + index;
+    const QStringList& all = run.imageInput.allProductNames();
     if (global >= 0 && global < all.size() && all.at(global) == name)
         return uniqueOutputImageName(all, global);
     if (all.isEmpty())
@@ -70,8 +60,9 @@ QString productImageName(const SiteRun& run, int index)
 
 QString productPageName(const SiteRun& run, int index)
 {
-    return run.project().prefs.MakeIndividualPageName(run.products.value(index).name, run.pageOffset + index,
-        run.project().shoppingcart.UseImageasFileName, run.allProductNames);
+    return run.project().prefs.MakeIndividualPageName(run.products.value(index).name,
+        run.imageInput.pageOffset() + index, run.project().shoppingcart.UseImageasFileName,
+        run.imageInput.allProductNames());
 }
 
 namespace {
@@ -107,28 +98,28 @@ ImageJob makeImageJob(const SiteRun& run, int index, const std::shared_ptr<const
 // The build's settings when a build was started, else the modules' settings as they are now.
 std::shared_ptr<const ImageBuildSettings> currentSettings(const SiteRun& run)
 {
-    return run.imageSettings ? run.imageSettings : ImageBuildSettings::fromSettings(run.project());
+    const std::shared_ptr<const ImageBuildSettings>& settings = run.imageInput.imageSettings();
+    return settings ? settings : ImageBuildSettings::fromSettings(run.project());
 }
 
 } // namespace
 
-bool prepareProductImages(SiteRun& run, QThreadPool* pool)
+std::shared_ptr<ImageJobRun> prepareProductImages(const SiteRun& run, QThreadPool* pool)
 {
-    run.pictures.reset();
     if (run.progress().cancelRequested())
-        return false;
+        return {};
     const auto settings = currentSettings(run);
     QList<ImageJob> jobs;
     jobs.reserve(run.products.size());
     for (int i = 0; i < run.products.size(); ++i)
         jobs << makeImageJob(run, i, settings);
-    run.pictures = std::make_shared<ImageJobRun>(std::move(jobs), pool);
-    return true;
+    return std::make_shared<ImageJobRun>(std::move(jobs), pool);
 }
 
 bool finishProductImages(const SiteRun& run)
 {
-    return !run.pictures || run.pictures->waitForAll(run.progress());
+    const std::shared_ptr<ImageJobRun>& pictures = run.imageResults.pictures;
+    return !pictures || pictures->waitForAll(run.progress());
 }
 
 ProductImages imgCreate(SiteRun& run, int index, QString& description, const PictureSizes& earlier)
@@ -140,7 +131,7 @@ ProductImages imgCreate(SiteRun& run, int index, QString& description, const Pic
         return made;
     }
     ImageJobResult r;
-    const std::shared_ptr<ImageJobRun> pictures = run.pictures;
+    const std::shared_ptr<ImageJobRun> pictures = run.imageResults.pictures;
     if (pictures && index < pictures->jobs().size()) {
         // A Cancel while waiting stopped the work: the build ends, and this product gets nothing more.
         if (!pictures->waitFor(index, run.progress()))
@@ -153,23 +144,23 @@ ProductImages imgCreate(SiteRun& run, int index, QString& description, const Pic
     }
     using Outcome = ImageJobResult::Outcome;
     for (const QString& m : r.messages) {
-        if (run.imageSettings)
-            run.pictureFailures << run.products.value(index).name + QStringLiteral(": ") + m;
+        if (run.imageInput.imageSettings())
+            run.imageResults.pictureFailures << run.products.value(index).name + QStringLiteral(": ") + m;
         else
             notifier().message(m);
     }
     if (r.outcome == Outcome::Failed)
         return made;
     if (r.cutOff) {
-        run.cutOffPictures << run.products.value(index).name + QStringLiteral(" (")
+        run.imageResults.cutOffPictures << run.products.value(index).name + QStringLiteral(" (")
                 + PathCodec::toNative(run.products.value(index).imagePath) + QStringLiteral(")");
     }
 
     Progress& progress = run.progress();
     const QString top = QStringLiteral("File #") + QString::number(index + 1) + QStringLiteral(" of ")
         + QString::number(run.products.size());
-    const bool htmlOnly
-        = run.imageSettings ? run.imageSettings->htmlOnly : bool(run.project().shoppingcart.CreateHTMLOnly);
+    const ImageBuildSettings* settings = run.imageInput.imageSettings().get();
+    const bool htmlOnly = settings ? settings->htmlOnly : bool(run.project().shoppingcart.CreateHTMLOnly);
     if (r.outcome != Outcome::TextProduct && !htmlOnly) {
         if (r.scaledStep) {
             progress.setValue(progressPercent(index, int(run.products.size()) - 1));
@@ -186,7 +177,7 @@ ProductImages imgCreate(SiteRun& run, int index, QString& description, const Pic
             progress.setThumbnail(r.thumbnail);
         }
     }
-    run.progressTop = top;
+    run.imageResults.progressTop = top;
 
     // After a write that failed, which stops the build, no page is written anew: the earlier one stays beside the
     // pictures that are still the earlier build's.

@@ -34,7 +34,8 @@ QString imgCreateHTMLpage(SiteRun& run, int index, QString& description, const P
     const QString d = PageTemplate::siteText(run, description);
     const bool hasDescription = !d.isEmpty() && !fw::equals(d, QStringLiteral("&nbsp;"));
 
-    const qsizetype m = run.allProductNames.isEmpty() ? run.products.size() : run.allProductNames.size();
+    const QStringList& all = run.imageInput.allProductNames();
+    const qsizetype m = all.isEmpty() ? run.products.size() : all.size();
     QString title;
     title.reserve(run.project().prefs.titlefield.size() + 32);
     fw::append(title, run.project().prefs.titlefield, QLatin1String(" Picture "));
@@ -78,7 +79,8 @@ QString imgCreateHTMLpage(SiteRun& run, int index, QString& description, const P
     if (noPicture) {
         page += PageTemplate::siteText(run, name);
     } else if (run.project().shoppingcart.FrameImage) {
-        CreatePictureFrameParts(run, 2);
+        if (!run.imageResults.pictureFrame.createdPictureFrameParts)
+            run.imageResults.pictureFrame = CreatePictureFrameParts(run, 2);
         page += CreatePictureFrame(
             run, QStringLiteral("images/") + imgUrl, sizes.fullWidth, sizes.fullHeight, 1, QString());
     } else {
@@ -121,7 +123,7 @@ QString imgCreateHTMLpage(SiteRun& run, int index, QString& description, const P
     QString step = QStringLiteral("Creating html file for Image ");
     fw::appendNumber(step, qint64(index) + 1);
     fw::append(step, QLatin1String(" for Roll "), run.NewRollName);
-    progress.setTexts(run.progressTop, step);
+    progress.setTexts(run.imageResults.progressTop, step);
     progress.setValue(progressPercent(index, int(run.products.size()) - 1));
     return page;
 }

@@ -261,29 +261,84 @@ struct SiteRun {
     // ---- The buttons
     // The button images copied into the output folder in the current phase of the run, one flag a button image (the
     // three checkout buttons share one), and the folder they went into: flags set for another folder count as
-    // cleared. The driver clears them before the index page and again before the cart pages
-    // (ButtonsForCartModule::clearCopiedFlags), so each image is copied at most once a phase.
-    std::array<bool, kButtonImages.size()> copiedButtonImages {};
-    QString copiedButtonImagesFolder;
+    // cleared. The button writers advance it as they copy (ButtonsForCartModule::imageSource); the driver clears it
+    // before the index page and again before the cart pages (ButtonsForCartModule::clearCopiedFlags), so each image
+    // is copied at most once a phase.
+    struct CopiedButtonImages {
+        std::array<bool, kButtonImages.size()> copiedButtonImages {};
+        QString copiedButtonImagesFolder;
 
-    // ---- The image stage (imaging/ProductImageWriter.h): what the driver hands it before an index page, and what
-    // the image writer hands on to the row and page writers.
-    QStringList allProductNames; // names of all products of the build, in order
-    int pageOffset { 0 }; // place in allProductNames of product 0 of the current page (the names already written)
-    QString progressTop; // the upper progress text the image writer last showed ("File #2 of 9")
-    // The sizes of the product image and thumbnail of the last product that got them, as the image writer handed
-    // them to the row writer (imgCreate's result); a product without a picture shows these.
-    PictureSizes lastPictureSizes;
-    // The picture frame's parts were copied into "images" in this run, and the frame's width (imaging/PictureFrame.h).
-    bool createdPictureFrameParts { false };
-    int PictureFrameSizeFromImage { 0 };
-    // The picture work of the current index page, started ahead of its rows (prepareProductImages).
-    std::shared_ptr<ImageJobRun> pictures;
-    QStringList cutOffPictures; // "product (file)" of each source that ended early, in the order written
-    QStringList pictureFailures; // "product: message" of each picture that failed in a build, in product order
-    // The build's image settings, taken once when it starts (startImageBuild); none outside a build, where the
-    // settings as they are at each call are used.
-    std::shared_ptr<const ImageBuildSettings> imageSettings;
+        // Marks `image` copied into `folder`: true when it was not yet copied there in this phase, so the caller
+        // copies it now. A copy into another folder starts the flags afresh.
+        bool firstCopy(ButtonImage image, const QString& folder)
+        {
+            if (folder != copiedButtonImagesFolder) {
+                copiedButtonImages.fill(false);
+                copiedButtonImagesFolder = folder;
+            }
+            return !std::exchange(copiedButtonImages[std::size_t(image)], true);
+        }
+    };
+    CopiedButtonImages buttonCopies;
+
+    // ---- The image stage (imaging/ProductImageWriter.h): what the driver hands it (imageInput), and what the image
+    // writers make and hand on to the row and page writers and to the end of the build (imageResults). The stage's
+    // functions return what they make; the driver, the row writer and the product page writer keep it here.
+
+    // What the build driver hands the image stage: the build's image settings, taken once when it starts
+    // (startImageBuild), and for each index page the names of all products of the build and the place of the page's
+    // first product among them. The stage only reads it; the driver makes a new one for each page (forPage).
+    class ImageStageInput {
+    public:
+        ImageStageInput() = default;
+        explicit ImageStageInput(std::shared_ptr<const ImageBuildSettings> imageSettings)
+            : m_imageSettings(std::move(imageSettings))
+        {
+        }
+        // The same build's input for an index page whose product 0 is `allProductNames`' entry `pageOffset`.
+        ImageStageInput forPage(QStringList allProductNames, int pageOffset) const
+        {
+            ImageStageInput page(m_imageSettings);
+            page.m_allProductNames = std::move(allProductNames);
+            page.m_pageOffset = pageOffset;
+            return page;
+        }
+
+        // Names of all products of the build, in order; none outside a build (the run's products are all there are).
+        const QStringList& allProductNames() const { return m_allProductNames; }
+        // Place in allProductNames of product 0 of the current page (the names already written).
+        int pageOffset() const { return m_pageOffset; }
+        // The build's image settings; none outside a build, where the settings as they are at each call are used.
+        const std::shared_ptr<const ImageBuildSettings>& imageSettings() const { return m_imageSettings; }
+
+    private:
+        QStringList m_allProductNames;
+        int m_pageOffset { 0 };
+        std::shared_ptr<const ImageBuildSettings> m_imageSettings;
+    };
+
+    // The picture frame's parts as a build copied them into "images" (imaging/PictureFrame.h): copied once a run.
+    struct PictureFrameParts {
+        bool createdPictureFrameParts { false };
+        int PictureFrameSizeFromImage { 0 }; // the frame's width: the height of its top edge
+    };
+
+    // What the image stage makes in one build and hands on: a new build starts from an empty one, and the driver hands
+    // it to finishImageBuild when the build ends.
+    struct ImageStageResults {
+        QString progressTop; // the upper progress text the image writer last showed ("File #2 of 9")
+        // The sizes of the product image and thumbnail of the last product that got them, as the image writer handed
+        // them to the row writer (imgCreate's result); a product without a picture shows these.
+        PictureSizes lastPictureSizes;
+        PictureFrameParts pictureFrame;
+        // The picture work of the current index page, started ahead of its rows (prepareProductImages).
+        std::shared_ptr<ImageJobRun> pictures;
+        QStringList cutOffPictures; // "product (file)" of each source that ended early, in the order written
+        QStringList pictureFailures; // "product: message" of each picture that failed in a build, in product order
+    };
+
+    ImageStageInput imageInput;
+    ImageStageResults imageResults;
 
     // ---- The kit's routines
     // The quantity control of a product row and the cart's item description.

@@ -78,7 +78,7 @@ QStringList imageSources(const QString& text)
 
 bool& flagOf(Image image)
 {
-    return buttonRun().copiedButtonImages[std::size_t(image)];
+    return buttonRun().buttonCopies.copiedButtonImages[std::size_t(image)];
 }
 
 QString& customOf(Image image)
@@ -301,7 +301,7 @@ TEST_F(ButtonsFixture, EveryNamedImageIsThereAfterCopying)
             QDir(site.path()).mkpath(QStringLiteral("pages"));
             prefs.outputFolder = site.path();
             ButtonsForCart.CurrentTheme = theme;
-            ButtonsForCart.clearCopiedFlags(buttonRun());
+            ButtonsForCart.clearCopiedFlags(buttonRun().buttonCopies);
             const QString pageFolder = depth == 0 ? site.path() : site.filePath(QStringLiteral("pages"));
             for (const Writer& w : writers()) {
                 if (depth > 0 && !w.anyDepth)
@@ -346,7 +346,7 @@ TEST_F(ButtonsFixture, ImagesAreCopiedOncePerPhase)
     EXPECT_FALSE(QFileInfo::exists(checkout));
 
     // The next phase copies again; another theme's image replaces the old copy.
-    ButtonsForCart.clearCopiedFlags(buttonRun());
+    ButtonsForCart.clearCopiedFlags(buttonRun().buttonCopies);
     ButtonsForCart.CurrentTheme = 5;
     ButtonsForCart.ButtonAddToCartCreate(buttonRun(), args, 0, "1");
     ButtonsForCart.ButtonCheckout1CreatePOST(buttonRun(), QStringLiteral("checkout1.php"));
@@ -357,6 +357,31 @@ TEST_F(ButtonsFixture, ImagesAreCopiedOncePerPhase)
     ASSERT_TRUE(QFile::remove(copy));
     ButtonsForCart.ButtonAddToCartCreate(buttonRun(), args, 0, "1");
     EXPECT_FALSE(QFileInfo::exists(copy));
+    EXPECT_EQ(testNotifier().messages, QStringList());
+}
+
+// Flags set while the run wrote into another output folder count as cleared: each folder gets its copies, within
+// one phase.
+TEST_F(ButtonsFixture, EachOutputFolderGetsItsOwnCopies)
+{
+    ButtonsForCart.CurrentTheme = 3;
+    const QString args = QStringLiteral("'1','Mug','1','9.95','0'");
+    const QString name = QStringLiteral("AddToCartPic1.gif");
+    const QByteArray theme = bytes(themeFile(3, QStringLiteral("addToCartPic1.gif")));
+    ButtonsForCart.ButtonAddToCartCreate(buttonRun(), args, 0, "1");
+    EXPECT_EQ(bytes(out(name)), theme);
+
+    QTemporaryDir other;
+    ASSERT_TRUE(other.isValid());
+    prefs.outputFolder = other.path();
+    ButtonsForCart.ButtonAddToCartCreate(buttonRun(), args, 0, "1");
+    EXPECT_EQ(bytes(other.filePath(name)), theme);
+
+    // Back in the first folder, the flags are the other folder's: its copy is made again.
+    ASSERT_TRUE(QFile::remove(out(name)));
+    prefs.outputFolder = out();
+    ButtonsForCart.ButtonAddToCartCreate(buttonRun(), args, 0, "1");
+    EXPECT_EQ(bytes(out(name)), theme);
     EXPECT_EQ(testNotifier().messages, QStringList());
 }
 

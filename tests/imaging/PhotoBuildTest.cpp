@@ -250,14 +250,16 @@ TEST_F(WriterTest, CutOffJpegIsNamedInTheBuildsNotice)
         addProduct(QStringLiteral("Beach"), whole);
         addProduct(QStringLiteral("Harbour"), cut);
         addProduct(QStringLiteral("Dunes"), cut, QStringLiteral("1"));
-        startImageBuild(siteRun);
-        EXPECT_TRUE(prepareProductImages(siteRun));
+        siteRun.imageInput = startImageBuild(siteRun);
+        siteRun.imageResults = {};
+        siteRun.imageResults.pictures = prepareProductImages(siteRun);
+        EXPECT_TRUE(siteRun.imageResults.pictures);
         for (int i = 0; i < 3; ++i) {
             QString description;
             EXPECT_TRUE(imgCreate(siteRun, i, description));
         }
         EXPECT_TRUE(recorder.notices.isEmpty());
-        finishImageBuild(siteRun);
+        finishImageBuild(std::exchange(siteRun.imageResults, {}));
         EXPECT_TRUE(recorder.messages.isEmpty()) << qPrintable(recorder.messages.join(QLatin1Char('|')));
         ASSERT_EQ(recorder.notices.size(), 1);
         const QString notice = recorder.notices.first();
@@ -319,7 +321,8 @@ TEST_F(WriterTest, CancelDuringPictureWorkStopsWithinASecondAndLeavesTheGlobalPo
     });
     painter.start();
     clock.start();
-    EXPECT_TRUE(prepareProductImages(siteRun));
+    siteRun.imageResults.pictures = prepareProductImages(siteRun);
+    EXPECT_TRUE(siteRun.imageResults.pictures);
     EXPECT_FALSE(finishProductImages(siteRun));
     const qint64 stoppedAt = clock.elapsed();
     painter.stop();
@@ -333,7 +336,7 @@ TEST_F(WriterTest, CancelDuringPictureWorkStopsWithinASecondAndLeavesTheGlobalPo
     EXPECT_LT(stoppedAt - cancelledAt, std::max<qint64>(1000, 2 * cancelledAt))
         << "first product done after " << cancelledAt;
     EXPECT_LT(longestWait, std::max<qint64>(500, cancelledAt / 2)) << "first product done after " << cancelledAt;
-    const auto& jobs = siteRun.pictures->jobs();
+    const auto& jobs = siteRun.imageResults.pictures->jobs();
     EXPECT_TRUE(std::any_of(jobs.begin(), jobs.end(), [](const ImageJob& job) {
         return job.result.outcome == ImageJobResult::Outcome::Pending; // the work did not run to its end
     }));

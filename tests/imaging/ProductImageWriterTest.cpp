@@ -487,7 +487,8 @@ TEST_F(WriterTest, ThreadPoolWritesTheSameFilesAsOneThread)
         if (pool) {
             QThreadPool threads;
             threads.setMaxThreadCount(4);
-            EXPECT_TRUE(prepareProductImages(siteRun, &threads));
+            siteRun.imageResults.pictures = prepareProductImages(siteRun, &threads);
+            EXPECT_TRUE(siteRun.imageResults.pictures);
             EXPECT_TRUE(finishProductImages(siteRun));
             EXPECT_FALSE(progress.values.isEmpty());
         }
@@ -531,7 +532,7 @@ TEST_F(WriterTest, CancelledPreparationLeavesTheRestToImgCreate)
     RecordingProgress progress;
     progress.cancelled = true;
     siteRun.buildProgress = &progress;
-    EXPECT_FALSE(prepareProductImages(siteRun));
+    EXPECT_FALSE(prepareProductImages(siteRun)); // none: each row does its own product's work
     for (int i = 0; i < 6; ++i) {
         QString description;
         EXPECT_TRUE(imgCreate(siteRun, i, description));

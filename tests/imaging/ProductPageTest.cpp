@@ -46,7 +46,7 @@ TEST_F(WriterTest, PageImagePathWorksForNamesWithBlanksHashAndQuotes)
         = { QStringLiteral("Blue \"summer\" #2.jpg"), QStringLiteral("it's 100% & more"), QStringLiteral("plain") };
     for (const QString& n : names)
         addProduct(n, fixture(QStringLiteral("x.jpg"), quadrants(120, 90)));
-    siteRun.allProductNames = productNames(siteRun.products);
+    siteRun.imageInput = siteRun.imageInput.forPage(productNames(siteRun.products), 0);
     for (int i = 0; i < names.size(); ++i) {
         SCOPED_TRACE(qPrintable(names.at(i)));
         QString description;
@@ -73,7 +73,8 @@ TEST_F(WriterTest, PageTableRowsFollowTheDescriptionSettings)
     prefs.spanpop = QStringLiteral("10");
     prefs.TbBdrPop = QStringLiteral("1");
     prefs.TmbBdrPop = QStringLiteral("0");
-    siteRun.allProductNames = { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") };
+    siteRun.imageInput
+        = siteRun.imageInput.forPage({ QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") }, 0);
     struct Case {
         bool align;
         const char* description;
@@ -174,7 +175,7 @@ TEST_F(WriterTest, FramedPageReferencesPartsThatArePresent)
     AppPaths::setShippedDataDir(QString());
     const QString pagePath = out(QStringLiteral("pages/p001.html"));
     const QString page = readText(pagePath);
-    EXPECT_EQ(siteRun.PictureFrameSizeFromImage, 12);
+    EXPECT_EQ(siteRun.imageResults.pictureFrame.PictureFrameSizeFromImage, 12);
     const QStringList src = srcAttributes(page);
     EXPECT_EQ(src.filter(QStringLiteral("FR_")).size(), 8);
     for (const QString& s : src.filter(QStringLiteral("images/"))) {
@@ -189,7 +190,7 @@ TEST_F(WriterTest, FramedPageReferencesPartsThatArePresent)
 
 TEST_F(WriterTest, FrameTableText)
 {
-    siteRun.PictureFrameSizeFromImage = 12;
+    siteRun.imageResults.pictureFrame.PictureFrameSizeFromImage = 12;
     const QString expected = QStringLiteral(
         "<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\">\n<tr>\n<td nowrap><a href=\"pages/p001.html\">"
         "<img alt=\"\" src=\"images/FR_tl.gif\"  border=\"0\" >"
@@ -223,16 +224,28 @@ TEST_F(WriterTest, FramePartsAreCopiedOncePerBuild)
     ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
     stale.write("old");
     stale.close();
-    CreatePictureFrameParts(siteRun, 2);
-    EXPECT_EQ(siteRun.PictureFrameSizeFromImage, 7);
+    const SiteRun::PictureFrameParts parts = CreatePictureFrameParts(siteRun, 2);
+    EXPECT_TRUE(parts.createdPictureFrameParts);
+    EXPECT_EQ(parts.PictureFrameSizeFromImage, 7);
     EXPECT_TRUE(QFileInfo::exists(out(QStringLiteral("images/FR_t.gif"))));
     EXPECT_FALSE(QFileInfo::exists(out(QStringLiteral("images/FR_tl.gif")))); // gone from the data: no stale copy
+
+    // The product pages of a build that holds the parts copy nothing again, and frame with the width it holds.
+    siteRun.imageResults.pictureFrame = parts;
     QFile::remove(out(QStringLiteral("images/FR_t.gif")));
-    CreatePictureFrameParts(siteRun, 2); // same build: nothing again
+    shoppingcart.FrameImage = true;
+    addProduct(QStringLiteral("framed"), fixture(QStringLiteral("f.jpg"), quadrants(40, 30)));
+    QString description;
+    ASSERT_TRUE(imgCreate(siteRun, 0, description));
     EXPECT_FALSE(QFileInfo::exists(out(QStringLiteral("images/FR_t.gif"))));
-    startImageBuild(siteRun);
+    EXPECT_TRUE(readText(out(QStringLiteral("pages/p001.html")))
+                    .contains(QStringLiteral("src=\"../images/FR_t.gif\" width=\"40\" height=\"7\"")));
+
+    // A new build starts from empty results: its first page copies the parts again, and keeps them.
+    siteRun.imageResults = {};
     QFile::remove(data.path() + QStringLiteral("/frames/f2_t.gif"));
-    CreatePictureFrameParts(siteRun, 2);
-    EXPECT_EQ(siteRun.PictureFrameSizeFromImage, 20); // no top edge: the default width
+    ASSERT_TRUE(imgCreate(siteRun, 0, description));
+    EXPECT_TRUE(siteRun.imageResults.pictureFrame.createdPictureFrameParts);
+    EXPECT_EQ(siteRun.imageResults.pictureFrame.PictureFrameSizeFromImage, 20); // no top edge: the default width
     AppPaths::setShippedDataDir(QString());
 }

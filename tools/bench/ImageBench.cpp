@@ -120,15 +120,17 @@ int main(int argc, char** argv)
     QThreadPool::globalInstance()->setMaxThreadCount(threads); // Qt's own image work shares out pieces there
     NullProgress progress;
     run.buildProgress = &progress;
-    startImageBuild(run);
+    run.imageInput = startImageBuild(run);
     QElapsedTimer timer;
     timer.start();
-    const bool finished = prepareProductImages(run) && finishProductImages(run);
+    run.imageResults.pictures = prepareProductImages(run);
+    const bool finished = run.imageResults.pictures && finishProductImages(run);
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
     int failures = 0;
-    const qsizetype jobs = run.pictures ? run.pictures->jobs().size() : 0;
-    if (run.pictures) {
-        for (const ImageJob& job : run.pictures->jobs())
+    const std::shared_ptr<ImageJobRun>& pictures = run.imageResults.pictures;
+    const qsizetype jobs = pictures ? pictures->jobs().size() : 0;
+    if (pictures) {
+        for (const ImageJob& job : pictures->jobs())
             failures += job.result.outcome != ImageJobResult::Outcome::Done || !job.result.messages.isEmpty();
     }
     const qsizetype images = writtenPictures(output + QStringLiteral("/images"));
