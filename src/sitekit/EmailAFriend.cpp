@@ -18,7 +18,7 @@ namespace {
 // The body tag without onload call, with "../" before the background image: both pages lie in "pages".
 QString friendPageBodyTag(const SiteRun& run)
 {
-    QString tag = fw::trim(run.context().bodyTag);
+    QString tag = fw::trim(run.frame.bodyTag);
     if (!run.project().prefs.BGIMagePath.isEmpty()) {
         const QString name
             = Escape::htmlAttribute(portableNameOfFile(PathCodec::toNative(run.project().prefs.BGIMagePath)));

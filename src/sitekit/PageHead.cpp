@@ -87,16 +87,9 @@ void storeBodyTag(const SiteRun& run, BodyKind kind, QString& property)
     property = *tag;
 }
 
-// Where the page body tags go: the run's own values; a writer called on its own keeps it in its run, where the pages
-// it writes then read it. The project's stored tag is never written.
-QString& pageBodyTag(SiteRun& run)
-{
-    return run.values ? run.values->bodyTag : run.bodyTag;
-}
-
 } // namespace
 
-void SiteRun::CreateHead()
+QString SiteRun::CreateHead() const
 {
     const QString& cr = App.KCr;
     QString head;
@@ -117,27 +110,27 @@ void SiteRun::CreateHead()
             + cr;
     }
     head += QStringLiteral("<META HTTP-EQUIV=\"content-type\" CONTENT=\"text/html; charset=utf-8\">") + cr;
-    headHTML = fw::trim(head);
+    return fw::trim(head);
 }
 
 void SiteRun::createBody()
 {
-    storeBodyTag(*this, BodyKind::Index, pageBodyTag(*this));
+    storeBodyTag(*this, BodyKind::Index, frame.bodyTag);
 }
 
 void SiteRun::CreateBodyIndivid()
 {
-    storeBodyTag(*this, BodyKind::Individual, BodyField1);
+    storeBodyTag(*this, BodyKind::Individual, frame.BodyField1);
 }
 
 void SiteRun::CreateBodyNoJS()
 {
-    storeBodyTag(*this, BodyKind::NoJS, pageBodyTag(*this));
+    storeBodyTag(*this, BodyKind::NoJS, frame.bodyTag);
 }
 
 QString SiteRun::CreateBodyCustom(const QString& call, const QString& tag) const
 {
-    const QRegularExpressionMatch m = PageTemplate::bodyTagPattern().match(body2);
+    const QRegularExpressionMatch m = PageTemplate::bodyTagPattern().match(frame.body2);
     if (!m.hasMatch())
         return tag;
     const QString found = m.captured(0);

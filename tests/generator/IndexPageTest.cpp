@@ -63,9 +63,9 @@ TEST_F(IndexPageTest, IndexHeadingColumns)
         prefs.BevelPayPal = c.payPal;
         shoppingcart.searchbox = c.search;
         shoppingcart.SingleOptionPulldown = c.pullDown;
-        testRun().topicline = QStringLiteral("old");
-        testRun().CreateTopicsLine();
-        const QString& rows = testRun().topicline;
+        testRun().frame.topicline = QStringLiteral("old");
+        testRun().frame.topicline = testRun().CreateTopicsLine();
+        const QString& rows = testRun().frame.topicline;
         EXPECT_TRUE(
             rows.contains(QStringLiteral("<tr class=\"TopicLine\"><td colspan=\"%1\"><b>Click</b>").arg(c.caption)));
         EXPECT_EQ(titles(rows), c.titles);
@@ -96,16 +96,16 @@ TEST_F(IndexPageTest, ThumbnailCaptionOnlyWherePicturesAre)
         prefs.TextindexClick = QString::fromUtf8(c.caption);
         shoppingcart.CreateHTMLOnly = c.htmlOnly;
         prefs.products = { productNamed(QString(), QString::fromUtf8(c.path)) };
-        testRun().CreateTopicsLine();
-        EXPECT_EQ(testRun().topicline.contains(QStringLiteral("TopicLine")), c.shown)
-            << testRun().topicline.toStdString();
-        EXPECT_TRUE(testRun().topicline.contains(QStringLiteral("<b>T1</b>")));
+        testRun().frame.topicline = testRun().CreateTopicsLine();
+        EXPECT_EQ(testRun().frame.topicline.contains(QStringLiteral("TopicLine")), c.shown)
+            << testRun().frame.topicline.toStdString();
+        EXPECT_TRUE(testRun().frame.topicline.contains(QStringLiteral("<b>T1</b>")));
     }
 }
 
 TEST_F(IndexPageTest, CartAndCheckoutHeadings)
 {
-    testRun().titleBGText = QStringLiteral("bgcolor=\"#ABCDEF\" ");
+    testRun().frame.titleBGText = QStringLiteral("bgcolor=\"#ABCDEF\" ");
     shoppingcart.searchbox = true;
     prefs.Comments = true;
     struct Case {

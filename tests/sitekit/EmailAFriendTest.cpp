@@ -44,12 +44,12 @@ protected:
     {
         KitTest::SetUp();
         prefs.BasicBox = true;
-        testRun().loadCustom();
+        testRun().loadCustom(testRun().frame);
         for (QString* code : { &prefs.FFr, &prefs.Fa, &prefs.FFt, &prefs.Fs, &prefs.Hfr, &prefs.Ha, &prefs.Hft,
                  &prefs.Hs, &prefs.Rfr, &prefs.Ra, &prefs.rft, &prefs.Rs })
             *code = QStringLiteral("0");
-        testRun().htmlformat();
-        testRun().CreateHead();
+        testRun().htmlformat(testRun().frame);
+        testRun().frame.headHTML = testRun().CreateHead();
         prefs.titlefield = QStringLiteral("My Store");
         prefs.BGColor = QStringLiteral("FFFFFF");
         prefs.TextPrefColor = QStringLiteral("000000");
@@ -176,7 +176,8 @@ TEST_F(EmailAFriendTest, PagesAreFramedLikeEveryPageOneFolderDown)
     EXPECT_FALSE(sent.contains(QStringLiteral("/*cart*/")));
     EXPECT_TRUE(form.contains(QStringLiteral("<form action=\"SentMe.php\" method=\"POST\">")));
     // the body tag without onload is left for the cart pages that follow
-    EXPECT_EQ(testRun().bodyTag, QStringLiteral("<body class=\"BodyHtml\" bgcolor=\"#FFFFFF\" text=\"#000000\">\r"));
+    EXPECT_EQ(
+        testRun().frame.bodyTag, QStringLiteral("<body class=\"BodyHtml\" bgcolor=\"#FFFFFF\" text=\"#000000\">\r"));
 
     prefs.outputFolder = out(QStringLiteral("nowhere"));
     testRun().EmailAFriendpage();
@@ -191,7 +192,7 @@ TEST_F(EmailAFriendTest, BackgroundImageIsAddressedFromThePagesFolder)
     testRun().EmailAFriendpage();
     EXPECT_TRUE(read(QStringLiteral("pages/EmailMe.php")).contains(QStringLiteral(" background=\"../bg.gif\"")));
     EXPECT_TRUE(read(QStringLiteral("pages/SentMe.php")).contains(QStringLiteral(" background=\"../bg.gif\"")));
-    EXPECT_TRUE(testRun().bodyTag.contains(QStringLiteral(" background=\"bg.gif\"")));
+    EXPECT_TRUE(testRun().frame.bodyTag.contains(QStringLiteral(" background=\"bg.gif\"")));
 }
 
 TEST_F(EmailAFriendTest, GeneratedPhpPassesTheLinter)

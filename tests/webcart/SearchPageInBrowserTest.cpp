@@ -25,8 +25,8 @@ TEST(SearchPageInBrowser, HostileQueriesShowAsText)
     prefs.BasicBox = true;
     prefs.TypePop = 1;
     prefs.TextViewIndex = QStringLiteral("View Index");
-    testRun().loadCustom();
-    testRun().CreateHead();
+    testRun().loadCustom(testRun().frame);
+    testRun().frame.headHTML = testRun().CreateHead();
     testRun().CreateBodyNoJS();
     // the site owner's search data, which the page loads when it is there
     writeFile(dir.path(), QStringLiteral("list.js"),

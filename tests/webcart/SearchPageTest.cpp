@@ -26,8 +26,8 @@ protected:
     {
         KitTest::SetUp();
         prefs.BasicBox = true;
-        testRun().loadCustom();
-        testRun().CreateHead();
+        testRun().loadCustom(testRun().frame);
+        testRun().frame.headHTML = testRun().CreateHead();
         testRun().CreateBodyNoJS();
         prefs.titlefield = QStringLiteral("My Store");
         prefs.TextViewIndex = QStringLiteral("Back to \"index\"");
