@@ -1,8 +1,10 @@
 #include "DriverFixture.h"
+#include "sitekit/PageTemplate.h"
 #include "sitekit/PayPalLinks.h"
 #include "support/TestRun.h"
 
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include "support/ProductLists.h"
 
@@ -101,6 +103,44 @@ TEST_F(IndexPageTest, ThumbnailCaptionOnlyWherePicturesAre)
             << testRun().frame.topicline.toStdString();
         EXPECT_TRUE(testRun().frame.topicline.contains(QStringLiteral("<b>T1</b>")));
     }
+}
+
+// The page frame comes from the settings alone: nothing of the frame the run held before stays in it, so a switch
+// turned off, a logo bar not wanted or a template that cannot be read leave their parts empty.
+TEST_F(IndexPageTest, PageFrameIsMadeFromTheSettingsAlone)
+{
+    PageFrame earlier;
+    for (QString* part : { &earlier.body1, &earlier.body2, &earlier.body6, &earlier.headHTML, &earlier.hbody,
+             &earlier.fbodyend, &earlier.create, &earlier.Create2, &earlier.titleBGText, &earlier.ThemeTotalBGString })
+        *part = QStringLiteral("[earlier]");
+    prefs.TitleBGBox = true;
+    prefs.TitleBG = QStringLiteral("AB\"CD");
+    shoppingcart.ThemeTotalBG = true;
+    shoppingcart.ThemeTotalBGColor = QStringLiteral("123456");
+    prefs.BasicBox = true;
+    prefs.LogoPop = QStringLiteral("0");
+    testRun().frame = earlier;
+    PageFrame frame = makePageFrame(testRun());
+    EXPECT_EQ(frame.titleBGText, QStringLiteral("bgcolor=\"#AB&quot;CD\" "));
+    EXPECT_EQ(frame.ThemeTotalBGString, QStringLiteral(" bgcolor=\"#123456\" "));
+    EXPECT_EQ(frame.body1, PageTemplate::cut(PageTemplate::builtIn()).body1);
+    EXPECT_EQ(frame.headHTML, testRun().CreateHead());
+    EXPECT_TRUE(frame.create.contains(QStringLiteral("<img src=\"wcreated.jpg\"")));
+    EXPECT_TRUE(frame.Create2.contains(QStringLiteral("<img src=\"../wcreated.jpg\"")));
+    EXPECT_EQ(testRun().frame.body1, QStringLiteral("[earlier]")); // the run's frame is the driver's to replace
+
+    QTemporaryDir folder; // a folder where the template should be: it cannot be read as one
+    prefs.TitleBGBox = false;
+    shoppingcart.ThemeTotalBG = false;
+    prefs.BasicBox = false;
+    prefs.CustomBox = true;
+    prefs.CustomPathField = folder.path();
+    prefs.LogoPop = QStringLiteral("1");
+    frame = makePageFrame(testRun());
+    EXPECT_EQ(testNotifier().messages.size(), 1);
+    for (const QString* part : { &frame.body1, &frame.body2, &frame.body6, &frame.create, &frame.Create2,
+             &frame.titleBGText, &frame.ThemeTotalBGString })
+        EXPECT_TRUE(part->isEmpty()) << part->toStdString();
 }
 
 TEST_F(IndexPageTest, CartAndCheckoutHeadings)

@@ -184,6 +184,29 @@ TEST_F(EmailAFriendTest, PagesAreFramedLikeEveryPageOneFolderDown)
     EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("error in EmailAFriendPage") });
 }
 
+// A run with values of its own (a build's, the cart pages') frames the pages with the body tag it made, as a run
+// without does: the tag is the frame's, not kept apart with the values.
+TEST_F(EmailAFriendTest, ARunWithValuesFramesItsPagesWithTheBodyTagItMade)
+{
+    const QString tag = QStringLiteral("<body class=\"BodyHtml\" bgcolor=\"#ABCDEF\" text=\"#000000\">\r");
+    prefs.BGColor = QStringLiteral("ABCDEF");
+    for (const bool withValues : { false, true }) {
+        SCOPED_TRACE(withValues ? "with values" : "without values");
+        std::optional<TestRunValues> values;
+        if (withValues)
+            values.emplace(BuildContext::ofProject(liveProject()));
+        testRun().frame.bodyTag = QStringLiteral("<body earlier>");
+        testRun().EmailAFriendpage();
+        EXPECT_TRUE(testNotifier().messages.isEmpty());
+        EXPECT_EQ(testRun().frame.bodyTag, tag);
+        for (const char* page : { "pages/EmailMe.php", "pages/SentMe.php" }) {
+            const QString text = read(QLatin1String(page));
+            EXPECT_TRUE(text.contains(tag)) << page;
+            EXPECT_FALSE(text.contains(QStringLiteral("earlier"))) << page;
+        }
+    }
+}
+
 TEST_F(EmailAFriendTest, BackgroundImageIsAddressedFromThePagesFolder)
 {
     QTemporaryDir source;
