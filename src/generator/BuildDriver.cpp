@@ -351,7 +351,7 @@ private:
 
 void BuildRun::writeSharedFiles()
 {
-    m_run.createBody();
+    m_run.createBody(m_run.frame);
     FolderCreate(m_run);
     LogoCreate(m_run);
     if (m_run.project().shoppingcart.FrameImage)
@@ -556,7 +556,7 @@ BuildOutcome BuildRun::execute()
     m_run.frame = makePageFrame(m_run);
 
     m_run.CheckDollar();
-    m_run.CreateBodyIndivid();
+    m_run.CreateBodyIndivid(m_run.frame);
     noticeUnpricedProducts(m_run);
 
     writeSharedFiles();

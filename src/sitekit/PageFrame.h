@@ -30,4 +30,8 @@ struct PageFrame {
     // The body tag of the index, cart and checkout pages, made afresh for each kind of page as the run writes it
     // (SiteRun::createBody, SiteRun::CreateBodyNoJS), never the project's stored one.
     QString bodyTag;
+
+    // A custom template's own body tag (the first in body2) with `call` as the first code of its onload value, in
+    // place of the generated `tag`; `tag` when body2 has none.
+    QString CreateBodyCustom(const QString& call, const QString& tag) const;
 };

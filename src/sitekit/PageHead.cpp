@@ -26,7 +26,7 @@ bool customTemplateInUse(const SiteRun& run)
 }
 
 // The body tag of one of the three builders; no value when the background image cannot be reached.
-std::optional<QString> buildBodyTag(const SiteRun& run, BodyKind kind)
+std::optional<QString> buildBodyTag(const SiteRun& run, const PageFrame& frame, BodyKind kind)
 {
     QString tag = QStringLiteral("<body class=\"%1\" bgcolor=\"#%2\" text=\"#%3\"")
                       .arg(kind == BodyKind::Individual ? QStringLiteral("Bodyhtml") : QStringLiteral("BodyHtml"),
@@ -73,18 +73,18 @@ std::optional<QString> buildBodyTag(const SiteRun& run, BodyKind kind)
     tag += QLatin1Char('>') + App.KCr;
 
     if (customTemplateInUse(run))
-        tag = run.CreateBodyCustom(call, tag);
+        tag = frame.CreateBodyCustom(call, tag);
     return tag;
 }
 
-void storeBodyTag(const SiteRun& run, BodyKind kind, QString& property)
+void storeBodyTag(const SiteRun& run, PageFrame& frame, BodyKind kind, QString PageFrame::*property)
 {
-    const std::optional<QString> tag = buildBodyTag(run, kind);
+    const std::optional<QString> tag = buildBodyTag(run, frame, kind);
     if (!tag) {
         notifier().message(QStringLiteral("Error on CreateBody"));
         return;
     }
-    property = *tag;
+    frame.*property = *tag;
 }
 
 } // namespace
@@ -113,24 +113,24 @@ QString SiteRun::CreateHead() const
     return fw::trim(head);
 }
 
-void SiteRun::createBody()
+void SiteRun::createBody(PageFrame& frame) const
 {
-    storeBodyTag(*this, BodyKind::Index, frame.bodyTag);
+    storeBodyTag(*this, frame, BodyKind::Index, &PageFrame::bodyTag);
 }
 
-void SiteRun::CreateBodyIndivid()
+void SiteRun::CreateBodyIndivid(PageFrame& frame) const
 {
-    storeBodyTag(*this, BodyKind::Individual, frame.BodyField1);
+    storeBodyTag(*this, frame, BodyKind::Individual, &PageFrame::BodyField1);
 }
 
-void SiteRun::CreateBodyNoJS()
+void SiteRun::CreateBodyNoJS(PageFrame& frame) const
 {
-    storeBodyTag(*this, BodyKind::NoJS, frame.bodyTag);
+    storeBodyTag(*this, frame, BodyKind::NoJS, &PageFrame::bodyTag);
 }
 
-QString SiteRun::CreateBodyCustom(const QString& call, const QString& tag) const
+QString PageFrame::CreateBodyCustom(const QString& call, const QString& tag) const
 {
-    const QRegularExpressionMatch m = PageTemplate::bodyTagPattern().match(frame.body2);
+    const QRegularExpressionMatch m = PageTemplate::bodyTagPattern().match(body2);
     if (!m.hasMatch())
         return tag;
     const QString found = m.captured(0);

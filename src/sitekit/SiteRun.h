@@ -295,14 +295,13 @@ struct SiteRun {
     // The page head (headHTML) and the style-sheet link.
     QString CreateHead() const;
     static QString CreateCSSlinkHead(int level);
-    // The body tags, made again for each kind of page as the run writes it, into frame.bodyTag (createBody,
-    // CreateBodyNoJS) and frame.BodyField1 (CreateBodyIndivid); a tag that cannot be made is reported and the one
-    // before stays.
-    void createBody();
-    void CreateBodyIndivid();
-    void CreateBodyNoJS();
-    // A custom template's own body tag (in frame.body2) with the generated onload call merged into it.
-    QString CreateBodyCustom(const QString& call, const QString& tag) const;
+    // The body tags, made again for each kind of page as the run writes it (the run's frame, or a frame being
+    // made), into frame.bodyTag (createBody, CreateBodyNoJS) and frame.BodyField1 (CreateBodyIndivid); a custom
+    // template's own body tag (PageFrame::CreateBodyCustom) takes the generated one's place. A tag that cannot be made
+    // is reported and the one before stays.
+    void createBody(PageFrame& frame) const;
+    void CreateBodyIndivid(PageFrame& frame) const;
+    void CreateBodyNoJS(PageFrame& frame) const;
 
     // The column heading rows: of the index table (for frame.topicline; frame's rows when they cannot be made) and
     // of the cart and checkout tables.

@@ -265,7 +265,7 @@ private:
         m_page.add(ProgramTemplate::text(QStringLiteral("webcart/cartpages/return-page.js")));
         m_page << QStringLiteral("//--> ") << QStringLiteral("</script>");
 
-        m_run.CreateBodyNoJS();
+        m_run.CreateBodyNoJS(m_run.frame);
         m_page << fw::trim(m_run.createbodycustom1(m_run.frame.body2)) << fw::trim(m_run.frame.bodyTag)
                << m_run.frame.body3 << m_run.frame.hbody
                << QStringLiteral("<SCRIPT  language=\"JavaScript\"  SRC=\"includes/above.js\"></SCRIPT>")

@@ -237,7 +237,7 @@ public:
         page += script();
         // The head block (character set, keywords) stands once, before the script.
         page += QStringLiteral("</script>") + cr() + cr() + SiteRun::CreateCSSlinkHead(0);
-        m_run.CreateBodyNoJS();
+        m_run.CreateBodyNoJS(m_run.frame);
         page += fw::trim(m_run.createbodycustom1(m_run.frame.body2)) + cr() + fw::trim(m_run.frame.bodyTag) + cr()
             + m_run.frame.body3 + cr() + m_run.frame.hbody + cr()
             + QStringLiteral("<SCRIPT  language=\"JavaScript\"  SRC=\"includes/above.js\"></SCRIPT>") + cr()

@@ -71,12 +71,12 @@ TEST_F(PageHeadTest, BodyTags)
         prefs.BevelPayPal = c.payPal;
         shoppingcart.bevelGoogle = c.google;
         shoppingcart.PayPalAlt2 = c.alt2;
-        testRun().createBody();
+        testRun().createBody(testRun().frame);
         EXPECT_EQ(testRun().frame.bodyTag, QLatin1String(c.index));
         if (c.individual) {
-            testRun().CreateBodyIndivid();
+            testRun().CreateBodyIndivid(testRun().frame);
             EXPECT_EQ(testRun().frame.BodyField1, QLatin1String(c.individual));
-            testRun().CreateBodyNoJS();
+            testRun().CreateBodyNoJS(testRun().frame);
             EXPECT_EQ(testRun().frame.bodyTag, QLatin1String(c.noJs));
         }
     }
@@ -84,7 +84,7 @@ TEST_F(PageHeadTest, BodyTags)
     prefs.LinkColor.clear();
     prefs.VLinkColor = QStringLiteral("111111");
     prefs.ALinkColor = QStringLiteral("222222");
-    testRun().CreateBodyNoJS();
+    testRun().CreateBodyNoJS(testRun().frame);
     EXPECT_EQ(testRun().frame.bodyTag,
         QStringLiteral("<body class=\"BodyHtml\" bgcolor=\"#FFFFFF\" text=\"#000000\" "
                        "vlink=\"#111111\" Alink=\"#222222\">\r"));
@@ -97,9 +97,9 @@ TEST_F(PageHeadTest, BackgroundImageIsCopiedAndNamed)
     ASSERT_TRUE(writeFile(image, "GIF89a-new"));
     ASSERT_TRUE(writeFile(out(QStringLiteral("paper bg.gif")), "old"));
     prefs.BGIMagePath = image;
-    testRun().createBody();
+    testRun().createBody(testRun().frame);
     EXPECT_TRUE(testRun().frame.bodyTag.contains(QStringLiteral(" background=\"paper bg.gif\"")));
-    testRun().CreateBodyIndivid();
+    testRun().CreateBodyIndivid(testRun().frame);
     EXPECT_TRUE(testRun().frame.BodyField1.contains(QStringLiteral(" background=\"../paper bg.gif\"")));
     EXPECT_EQ(readBytes(QStringLiteral("paper bg.gif")), QByteArray("GIF89a-new"));
     EXPECT_TRUE(testNotifier().messages.isEmpty());
@@ -107,7 +107,7 @@ TEST_F(PageHeadTest, BackgroundImageIsCopiedAndNamed)
     // a path whose folder does not exist cannot be resolved: the tag keeps its earlier value
     prefs.BGIMagePath = QStringLiteral("/no/such/folder/bg.gif");
     const QString before = testRun().frame.bodyTag;
-    testRun().createBody();
+    testRun().createBody(testRun().frame);
     EXPECT_EQ(testRun().frame.bodyTag, before);
     EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("Error on CreateBody") });
 }
@@ -138,18 +138,19 @@ TEST_F(PageHeadTest, CustomTemplateBodyMerge)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         testRun().frame.body2 = QString::fromUtf8(c.body2);
-        EXPECT_EQ(testRun().CreateBodyCustom(QLatin1String(c.call), QStringLiteral("<GEN>")), QLatin1String(c.merged));
+        EXPECT_EQ(
+            testRun().frame.CreateBodyCustom(QLatin1String(c.call), QStringLiteral("<GEN>")), QLatin1String(c.merged));
     }
 
     // the builders merge only with a custom template in use
     testRun().frame.body2 = QStringLiteral("<body class=t>");
-    testRun().createBody();
+    testRun().createBody(testRun().frame);
     EXPECT_TRUE(testRun().frame.bodyTag.startsWith(QStringLiteral("<body class=\"BodyHtml\"")));
     prefs.CustomBox = true;
     prefs.CustomPathField = QStringLiteral("/t.html");
-    testRun().createBody();
+    testRun().createBody(testRun().frame);
     EXPECT_EQ(testRun().frame.bodyTag, QStringLiteral("<body onload=\"initValues();\" class=t>"));
-    testRun().CreateBodyNoJS();
+    testRun().CreateBodyNoJS(testRun().frame);
     EXPECT_EQ(testRun().frame.bodyTag, QStringLiteral("<body onload=\"\" class=t>"));
 }
 

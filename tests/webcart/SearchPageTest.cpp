@@ -28,7 +28,7 @@ protected:
         prefs.BasicBox = true;
         testRun().loadCustom(testRun().frame);
         testRun().frame.headHTML = testRun().CreateHead();
-        testRun().CreateBodyNoJS();
+        testRun().CreateBodyNoJS(testRun().frame);
         prefs.titlefield = QStringLiteral("My Store");
         prefs.TextViewIndex = QStringLiteral("Back to \"index\"");
         prefs.TypePop = 1;
