@@ -708,7 +708,7 @@ BuildOutcome CreateRoll(SiteRun& run, Progress& progress)
 
 PageFrame makePageFrame(const SiteRun& run)
 {
-    // Made from nothing, so a switch turned off gives no colour and a template that cannot be read no pieces,
+    // Made from nothing, so a switch turned off gives no colour and a template that cannot be read no segments,
     // whatever an earlier run left.
     PageFrame frame;
     frame.titleBGText = run.project().prefs.TitleBGBox

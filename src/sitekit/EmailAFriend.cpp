@@ -117,7 +117,7 @@ QString rightClickGuardScript(const QString& message)
 
 void SiteRun::EmailAFriendpage()
 {
-    CreateBodyNoJS(this->frame); // the run's page frame, not the page's own pieces below
+    CreateBodyNoJS(this->frame); // the run's page frame, not the page's own frame below
 
     PageTemplate::Frame frame;
     frame.title = Escape::phpPageMarkup(project().prefs.titlefield);

@@ -3,7 +3,7 @@
 #include <QString>
 
 /**
- * What every page of a run is framed with: the template's pieces, the head, the wrappers of the texts above and below
+ * What every page of a run is framed with: the template's segments, the head, the wrappers of the texts above and below
  * the table and of a product's description, the navigation bars, the heading rows and their colours, and the body
  * tags. The build driver (and the cart pages written outside a build) make it once the settings are known
  * (makePageFrame) and the run holds it (SiteRun::frame); the page writers only read it. Only the body tags and the

@@ -240,9 +240,9 @@ struct SiteRun {
     CheckoutStamp checkoutPage;
 
     // ---- The page frame the run makes for its pages (makePageFrame)
-    // The template's pieces, the head, the text wrappers, the logo bars, the heading rows and the body tags that
+    // The template's segments, the head, the text wrappers, the logo bars, the heading rows and the body tags that
     // every page writer reads (sitekit/PageFrame.h): made once the settings are known and stored here by the driver;
-    // the writers of the body tags and of the index table's heading row make those parts again as the run goes on.
+    // the writers of the body tags and of the index table's heading row make those again as the run goes on.
     PageFrame frame;
 
     // ---- The buttons
@@ -280,10 +280,10 @@ struct SiteRun {
     QString SetSCDesc(const QString& name, const QString& option, const QString& sdesc, const QString& path,
         int globalIndex = -1) const;
 
-    // The parts of the page frame (makePageFrame), each made from the run's settings.
+    // What makes the page frame (makePageFrame), each from the run's settings.
     // Page template: cut the chosen template into frame's body1..body7 and strip a custom template's body tag.
     // loadCustom returns false when the template lacked its placeholders (the built-in one's pieces stand in for
-    // this run) or could not be read (frame's pieces stay as they were).
+    // this run) or could not be read (frame's segments stay as they were).
     bool loadCustom(PageFrame& frame) const;
     QString createbodycustom1(const QString& text) const;
 

@@ -106,13 +106,13 @@ TEST_F(IndexPageTest, ThumbnailCaptionOnlyWherePicturesAre)
 }
 
 // The page frame comes from the settings alone: nothing of the frame the run held before stays in it, so a switch
-// turned off, a logo bar not wanted or a template that cannot be read leave their parts empty.
+// turned off, a logo bar not wanted or a template that cannot be read leave those texts empty.
 TEST_F(IndexPageTest, PageFrameIsMadeFromTheSettingsAlone)
 {
     PageFrame earlier;
-    for (QString* part : { &earlier.body1, &earlier.body2, &earlier.body6, &earlier.headHTML, &earlier.hbody,
+    for (QString* field : { &earlier.body1, &earlier.body2, &earlier.body6, &earlier.headHTML, &earlier.hbody,
              &earlier.fbodyend, &earlier.create, &earlier.Create2, &earlier.titleBGText, &earlier.ThemeTotalBGString })
-        *part = QStringLiteral("[earlier]");
+        *field = QStringLiteral("[earlier]");
     prefs.TitleBGBox = true;
     prefs.TitleBG = QStringLiteral("AB\"CD");
     shoppingcart.ThemeTotalBG = true;
@@ -138,9 +138,9 @@ TEST_F(IndexPageTest, PageFrameIsMadeFromTheSettingsAlone)
     prefs.LogoPop = QStringLiteral("1");
     frame = makePageFrame(testRun());
     EXPECT_EQ(testNotifier().messages.size(), 1);
-    for (const QString* part : { &frame.body1, &frame.body2, &frame.body6, &frame.create, &frame.Create2,
+    for (const QString* field : { &frame.body1, &frame.body2, &frame.body6, &frame.create, &frame.Create2,
              &frame.titleBGText, &frame.ThemeTotalBGString })
-        EXPECT_TRUE(part->isEmpty()) << part->toStdString();
+        EXPECT_TRUE(field->isEmpty()) << field->toStdString();
 }
 
 TEST_F(IndexPageTest, CartAndCheckoutHeadings)
