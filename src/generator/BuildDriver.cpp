@@ -352,7 +352,7 @@ private:
 
 void BuildRun::writeSharedFiles()
 {
-    m_run.createBody();
+    m_run.createBody(m_run.frame);
     FolderCreate(m_run);
     LogoCreate(m_run);
     if (m_run.project().shoppingcart.FrameImage && !m_run.imageResults.pictureFrame.createdPictureFrameParts)
@@ -397,7 +397,7 @@ QString BuildRun::totalsAndButtons(int pageIndex) const
     const QString query = QStringLiteral("index=") + QString::number(pageIndex);
     const QString viewCart = ButtonsForCart.ButtonViewCartCreate(m_run, 0, query);
     const QString checkout = ButtonsForCart.ButtonCheckoutCreate(m_run, 0, query);
-    QString html = QStringLiteral("<tr") + m_run.ThemeTotalBGString + QStringLiteral(">") + cr;
+    QString html = QStringLiteral("<tr") + m_run.frame.ThemeTotalBGString + QStringLiteral(">") + cr;
     html += QStringLiteral("<td colspan=\"%1\" align=\"right\">").arg(columns)
         + QStringLiteral("<input name=\"Stotal\" type=\"hidden\" value=\"0\">")
         + EncodingToHTMLpartial(m_run.project().prefs.title5field) + QStringLiteral("&nbsp;</td>") + cr;
@@ -439,8 +439,8 @@ QString BuildRun::pageContent(int pageIndex, bool& cancelledInRows)
     html += table + QStringLiteral(">") + cr;
     m_progress.setRange(100);
 
-    m_run.CreateTopicsLine();
-    html += m_run.topicline;
+    m_run.frame.topicline = m_run.CreateTopicsLine();
+    html += m_run.frame.topicline;
 
     // The pictures of the page's products are made ahead, on several threads; the rows then write the files.
     m_run.imageInput = m_run.imageInput.forPage(m_run.values->productNames, int(m_run.productsWritten));
@@ -496,7 +496,7 @@ bool BuildRun::writeIndexPage(int pageIndex)
     PageTemplate::Frame frame;
     frame.title = PageTemplate::siteText(m_run, m_run.project().prefs.titlefield);
     frame.scripts = m_run.JStext;
-    frame.bodyTag = m_run.context().bodyTag;
+    frame.bodyTag = m_run.frame.bodyTag;
     if (!m_run.JStext.isEmpty())
         frame.bodyStart = PageTemplate::javaScriptNotice();
     frame.trimPieces = true;
@@ -555,10 +555,10 @@ BuildOutcome BuildRun::execute()
 
     m_dollarsAsTyped = m_run.context().currencySign;
     m_run.CreateCSSsheet1();
-    makePageFrame(m_run);
+    m_run.frame = makePageFrame(m_run);
 
     m_run.CheckDollar();
-    m_run.CreateBodyIndivid();
+    m_run.CreateBodyIndivid(m_run.frame);
     noticeUnpricedProducts(m_run);
 
     writeSharedFiles();
@@ -708,21 +708,24 @@ BuildOutcome CreateRoll(SiteRun& run, Progress& progress)
     return outcome;
 }
 
-void makePageFrame(SiteRun& run)
+PageFrame makePageFrame(const SiteRun& run)
 {
-    // Each run sets these afresh, so a switch turned off gives no colour, whatever an earlier run left.
-    run.titleBGText = run.project().prefs.TitleBGBox
+    // Made from nothing, so a switch turned off gives no colour and a template that cannot be read no segments,
+    // whatever an earlier run left.
+    PageFrame frame;
+    frame.titleBGText = run.project().prefs.TitleBGBox
         ? QStringLiteral("bgcolor=\"#") + Escape::htmlAttribute(run.project().prefs.TitleBG) + QStringLiteral("\" ")
         : QString();
-    run.ThemeTotalBGString = run.project().shoppingcart.ThemeTotalBG ? QStringLiteral(" bgcolor=\"#")
+    frame.ThemeTotalBGString = run.project().shoppingcart.ThemeTotalBG ? QStringLiteral(" bgcolor=\"#")
             + Escape::htmlAttribute(run.project().shoppingcart.ThemeTotalBGColor) + QStringLiteral("\" ")
-                                                                     : QString();
-    run.CreateHead();
+                                                                       : QString();
+    frame.headHTML = run.CreateHead();
     // A template without its placeholders has shown its message; this run's pages are built from the built-in one
     // (the project keeps its choice).
-    run.loadCustom();
-    CreateBar(run);
-    run.htmlformat();
+    run.loadCustom(frame);
+    CreateBar(run, frame);
+    run.htmlformat(frame);
+    return frame;
 }
 
 QString firstIndexPagePath(const ProjectSettings& settings)

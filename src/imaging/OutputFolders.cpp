@@ -60,11 +60,11 @@ void LogoCreate(const SiteRun& run)
             run.project().prefs.CustomLogoPath, QString(), portableNameOfFile(run.project().prefs.CustomLogoPath));
 }
 
-void CreateBar(SiteRun& run)
+void CreateBar(const SiteRun& run, PageFrame& frame)
 {
     // A build starts from nothing: a bar that cannot be made is no bar, not the bar of an earlier build.
-    run.create.clear();
-    run.Create2.clear();
+    frame.create.clear();
+    frame.Create2.clear();
     const bool custom = run.project().prefs.LogoPop == QLatin1String("2");
     int w = 250;
     int h = 75;
@@ -96,7 +96,7 @@ void CreateBar(SiteRun& run)
                                : QStringLiteral("Created with Kestrix");
     bar += QStringLiteral("\" border=\"0\" alt=\"") + Escape::htmlAttribute(alt) + QStringLiteral("\" ></a></td>") + cr;
     bar += QStringLiteral("</tr> </table> ") + cr;
-    run.create = bar;
-    run.Create2 = bar;
-    run.Create2.replace(run.Create2.indexOf(QStringLiteral("<img src=\"")), 10, QStringLiteral("<img src=\"../"));
+    frame.create = bar;
+    frame.Create2 = bar;
+    frame.Create2.replace(frame.Create2.indexOf(QStringLiteral("<img src=\"")), 10, QStringLiteral("<img src=\"../"));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+struct PageFrame;
 struct SiteRun;
 
 /**
@@ -16,9 +17,9 @@ void FolderCreate(const SiteRun& run);
 /// (portableNameOfFile), replacing an older copy.
 void LogoCreate(const SiteRun& run);
 
-/// Builds the run's logo bars create (for pages in the output folder) and Create2 (for pages in "pages").
+/// Builds the logo bars of a page frame: create (for pages in the output folder) and Create2 (for pages in "pages").
 /// Both are empty when prefs.LogoPop is neither "0" nor "2", and after a failure ("Error on CreateBar").
-void CreateBar(SiteRun& run);
+void CreateBar(const SiteRun& run, PageFrame& frame);
 
 /// JPEG quality of the created logo.
 inline constexpr int kLogoJpegQuality = 95;

@@ -42,12 +42,8 @@ struct BuildContext {
     bool payPalBesideCart = false;
     // The currency sign the pages show (the stored prefs.dollars). A build starts from the sign typed into the
     // currency field when that field is on; the cart scripts take it without the euro sign (CheckDollar), and a
-    // product page goes on with the typed sign. It changes while the run goes on, as the body tag below does.
+    // product page goes on with the typed sign. It changes while the run goes on, as the page frame's body tags do.
     QString currencySign;
-    // The body tag of the index, cart and checkout pages (in place of the stored prefs.bodyField, which only older
-    // projects carry), made afresh for each kind of page as the run writes it (createBody, CreateBodyNoJS); outside
-    // a run, the one the writer called on its own made (SiteRun::bodyTag).
-    QString bodyTag;
     // The shipping total the cart starts from, worked out from the shipping mode (defaultShipping).
     QString shippingDefault;
     // The line end after each row of the product and cart tables and each quantity control: the store's line end

@@ -18,7 +18,7 @@ namespace {
 // The body tag without onload call, with "../" before the background image: both pages lie in "pages".
 QString friendPageBodyTag(const SiteRun& run)
 {
-    QString tag = fw::trim(run.context().bodyTag);
+    QString tag = fw::trim(run.frame.bodyTag);
     if (!run.project().prefs.BGIMagePath.isEmpty()) {
         const QString name
             = Escape::htmlAttribute(portableNameOfFile(PathCodec::toNative(run.project().prefs.BGIMagePath)));
@@ -117,7 +117,7 @@ QString rightClickGuardScript(const QString& message)
 
 void SiteRun::EmailAFriendpage()
 {
-    CreateBodyNoJS();
+    CreateBodyNoJS(this->frame); // the run's page frame, not the page's own frame below
 
     PageTemplate::Frame frame;
     frame.title = Escape::phpPageMarkup(project().prefs.titlefield);

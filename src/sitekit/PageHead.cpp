@@ -26,7 +26,7 @@ bool customTemplateInUse(const SiteRun& run)
 }
 
 // The body tag of one of the three builders; no value when the background image cannot be reached.
-std::optional<QString> buildBodyTag(const SiteRun& run, BodyKind kind)
+std::optional<QString> buildBodyTag(const SiteRun& run, const PageFrame& frame, BodyKind kind)
 {
     QString tag = QStringLiteral("<body class=\"%1\" bgcolor=\"#%2\" text=\"#%3\"")
                       .arg(kind == BodyKind::Individual ? QStringLiteral("Bodyhtml") : QStringLiteral("BodyHtml"),
@@ -73,30 +73,23 @@ std::optional<QString> buildBodyTag(const SiteRun& run, BodyKind kind)
     tag += QLatin1Char('>') + App.KCr;
 
     if (customTemplateInUse(run))
-        tag = run.CreateBodyCustom(call, tag);
+        tag = frame.CreateBodyCustom(call, tag);
     return tag;
 }
 
-void storeBodyTag(const SiteRun& run, BodyKind kind, QString& property)
+void storeBodyTag(const SiteRun& run, PageFrame& frame, BodyKind kind, QString PageFrame::*property)
 {
-    const std::optional<QString> tag = buildBodyTag(run, kind);
+    const std::optional<QString> tag = buildBodyTag(run, frame, kind);
     if (!tag) {
         notifier().message(QStringLiteral("Error on CreateBody"));
         return;
     }
-    property = *tag;
-}
-
-// Where the page body tags go: the run's own values; a writer called on its own keeps it in its run, where the pages
-// it writes then read it. The project's stored tag is never written.
-QString& pageBodyTag(SiteRun& run)
-{
-    return run.values ? run.values->bodyTag : run.bodyTag;
+    frame.*property = *tag;
 }
 
 } // namespace
 
-void SiteRun::CreateHead()
+QString SiteRun::CreateHead() const
 {
     const QString& cr = App.KCr;
     QString head;
@@ -117,25 +110,25 @@ void SiteRun::CreateHead()
             + cr;
     }
     head += QStringLiteral("<META HTTP-EQUIV=\"content-type\" CONTENT=\"text/html; charset=utf-8\">") + cr;
-    headHTML = fw::trim(head);
+    return fw::trim(head);
 }
 
-void SiteRun::createBody()
+void SiteRun::createBody(PageFrame& frame) const
 {
-    storeBodyTag(*this, BodyKind::Index, pageBodyTag(*this));
+    storeBodyTag(*this, frame, BodyKind::Index, &PageFrame::bodyTag);
 }
 
-void SiteRun::CreateBodyIndivid()
+void SiteRun::CreateBodyIndivid(PageFrame& frame) const
 {
-    storeBodyTag(*this, BodyKind::Individual, BodyField1);
+    storeBodyTag(*this, frame, BodyKind::Individual, &PageFrame::BodyField1);
 }
 
-void SiteRun::CreateBodyNoJS()
+void SiteRun::CreateBodyNoJS(PageFrame& frame) const
 {
-    storeBodyTag(*this, BodyKind::NoJS, pageBodyTag(*this));
+    storeBodyTag(*this, frame, BodyKind::NoJS, &PageFrame::bodyTag);
 }
 
-QString SiteRun::CreateBodyCustom(const QString& call, const QString& tag) const
+QString PageFrame::CreateBodyCustom(const QString& call, const QString& tag) const
 {
     const QRegularExpressionMatch m = PageTemplate::bodyTagPattern().match(body2);
     if (!m.hasMatch())

@@ -89,7 +89,7 @@ Segments cut(const QString& text)
     return Segments { parts[0], parts[1], parts[2], parts[3], parts[4], parts[5], rest };
 }
 
-void store(SiteRun& m, const Segments& s)
+void store(PageFrame& m, const Segments& s)
 {
     m.body1 = s.body1;
     m.body7 = s.body7;
@@ -154,6 +154,7 @@ QString siteText(const QString& text, const QString& suffix)
 Around assembleAround(const SiteRun& run, const Frame& frame)
 {
     const QString& cr = App.KCr;
+    const PageFrame& shared = run.frame; // what every page of the run is framed with
     // Markup pieces: trimmed where the page asks for it, and kept from opening PHP code on a PHP page.
     const auto markup = [&frame](const QString& s) { return frame.phpPage ? Escape::phpPageMarkup(s) : s; };
     const auto piece = [&frame, &markup](const QString& s) { return markup(frame.trimPieces ? fw::trim(s) : s); };
@@ -161,25 +162,25 @@ Around assembleAround(const SiteRun& run, const Frame& frame)
     QString& before = page.before;
     before = frame.preprocessing ? run.project().shoppingcart.PreprocessingText : QString();
     before += frame.serverCode;
-    before += piece(run.body1) + markup(frame.title) + piece(run.body7);
+    before += piece(shared.body1) + markup(frame.title) + piece(shared.body7);
     before += frame.beforeHead;
-    before += piece(run.headHTML);
+    before += piece(shared.headHTML);
     if (frame.cssLink)
         before += SiteRun::CreateCSSlinkHead(frame.depth);
     before += frame.trimPieces ? fw::trim(frame.scripts) : frame.scripts;
-    before += piece(run.createbodycustom1(run.body2));
+    before += piece(run.createbodycustom1(shared.body2));
     before += cr + piece(frame.bodyTag) + cr;
     before += frame.bodyStart;
-    before += markup(run.body3) + cr;
-    before
-        += markup(run.hbody) + cr + includeScript(QStringLiteral("above.js"), frame.depth) + cr + markup(run.hbodyend);
-    before += markup(run.body4) + cr;
+    before += markup(shared.body3) + cr;
+    before += markup(shared.hbody) + cr + includeScript(QStringLiteral("above.js"), frame.depth) + cr
+        + markup(shared.hbodyend);
+    before += markup(shared.body4) + cr;
     QString& after = page.after;
-    after = markup(run.body5) + cr;
-    after += markup(run.fbody) + cr + includeScript(QStringLiteral("below.js"), frame.depth) + cr + markup(run.fbodyend)
-        + cr;
-    after += markup(frame.depth > 0 ? run.Create2 : run.create) + cr;
-    after += markup(run.body6);
+    after = markup(shared.body5) + cr;
+    after += markup(shared.fbody) + cr + includeScript(QStringLiteral("below.js"), frame.depth) + cr
+        + markup(shared.fbodyend) + cr;
+    after += markup(frame.depth > 0 ? shared.Create2 : shared.create) + cr;
+    after += markup(shared.body6);
     return page;
 }
 
@@ -191,7 +192,7 @@ QString assemble(const SiteRun& run, const Frame& frame)
 
 } // namespace PageTemplate
 
-bool SiteRun::loadCustom()
+bool SiteRun::loadCustom(PageFrame& frame) const
 {
     QString text;
     if (project().prefs.BasicBox) {
@@ -218,10 +219,10 @@ bool SiteRun::loadCustom()
         // The run goes on with the built-in template; the project keeps the merchant's choice, so the message comes
         // again with every build until the template is mended or another is chosen.
         notifier().message(PageTemplate::missingPlaceholdersMessage());
-        PageTemplate::store(*this, PageTemplate::cut(PageTemplate::builtIn()));
+        PageTemplate::store(frame, PageTemplate::cut(PageTemplate::builtIn()));
         return false;
     }
-    PageTemplate::store(*this, segments);
+    PageTemplate::store(frame, segments);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 
 class QRegularExpression;
+struct PageFrame;
 struct SiteRun;
 
 /**
@@ -40,12 +41,12 @@ Segments cut(const QString& text);
 bool accepts(const Segments& segments);
 // A template file's text: UTF-8 when it is valid UTF-8, else Windows-1252 (decodeForeignText).
 QString decodeText(const QByteArray& bytes);
-// Stores a cut into the run's body1..body7.
-void store(SiteRun& run, const Segments& segments);
+// Stores a cut into a page frame's body1..body7.
+void store(PageFrame& frame, const Segments& segments);
 // The nine-line message shown for a template that lacks its placeholders.
 QString missingPlaceholdersMessage();
 
-// One page's own pieces; the segments, head block, wrappers and logo bar come from the run.
+// One page's own pieces; the segments, head block, wrappers and logo bar come from the run's frame.
 struct Frame {
     QString title; // the title slot
     QString beforeHead; // scripts that stand before the head block (the search page)

@@ -95,7 +95,6 @@ const BuildContext& SiteRun::context() const
         return *values;
     // Made afresh at each read, so that a writer called on its own sees the project as it stands.
     m_projectValues = BuildContext::ofProject(project());
-    m_projectValues.bodyTag = bodyTag;
     return m_projectValues;
 }
 

@@ -3,6 +3,7 @@
 #include "model/ButtonImages.h"
 #include "model/Product.h"
 #include "sitekit/BuildContext.h"
+#include "sitekit/PageFrame.h"
 #include "sitekit/ProjectSettings.h"
 #include "sitekit/SiteOutput.h"
 
@@ -139,7 +140,7 @@ struct SiteRun {
     // none for a writer called on its own.
     std::optional<BuildContext> values;
     // What the writers read: the run's values, or for a writer called on its own the project's values as they stand
-    // now (made afresh at each read, with the body tag that writer made).
+    // now (made afresh at each read).
     const BuildContext& context() const;
     // A text that is the same on every page of a run: `make`'s text, kept in the run's values under name with the
     // values it is made from and made anew when one of them differs. For a writer called on its own, and for a text
@@ -239,24 +240,10 @@ struct SiteRun {
     CheckoutStamp checkoutPage;
 
     // ---- The page frame the run makes for its pages (makePageFrame)
-    // The pieces of the template cut at its placeholders (loadCustom), the head (CreateHead), the wrappers of the
-    // above, below and description texts (htmlformat), the navigation bar of the index pages and of the pages one
-    // folder down (CreateBar), the column heading row of the index table (CreateTopicsLine), the colour attributes of
-    // the heading and totals rows, and the body tags.
-    QString body1, body2, body3, body4, body5, body6, body7;
-    QString headHTML;
-    QString hbody, hbodyend; // the text above the table
-    QString fbody, fbodyend; // the text below it
-    QString rbody, rbodyend; // a product's description
-    QString create; // the navigation bar of the index pages
-    QString Create2; // the same for the pages one folder down
-    QString titleBGText; // "bgcolor=\"#...\" " for the heading rows, or ""
-    QString ThemeTotalBGString; // " bgcolor=\"#...\" " for the totals rows, or ""
-    QString topicline;
-    QString BodyField1; // the body tag of the individual product pages (CreateBodyIndivid)
-    // The body tag of the index, cart and checkout pages that a writer called on its own made (a run with values
-    // keeps its own there, values->bodyTag).
-    QString bodyTag;
+    // The template's segments, the head, the text wrappers, the logo bars, the heading rows and the body tags that
+    // every page writer reads (sitekit/PageFrame.h): made once the settings are known and stored here by the driver;
+    // the writers of the body tags and of the index table's heading row make those again as the run goes on.
+    PageFrame frame;
 
     // ---- The buttons
     // The button images copied into the output folder in the current phase of the run, one flag a button image (the
@@ -348,27 +335,32 @@ struct SiteRun {
     QString SetSCDesc(const QString& name, const QString& option, const QString& sdesc, const QString& path,
         int globalIndex = -1) const;
 
-    // Page template: cut the chosen template into body1..body7 and strip a custom template's body tag.
+    // What makes the page frame (makePageFrame), each from the run's settings.
+    // Page template: cut the chosen template into frame's body1..body7 and strip a custom template's body tag.
     // loadCustom returns false when the template lacked its placeholders (the built-in one's pieces stand in for
-    // this run) or could not be read (the pieces stay as they were).
-    bool loadCustom();
+    // this run) or could not be read (frame's segments stay as they were).
+    bool loadCustom(PageFrame& frame) const;
     QString createbodycustom1(const QString& text) const;
 
-    // Text block formatting: the opening and closing wrappers of the above, below and description texts (hbody,
-    // fbody, rbody and their ends).
-    void htmlformat();
+    // Text block formatting: the opening and closing wrappers of the above, below and description texts (frame's
+    // hbody, fbody, rbody and their ends).
+    void htmlformat(PageFrame& frame) const;
     static QString SetFontSize(int size);
 
-    // Page head, body tags and the style-sheet link.
-    void CreateHead();
-    void createBody();
-    void CreateBodyIndivid();
-    void CreateBodyNoJS();
-    QString CreateBodyCustom(const QString& call, const QString& tag) const;
+    // The page head (headHTML) and the style-sheet link.
+    QString CreateHead() const;
     static QString CreateCSSlinkHead(int level);
+    // The body tags, made again for each kind of page as the run writes it (the run's frame, or a frame being
+    // made), into frame.bodyTag (createBody, CreateBodyNoJS) and frame.BodyField1 (CreateBodyIndivid); a custom
+    // template's own body tag (PageFrame::CreateBodyCustom) takes the generated one's place. A tag that cannot be made
+    // is reported and the one before stays.
+    void createBody(PageFrame& frame) const;
+    void CreateBodyIndivid(PageFrame& frame) const;
+    void CreateBodyNoJS(PageFrame& frame) const;
 
-    // The column heading rows: of the index table (into topicline) and of the cart and checkout tables.
-    void CreateTopicsLine();
+    // The column heading rows: of the index table (for frame.topicline; frame's rows when they cannot be made) and
+    // of the cart and checkout tables.
+    QString CreateTopicsLine() const;
     QString CreateTopicsLineCheckout(int kind) const;
 
     // Include scripts "includes/above.js" and "includes/below.js", and the site style sheet "KVRDefault.css": made

@@ -100,20 +100,20 @@ void buildBlock(const BlockLook& look)
 
 } // namespace
 
-void SiteRun::htmlformat()
+void SiteRun::htmlformat(PageFrame& frame) const
 {
-    fbody.clear();
-    fbodyend.clear();
-    hbody.clear();
-    hbodyend.clear();
-    rbody.clear();
-    rbodyend.clear();
+    frame.fbody.clear();
+    frame.fbodyend.clear();
+    frame.hbody.clear();
+    frame.hbodyend.clear();
+    frame.rbody.clear();
+    frame.rbodyend.clear();
     buildBlock({ project().prefs.FFr, project().prefs.Fa, project().prefs.FFt, project().prefs.Fs, project().prefs.FB,
-        project().prefs.FI, project().prefs.FU, project().shoppingcart.CssB, fbody, fbodyend });
+        project().prefs.FI, project().prefs.FU, project().shoppingcart.CssB, frame.fbody, frame.fbodyend });
     buildBlock({ project().prefs.Hfr, project().prefs.Ha, project().prefs.Hft, project().prefs.Hs, project().prefs.HB,
-        project().prefs.HI, project().prefs.HU, project().shoppingcart.CssA, hbody, hbodyend });
+        project().prefs.HI, project().prefs.HU, project().shoppingcart.CssA, frame.hbody, frame.hbodyend });
     buildBlock({ project().prefs.Rfr, project().prefs.Ra, project().prefs.rft, project().prefs.Rs, project().prefs.rb,
-        project().prefs.RI, project().prefs.RU, project().shoppingcart.CssD, rbody, rbodyend });
+        project().prefs.RI, project().prefs.RU, project().shoppingcart.CssD, frame.rbody, frame.rbodyend });
 }
 
 QString SiteRun::SetFontSize(int size)

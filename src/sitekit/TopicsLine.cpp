@@ -35,7 +35,7 @@ bool captionShown(const SiteRun& run, const QString& caption)
 
 } // namespace
 
-void SiteRun::CreateTopicsLine()
+QString SiteRun::CreateTopicsLine() const
 {
     try {
         const QString& cr = App.KCr;
@@ -69,9 +69,10 @@ void SiteRun::CreateTopicsLine()
                 + bold(project().prefs.title5field) + QStringLiteral("</td>") + cr;
         }
         text += QStringLiteral("</tr>") + cr + context().rowLineEnd;
-        topicline = text;
+        return text;
     } catch (...) {
         notifier().message(QStringLiteral("Error in CreateTopicLine"));
+        return frame.topicline;
     }
 }
 
@@ -79,7 +80,7 @@ QString SiteRun::CreateTopicsLineCheckout(int kind) const
 {
     try {
         const QString& cr = App.KCr;
-        const QString& bg = titleBGText;
+        const QString& bg = frame.titleBGText;
         const auto cell = [&](const QString& attributes, const QString& content) {
             return QStringLiteral("<td ") + bg + attributes + QStringLiteral(">") + content + QStringLiteral("</td>")
                 + cr;

@@ -1,8 +1,10 @@
 #include "DriverFixture.h"
+#include "sitekit/PageTemplate.h"
 #include "sitekit/PayPalLinks.h"
 #include "support/TestRun.h"
 
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include "support/ProductLists.h"
 
@@ -63,9 +65,9 @@ TEST_F(IndexPageTest, IndexHeadingColumns)
         prefs.BevelPayPal = c.payPal;
         shoppingcart.searchbox = c.search;
         shoppingcart.SingleOptionPulldown = c.pullDown;
-        testRun().topicline = QStringLiteral("old");
-        testRun().CreateTopicsLine();
-        const QString& rows = testRun().topicline;
+        testRun().frame.topicline = QStringLiteral("old");
+        testRun().frame.topicline = testRun().CreateTopicsLine();
+        const QString& rows = testRun().frame.topicline;
         EXPECT_TRUE(
             rows.contains(QStringLiteral("<tr class=\"TopicLine\"><td colspan=\"%1\"><b>Click</b>").arg(c.caption)));
         EXPECT_EQ(titles(rows), c.titles);
@@ -96,16 +98,54 @@ TEST_F(IndexPageTest, ThumbnailCaptionOnlyWherePicturesAre)
         prefs.TextindexClick = QString::fromUtf8(c.caption);
         shoppingcart.CreateHTMLOnly = c.htmlOnly;
         prefs.products = { productNamed(QString(), QString::fromUtf8(c.path)) };
-        testRun().CreateTopicsLine();
-        EXPECT_EQ(testRun().topicline.contains(QStringLiteral("TopicLine")), c.shown)
-            << testRun().topicline.toStdString();
-        EXPECT_TRUE(testRun().topicline.contains(QStringLiteral("<b>T1</b>")));
+        testRun().frame.topicline = testRun().CreateTopicsLine();
+        EXPECT_EQ(testRun().frame.topicline.contains(QStringLiteral("TopicLine")), c.shown)
+            << testRun().frame.topicline.toStdString();
+        EXPECT_TRUE(testRun().frame.topicline.contains(QStringLiteral("<b>T1</b>")));
     }
+}
+
+// The page frame comes from the settings alone: nothing of the frame the run held before stays in it, so a switch
+// turned off, a logo bar not wanted or a template that cannot be read leave those texts empty.
+TEST_F(IndexPageTest, PageFrameIsMadeFromTheSettingsAlone)
+{
+    PageFrame earlier;
+    for (QString* field : { &earlier.body1, &earlier.body2, &earlier.body6, &earlier.headHTML, &earlier.hbody,
+             &earlier.fbodyend, &earlier.create, &earlier.Create2, &earlier.titleBGText, &earlier.ThemeTotalBGString })
+        *field = QStringLiteral("[earlier]");
+    prefs.TitleBGBox = true;
+    prefs.TitleBG = QStringLiteral("AB\"CD");
+    shoppingcart.ThemeTotalBG = true;
+    shoppingcart.ThemeTotalBGColor = QStringLiteral("123456");
+    prefs.BasicBox = true;
+    prefs.LogoPop = QStringLiteral("0");
+    testRun().frame = earlier;
+    PageFrame frame = makePageFrame(testRun());
+    EXPECT_EQ(frame.titleBGText, QStringLiteral("bgcolor=\"#AB&quot;CD\" "));
+    EXPECT_EQ(frame.ThemeTotalBGString, QStringLiteral(" bgcolor=\"#123456\" "));
+    EXPECT_EQ(frame.body1, PageTemplate::cut(PageTemplate::builtIn()).body1);
+    EXPECT_EQ(frame.headHTML, testRun().CreateHead());
+    EXPECT_TRUE(frame.create.contains(QStringLiteral("<img src=\"wcreated.jpg\"")));
+    EXPECT_TRUE(frame.Create2.contains(QStringLiteral("<img src=\"../wcreated.jpg\"")));
+    EXPECT_EQ(testRun().frame.body1, QStringLiteral("[earlier]")); // the run's frame is the driver's to replace
+
+    QTemporaryDir folder; // a folder where the template should be: it cannot be read as one
+    prefs.TitleBGBox = false;
+    shoppingcart.ThemeTotalBG = false;
+    prefs.BasicBox = false;
+    prefs.CustomBox = true;
+    prefs.CustomPathField = folder.path();
+    prefs.LogoPop = QStringLiteral("1");
+    frame = makePageFrame(testRun());
+    EXPECT_EQ(testNotifier().messages.size(), 1);
+    for (const QString* field : { &frame.body1, &frame.body2, &frame.body6, &frame.create, &frame.Create2,
+             &frame.titleBGText, &frame.ThemeTotalBGString })
+        EXPECT_TRUE(field->isEmpty()) << field->toStdString();
 }
 
 TEST_F(IndexPageTest, CartAndCheckoutHeadings)
 {
-    testRun().titleBGText = QStringLiteral("bgcolor=\"#ABCDEF\" ");
+    testRun().frame.titleBGText = QStringLiteral("bgcolor=\"#ABCDEF\" ");
     shoppingcart.searchbox = true;
     prefs.Comments = true;
     struct Case {

@@ -63,8 +63,8 @@ protected:
     void SetUp() override
     {
         DriverTest::SetUp();
-        testRun().rbody = QStringLiteral("<p>");
-        testRun().rbodyend = QStringLiteral("</p>");
+        testRun().frame.rbody = QStringLiteral("<p>");
+        testRun().frame.rbodyend = QStringLiteral("</p>");
         prefs.dollars = QStringLiteral("$");
         prefs.scdesc = 0;
         prefs.PopupMenu1 = 0;

@@ -55,10 +55,10 @@ protected:
         App.KCr = QStringLiteral("\r");
         prefs.outputFolder = m_dir.path();
         prefs.BasicBox = true;
-        testRun().loadCustom();
-        testRun().CreateHead();
+        testRun().loadCustom(testRun().frame);
+        testRun().frame.headHTML = testRun().CreateHead();
         prefs.titlefield = QStringLiteral("My Store");
-        testRun().bodyTag = QStringLiteral("<body>");
+        testRun().frame.bodyTag = QStringLiteral("<body>");
         prefs.BI.fill(true);
         prefs.SI.fill(true);
         prefs.phpto = QStringLiteral("merchant@example.com");

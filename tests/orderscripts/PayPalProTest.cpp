@@ -17,7 +17,7 @@ const QStringList kPages { QStringLiteral("constants.php"), QStringLiteral("Call
 TEST_F(PayPalProTest, WritesTheSixPagesReplacingOldOnesWithLineFeedsOnly)
 {
     ASSERT_TRUE(write(path(QStringLiteral("constants.php")), QStringLiteral("old text that is longer than the new")));
-    testRun().body6 = QStringLiteral("</body></html>  \r\r");
+    testRun().frame.body6 = QStringLiteral("</body></html>  \r\r");
     ShoppingcartProcessing::CreatePayPalProPHP(testRun());
     EXPECT_EQ(testNotifier().messages, QStringList());
     for (const QString& name : kPages) {

@@ -44,12 +44,12 @@ protected:
     {
         KitTest::SetUp();
         prefs.BasicBox = true;
-        testRun().loadCustom();
+        testRun().loadCustom(testRun().frame);
         for (QString* code : { &prefs.FFr, &prefs.Fa, &prefs.FFt, &prefs.Fs, &prefs.Hfr, &prefs.Ha, &prefs.Hft,
                  &prefs.Hs, &prefs.Rfr, &prefs.Ra, &prefs.rft, &prefs.Rs })
             *code = QStringLiteral("0");
-        testRun().htmlformat();
-        testRun().CreateHead();
+        testRun().htmlformat(testRun().frame);
+        testRun().frame.headHTML = testRun().CreateHead();
         prefs.titlefield = QStringLiteral("My Store");
         prefs.BGColor = QStringLiteral("FFFFFF");
         prefs.TextPrefColor = QStringLiteral("000000");
@@ -176,11 +176,35 @@ TEST_F(EmailAFriendTest, PagesAreFramedLikeEveryPageOneFolderDown)
     EXPECT_FALSE(sent.contains(QStringLiteral("/*cart*/")));
     EXPECT_TRUE(form.contains(QStringLiteral("<form action=\"SentMe.php\" method=\"POST\">")));
     // the body tag without onload is left for the cart pages that follow
-    EXPECT_EQ(testRun().bodyTag, QStringLiteral("<body class=\"BodyHtml\" bgcolor=\"#FFFFFF\" text=\"#000000\">\r"));
+    EXPECT_EQ(
+        testRun().frame.bodyTag, QStringLiteral("<body class=\"BodyHtml\" bgcolor=\"#FFFFFF\" text=\"#000000\">\r"));
 
     prefs.outputFolder = out(QStringLiteral("nowhere"));
     testRun().EmailAFriendpage();
     EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("error in EmailAFriendPage") });
+}
+
+// A run with values of its own (a build's, the cart pages') frames the pages with the body tag it made, as a run
+// without does: the tag is the frame's, not kept apart with the values.
+TEST_F(EmailAFriendTest, ARunWithValuesFramesItsPagesWithTheBodyTagItMade)
+{
+    const QString tag = QStringLiteral("<body class=\"BodyHtml\" bgcolor=\"#ABCDEF\" text=\"#000000\">\r");
+    prefs.BGColor = QStringLiteral("ABCDEF");
+    for (const bool withValues : { false, true }) {
+        SCOPED_TRACE(withValues ? "with values" : "without values");
+        std::optional<TestRunValues> values;
+        if (withValues)
+            values.emplace(BuildContext::ofProject(liveProject()));
+        testRun().frame.bodyTag = QStringLiteral("<body earlier>");
+        testRun().EmailAFriendpage();
+        EXPECT_TRUE(testNotifier().messages.isEmpty());
+        EXPECT_EQ(testRun().frame.bodyTag, tag);
+        for (const char* page : { "pages/EmailMe.php", "pages/SentMe.php" }) {
+            const QString text = read(QLatin1String(page));
+            EXPECT_TRUE(text.contains(tag)) << page;
+            EXPECT_FALSE(text.contains(QStringLiteral("earlier"))) << page;
+        }
+    }
 }
 
 TEST_F(EmailAFriendTest, BackgroundImageIsAddressedFromThePagesFolder)
@@ -191,7 +215,7 @@ TEST_F(EmailAFriendTest, BackgroundImageIsAddressedFromThePagesFolder)
     testRun().EmailAFriendpage();
     EXPECT_TRUE(read(QStringLiteral("pages/EmailMe.php")).contains(QStringLiteral(" background=\"../bg.gif\"")));
     EXPECT_TRUE(read(QStringLiteral("pages/SentMe.php")).contains(QStringLiteral(" background=\"../bg.gif\"")));
-    EXPECT_TRUE(testRun().bodyTag.contains(QStringLiteral(" background=\"bg.gif\"")));
+    EXPECT_TRUE(testRun().frame.bodyTag.contains(QStringLiteral(" background=\"bg.gif\"")));
 }
 
 TEST_F(EmailAFriendTest, GeneratedPhpPassesTheLinter)

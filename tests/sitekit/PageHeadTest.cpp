@@ -14,15 +14,15 @@ protected:
 TEST_F(PageHeadTest, HeadBlock)
 {
     const QString charset = QStringLiteral("<META HTTP-EQUIV=\"content-type\" CONTENT=\"text/html; charset=utf-8\">");
-    testRun().CreateHead();
-    EXPECT_EQ(testRun().headHTML, charset);
+    testRun().frame.headHTML = testRun().CreateHead();
+    EXPECT_EQ(testRun().frame.headHTML, charset);
 
     prefs.KeywordsField = QStringLiteral("shoes, \"red\" socks");
     prefs.DescriptionField = QStringLiteral("Tom & Jerry's <shop>");
     prefs.JSProtect = true;
     shoppingcart.CSSbox = true;
-    testRun().CreateHead();
-    EXPECT_EQ(testRun().headHTML,
+    testRun().frame.headHTML = testRun().CreateHead();
+    EXPECT_EQ(testRun().frame.headHTML,
         QStringLiteral("<meta name=\"keywords\" content=\"shoes, &quot;red&quot; socks\">\r"
                        "<meta name=\"description\" content=\"Tom &amp; Jerry&#39;s &lt;shop&gt;\">\r"
                        "<META HTTP-EQUIV=\"imagetoolbar\" CONTENT=\"no\">\r"
@@ -71,21 +71,21 @@ TEST_F(PageHeadTest, BodyTags)
         prefs.BevelPayPal = c.payPal;
         shoppingcart.bevelGoogle = c.google;
         shoppingcart.PayPalAlt2 = c.alt2;
-        testRun().createBody();
-        EXPECT_EQ(testRun().bodyTag, QLatin1String(c.index));
+        testRun().createBody(testRun().frame);
+        EXPECT_EQ(testRun().frame.bodyTag, QLatin1String(c.index));
         if (c.individual) {
-            testRun().CreateBodyIndivid();
-            EXPECT_EQ(testRun().BodyField1, QLatin1String(c.individual));
-            testRun().CreateBodyNoJS();
-            EXPECT_EQ(testRun().bodyTag, QLatin1String(c.noJs));
+            testRun().CreateBodyIndivid(testRun().frame);
+            EXPECT_EQ(testRun().frame.BodyField1, QLatin1String(c.individual));
+            testRun().CreateBodyNoJS(testRun().frame);
+            EXPECT_EQ(testRun().frame.bodyTag, QLatin1String(c.noJs));
         }
     }
     prefs.BGColor = QStringLiteral("FFFFFF");
     prefs.LinkColor.clear();
     prefs.VLinkColor = QStringLiteral("111111");
     prefs.ALinkColor = QStringLiteral("222222");
-    testRun().CreateBodyNoJS();
-    EXPECT_EQ(testRun().bodyTag,
+    testRun().CreateBodyNoJS(testRun().frame);
+    EXPECT_EQ(testRun().frame.bodyTag,
         QStringLiteral("<body class=\"BodyHtml\" bgcolor=\"#FFFFFF\" text=\"#000000\" "
                        "vlink=\"#111111\" Alink=\"#222222\">\r"));
 }
@@ -97,18 +97,18 @@ TEST_F(PageHeadTest, BackgroundImageIsCopiedAndNamed)
     ASSERT_TRUE(writeFile(image, "GIF89a-new"));
     ASSERT_TRUE(writeFile(out(QStringLiteral("paper bg.gif")), "old"));
     prefs.BGIMagePath = image;
-    testRun().createBody();
-    EXPECT_TRUE(testRun().bodyTag.contains(QStringLiteral(" background=\"paper bg.gif\"")));
-    testRun().CreateBodyIndivid();
-    EXPECT_TRUE(testRun().BodyField1.contains(QStringLiteral(" background=\"../paper bg.gif\"")));
+    testRun().createBody(testRun().frame);
+    EXPECT_TRUE(testRun().frame.bodyTag.contains(QStringLiteral(" background=\"paper bg.gif\"")));
+    testRun().CreateBodyIndivid(testRun().frame);
+    EXPECT_TRUE(testRun().frame.BodyField1.contains(QStringLiteral(" background=\"../paper bg.gif\"")));
     EXPECT_EQ(readBytes(QStringLiteral("paper bg.gif")), QByteArray("GIF89a-new"));
     EXPECT_TRUE(testNotifier().messages.isEmpty());
 
     // a path whose folder does not exist cannot be resolved: the tag keeps its earlier value
     prefs.BGIMagePath = QStringLiteral("/no/such/folder/bg.gif");
-    const QString before = testRun().bodyTag;
-    testRun().createBody();
-    EXPECT_EQ(testRun().bodyTag, before);
+    const QString before = testRun().frame.bodyTag;
+    testRun().createBody(testRun().frame);
+    EXPECT_EQ(testRun().frame.bodyTag, before);
     EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("Error on CreateBody") });
 }
 
@@ -137,20 +137,21 @@ TEST_F(PageHeadTest, CustomTemplateBodyMerge)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        testRun().body2 = QString::fromUtf8(c.body2);
-        EXPECT_EQ(testRun().CreateBodyCustom(QLatin1String(c.call), QStringLiteral("<GEN>")), QLatin1String(c.merged));
+        testRun().frame.body2 = QString::fromUtf8(c.body2);
+        EXPECT_EQ(
+            testRun().frame.CreateBodyCustom(QLatin1String(c.call), QStringLiteral("<GEN>")), QLatin1String(c.merged));
     }
 
     // the builders merge only with a custom template in use
-    testRun().body2 = QStringLiteral("<body class=t>");
-    testRun().createBody();
-    EXPECT_TRUE(testRun().bodyTag.startsWith(QStringLiteral("<body class=\"BodyHtml\"")));
+    testRun().frame.body2 = QStringLiteral("<body class=t>");
+    testRun().createBody(testRun().frame);
+    EXPECT_TRUE(testRun().frame.bodyTag.startsWith(QStringLiteral("<body class=\"BodyHtml\"")));
     prefs.CustomBox = true;
     prefs.CustomPathField = QStringLiteral("/t.html");
-    testRun().createBody();
-    EXPECT_EQ(testRun().bodyTag, QStringLiteral("<body onload=\"initValues();\" class=t>"));
-    testRun().CreateBodyNoJS();
-    EXPECT_EQ(testRun().bodyTag, QStringLiteral("<body onload=\"\" class=t>"));
+    testRun().createBody(testRun().frame);
+    EXPECT_EQ(testRun().frame.bodyTag, QStringLiteral("<body onload=\"initValues();\" class=t>"));
+    testRun().CreateBodyNoJS(testRun().frame);
+    EXPECT_EQ(testRun().frame.bodyTag, QStringLiteral("<body onload=\"\" class=t>"));
 }
 
 TEST(CreateCSSlinkHead, Levels)

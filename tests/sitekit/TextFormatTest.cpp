@@ -14,10 +14,10 @@ protected:
 
 TEST_F(TextFormatTest, FactorySettingsGiveParagraphs)
 {
-    testRun().htmlformat();
-    for (const QString* open : { &testRun().fbody, &testRun().hbody, &testRun().rbody })
+    testRun().htmlformat(testRun().frame);
+    for (const QString* open : { &testRun().frame.fbody, &testRun().frame.hbody, &testRun().frame.rbody })
         EXPECT_EQ(*open, QStringLiteral("<p>"));
-    for (const QString* close : { &testRun().fbodyend, &testRun().hbodyend, &testRun().rbodyend })
+    for (const QString* close : { &testRun().frame.fbodyend, &testRun().frame.hbodyend, &testRun().frame.rbodyend })
         EXPECT_EQ(*close, QStringLiteral("</p>"));
 }
 
@@ -61,12 +61,12 @@ TEST_F(TextFormatTest, AboveTextLooks)
         prefs.HI = c.i;
         prefs.HU = c.u;
         shoppingcart.CssA = QLatin1String(c.cssClass);
-        testRun().htmlformat();
-        EXPECT_EQ(testRun().hbody, QLatin1String(c.open));
-        EXPECT_EQ(testRun().hbodyend, QLatin1String(c.close));
+        testRun().htmlformat(testRun().frame);
+        EXPECT_EQ(testRun().frame.hbody, QLatin1String(c.open));
+        EXPECT_EQ(testRun().frame.hbodyend, QLatin1String(c.close));
         // the other two blocks keep their own look
-        EXPECT_EQ(testRun().fbody, QStringLiteral("<p>"));
-        EXPECT_EQ(testRun().rbodyend, QStringLiteral("</p>"));
+        EXPECT_EQ(testRun().frame.fbody, QStringLiteral("<p>"));
+        EXPECT_EQ(testRun().frame.rbodyend, QStringLiteral("</p>"));
     }
 }
 
@@ -76,12 +76,12 @@ TEST_F(TextFormatTest, EachBlockReadsItsOwnSettings)
     prefs.FI = true;
     prefs.Rfr = QStringLiteral("8");
     shoppingcart.CssD = QStringLiteral("desc");
-    testRun().htmlformat();
-    EXPECT_EQ(testRun().fbody, QStringLiteral("<H4><i>"));
-    EXPECT_EQ(testRun().fbodyend, QStringLiteral("</i></H4>"));
-    EXPECT_EQ(testRun().hbody, QStringLiteral("<p>"));
-    EXPECT_EQ(testRun().rbody, QStringLiteral("<SPAN CLASS=\"desc\" >"));
-    EXPECT_EQ(testRun().rbodyend, QStringLiteral("</SPAN>"));
+    testRun().htmlformat(testRun().frame);
+    EXPECT_EQ(testRun().frame.fbody, QStringLiteral("<H4><i>"));
+    EXPECT_EQ(testRun().frame.fbodyend, QStringLiteral("</i></H4>"));
+    EXPECT_EQ(testRun().frame.hbody, QStringLiteral("<p>"));
+    EXPECT_EQ(testRun().frame.rbody, QStringLiteral("<SPAN CLASS=\"desc\" >"));
+    EXPECT_EQ(testRun().frame.rbodyend, QStringLiteral("</SPAN>"));
 }
 
 TEST(SetFontSize, Table)

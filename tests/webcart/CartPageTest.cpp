@@ -156,8 +156,8 @@ TEST_F(CartPage, ShippingOptionsTable)
 
 TEST_F(CartPage, BothPagesAreWrittenAndAFailureIsReported)
 {
-    testRun().body1 = QStringLiteral("<title>");
-    testRun().body7 = QStringLiteral("</title>");
+    testRun().frame.body1 = QStringLiteral("<title>");
+    testRun().frame.body7 = QStringLiteral("</title>");
     CreateShoppingCartPage(testRun(), true);
     CreateShoppingCartPage(testRun(), false);
     EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
@@ -176,8 +176,8 @@ TEST_F(CartPage, BothPagesAreWrittenAndAFailureIsReported)
 // twice for one page.
 TEST_F(CartPage, AMissingCustomPictureIsReportedOncePerPage)
 {
-    testRun().body1 = QStringLiteral("<title>");
-    testRun().body7 = QStringLiteral("</title>");
+    testRun().frame.body1 = QStringLiteral("<title>");
+    testRun().frame.body7 = QStringLiteral("</title>");
     const int theme = ButtonsForCart.CurrentTheme;
     const QString custom = ButtonsForCart.customImage(ButtonImage::EmptyCart);
     ButtonsForCart.CurrentTheme = 6; // the custom pictures

@@ -26,9 +26,9 @@ protected:
     {
         KitTest::SetUp();
         prefs.BasicBox = true;
-        testRun().loadCustom();
-        testRun().CreateHead();
-        testRun().CreateBodyNoJS();
+        testRun().loadCustom(testRun().frame);
+        testRun().frame.headHTML = testRun().CreateHead();
+        testRun().CreateBodyNoJS(testRun().frame);
         prefs.titlefield = QStringLiteral("My Store");
         prefs.TextViewIndex = QStringLiteral("Back to \"index\"");
         prefs.TypePop = 1;
