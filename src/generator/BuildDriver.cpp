@@ -457,7 +457,7 @@ QString BuildRun::pageContent(int pageIndex, bool& cancelledInRows)
             return QString();
         }
         html += CreateFormLine(m_run, int(i));
-        ++m_run.CurrentOptionNum;
+        ++m_run.counters.CurrentOptionNum;
     }
     // A Cancel or a failed write during the last row stops the build before the page, as during any other.
     if (cancelled()) {
@@ -485,7 +485,7 @@ bool BuildRun::writeIndexPage(int pageIndex)
     // The page's cart script and price list. The script numbers the items and rows from the running numbers
     // without advancing them; the rows written next advance them and so get the same numbers.
     m_run.CheckDollar();
-    m_run.CurrentCost = 0;
+    m_run.counters.CurrentCost = 0;
     CreateJavaScript(m_run);
     // The script uses the sign without the euro sign; the rows show it as the merchant typed it.
     m_run.values->currencySign = m_dollarsAsTyped;
@@ -537,8 +537,8 @@ BuildOutcome BuildRun::execute()
     m_run.productsWritten = 0;
     // Every build starts from the same stripe, so its pages depend only on the project; nor does a build without
     // products hand the previous build's cart script on to its e-mail-a-friend page.
-    m_run.ColorCurrentRow = false;
-    m_run.ColorCurrentRowIND = false;
+    m_run.counters.ColorCurrentRow = false;
+    m_run.counters.ColorCurrentRowIND = false;
     m_run.JStext.clear();
 
     // The build writes its pictures into these two folders: the products' own pictures must not be there.
@@ -566,7 +566,7 @@ BuildOutcome BuildRun::execute()
     const qsizetype count = m_run.products.size();
     m_run.tempcount.clear();
     m_run.priceEntries.clear();
-    m_run.CookieCurNum = 0;
+    m_run.counters.CookieCurNum = 0;
     if (count > 0) {
         if (cancelled())
             return BuildOutcome::Cancelled;

@@ -31,7 +31,7 @@ void CreateJavaScript(SiteRun& run)
     try {
         run.priceEntries.clear();
         run.tempcount.clear();
-        run.lastselectedoption = 0;
+        run.counters.lastselectedoption = 0;
 
         const qsizetype count = run.products.size();
         if (count == 0)
@@ -76,7 +76,7 @@ void CreateJavaScript(SiteRun& run)
 
         // The order scripts' price rules learn what this page sells: entry k of a product is item number (its
         // first number + k), as the cart script numbers them.
-        int number = run.TempStartNumber;
+        int number = run.counters.TempStartNumber;
         int entry = 0;
         for (qsizetype p = 0; p < run.tempcount.size(); ++p) {
             const int rows = run.tempcount.at(p);

@@ -160,11 +160,12 @@ namespace {
         return { own.name, own.cost, own.shipping, true };
     }
 
-    QString stripe(SiteRun& run)
+    // The next row's stripe attribute, turning the product pages' stripe in `counters`.
+    QString stripe(const SiteRun& run, SiteRun::RowCounters& counters)
     {
         if (!run.project().shoppingcart.ThemeStripe)
             return QString();
-        bool& toggle = run.ColorCurrentRowIND;
+        bool& toggle = counters.ColorCurrentRowIND;
         const QString& colour
             = toggle ? run.project().shoppingcart.ThemeStripeColor1 : run.project().shoppingcart.ThemeStripeColor2;
         toggle = !toggle;
@@ -230,11 +231,11 @@ namespace {
     {
         const QString& cr = App.KCr;
         const int rows = listAt(run.tempcount, p);
-        const int start = run.TempStartNumber;
-        const int optionNum = run.CurrentOptionNum;
+        const int start = run.counters.TempStartNumber;
+        const int optionNum = run.counters.CurrentOptionNum;
         const QString currency = run.context().currencySign;
         if (run.project().shoppingcart.SingleOptionPulldown) {
-            const QString s = stripe(run);
+            const QString s = stripe(run, run.counters);
             static const QString select = QLatin1String("document.form.") + QLatin1String(CartForm::kPulldownSelect);
             html.reserve(html.size() + 4096);
             fw::append(html, QLatin1String("<tr><td"), s, QLatin1String(" colspan=\"2\" nowrap>"),
@@ -269,7 +270,7 @@ namespace {
             return;
         }
         for (int j = 0; j < rows; ++j) {
-            const QString s = stripe(run);
+            const QString s = stripe(run, run.counters);
             const int e = first + j;
             const PriceEntry& entry = listAt(run.priceEntries, e);
             const Option option = optionData(run, p, entry);
@@ -345,7 +346,7 @@ namespace {
 
 QString CreateJSBody(SiteRun& run, int i)
 {
-    run.ColorCurrentRowIND = false;
+    run.counters.ColorCurrentRowIND = false;
     const QString& cr = App.KCr;
     QString out;
     try {

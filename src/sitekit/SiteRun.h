@@ -202,13 +202,21 @@ struct SiteRun {
     QList<Product> products;
     // How many of `products` stand on the index pages already written: 0 while the index page is written.
     qsizetype productsWritten { 0 };
-    int TempStartNumber { 0 }; // cart item number of the next priced entry
-    int CurrentOptionNum { 0 }; // running product number in the form-control names
-    int CookieCurNum { 0 }; // per-item slot of the product pages' scripts
-    int CurrentCost { 0 }; // next entry of the page's cost and shipping lists
-    int lastselectedoption { 0 }; // first entry of the product row being written
-    bool ColorCurrentRow { false }; // stripe of the next priced index row; every build starts with the same stripe
-    bool ColorCurrentRowIND { false }; // the same for the product pages' rows
+    // The running numbers and stripes of the rows the build writes. The driver starts them (forBuild) and resets
+    // them where a page or a build begins; the row writers advance them through this record alone: the index rows
+    // (CreateFormLine) the item number, the entries and the index stripe, the product pages' order table
+    // (CreateJSBody) its own stripe, the driver the product number after each row. The cart scripts only read them,
+    // so they number the items and rows as the rows written next do.
+    struct RowCounters {
+        int TempStartNumber { 0 }; // cart item number of the next priced entry
+        int CurrentOptionNum { 0 }; // running product number in the form-control names
+        int CookieCurNum { 0 }; // per-item slot of the product pages' scripts
+        int CurrentCost { 0 }; // next entry of the page's cost and shipping lists
+        int lastselectedoption { 0 }; // first entry of the product row being written
+        bool ColorCurrentRow { false }; // stripe of the next priced index row; every build starts with the same one
+        bool ColorCurrentRowIND { false }; // the same for the product pages' rows
+    };
+    RowCounters counters;
 
     // ---- The index page's price list and script
     // Every entry of every product of the page in product order, and the count of entries of every product;

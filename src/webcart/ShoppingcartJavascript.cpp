@@ -238,8 +238,8 @@ namespace {
         restore.reserve(rowsMade * 200);
         lineTotal.reserve(rowsMade * 120);
         clause.reserve(rowsMade * 200);
-        int start = run.TempStartNumber;
-        int optionNum = run.CurrentOptionNum;
+        int start = run.counters.TempStartNumber;
+        int optionNum = run.counters.CurrentOptionNum;
         // The products before the first one hold the entries before its own.
         if (firstProduct > counts.size())
             throw std::out_of_range("cart script list");

@@ -47,8 +47,8 @@ void setPriceLists(const QList<QList<Entry>>& products)
         for (const Entry& e : entries)
             testRun().priceEntries << priceEntry(QString::fromUtf8(e.cost), QString::fromUtf8(e.ship), e.code);
     }
-    testRun().CurrentCost = 0;
-    testRun().lastselectedoption = 0;
+    testRun().counters.CurrentCost = 0;
+    testRun().counters.lastselectedoption = 0;
 }
 
 int count(const QString& text, const QString& what)
@@ -133,7 +133,7 @@ TEST_F(IndexRowsTest, RowSkeletonFollowsTheEntryCountAndTheLayoutSwitches)
         setPriceLists({ entries });
         ShoppingcartFrontEnd.descriptionAlignText = c.alignText;
         shoppingcart.SingleOptionPulldown = c.pullDown;
-        testRun().TempStartNumber = 10;
+        testRun().counters.TempStartNumber = 10;
 
         const QString row = CreateFormLine(testRun(), 0);
         EXPECT_TRUE(row.startsWith(QStringLiteral("<tr")));
@@ -147,9 +147,9 @@ TEST_F(IndexRowsTest, RowSkeletonFollowsTheEntryCountAndTheLayoutSwitches)
             EXPECT_TRUE(row.contains(QStringLiteral("<p>A mug</p>")));
         }
         // Counters: every entry priced once, each own-cart entry (or the pull-down as a whole) numbered.
-        EXPECT_EQ(testRun().CurrentCost, c.n);
-        EXPECT_EQ(testRun().lastselectedoption, c.n);
-        EXPECT_EQ(testRun().TempStartNumber, 10 + c.n);
+        EXPECT_EQ(testRun().counters.CurrentCost, c.n);
+        EXPECT_EQ(testRun().counters.lastselectedoption, c.n);
+        EXPECT_EQ(testRun().counters.TempStartNumber, 10 + c.n);
         EXPECT_EQ(count(row, QStringLiteral("<select name=\"Option00")), c.pullDown ? 1 : 0);
         EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
     }
@@ -183,13 +183,13 @@ TEST_F(IndexRowsTest, OutOfRangeIndexGivesNothingAndChangesNoCounter)
 {
     addProduct(QStringLiteral("Mug"), QStringLiteral("5"));
     setPriceLists({ { { "5", "0", 30 } } });
-    testRun().TempStartNumber = 3;
+    testRun().counters.TempStartNumber = 3;
     for (int i : { -1, 1 }) {
         SCOPED_TRACE(i);
         EXPECT_EQ(CreateFormLine(testRun(), i), QString());
-        EXPECT_EQ(testRun().CurrentCost, 0);
-        EXPECT_EQ(testRun().lastselectedoption, 0);
-        EXPECT_EQ(testRun().TempStartNumber, 3);
+        EXPECT_EQ(testRun().counters.CurrentCost, 0);
+        EXPECT_EQ(testRun().counters.lastselectedoption, 0);
+        EXPECT_EQ(testRun().counters.TempStartNumber, 3);
     }
     EXPECT_TRUE(testNotifier().messages.isEmpty());
 }
@@ -199,11 +199,11 @@ TEST_F(IndexRowsTest, ListsShorterThanTheCountFailTheRowWithoutMovingTheItemNumb
     addProduct(QStringLiteral("Mug"), QStringLiteral("5"));
     setPriceLists({ { { "5", "0", 30 } } });
     testRun().tempcount[0] = 2; // says two entries, the lists hold one
-    testRun().TempStartNumber = 3;
+    testRun().counters.TempStartNumber = 3;
     EXPECT_EQ(CreateFormLine(testRun(), 0), QString());
     EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("Error in CreateFormLine") });
-    EXPECT_EQ(testRun().TempStartNumber, 3);
-    EXPECT_EQ(testRun().lastselectedoption, 0);
+    EXPECT_EQ(testRun().counters.TempStartNumber, 3);
+    EXPECT_EQ(testRun().counters.lastselectedoption, 0);
 }
 
 TEST_F(IndexRowsTest, StripesAlternateOverPricedRowsOnly)
@@ -236,8 +236,8 @@ TEST_F(IndexRowsTest, OwnCartCellsCallTheCartWithItsNumberDescriptionQuantityCos
     prefs.Comments = true;
     addProduct(QStringLiteral("Mug"), QStringLiteral("4.50"), QStringLiteral("Blue"));
     setPriceLists({ { { "4.50", "1.25", 30 } } });
-    testRun().CurrentOptionNum = 12;
-    testRun().TempStartNumber = 7;
+    testRun().counters.CurrentOptionNum = 12;
+    testRun().counters.TempStartNumber = 7;
     const QString row = CreateFormLine(testRun(), 0);
     // each control is named by its column's caption
     EXPECT_TRUE(row.contains(
@@ -253,7 +253,7 @@ TEST_F(IndexRowsTest, OwnCartCellsCallTheCartWithItsNumberDescriptionQuantityCos
         << row.toStdString();
     EXPECT_TRUE(row.contains(QStringLiteral("$1.25</td>")));
     EXPECT_TRUE(row.contains(QStringLiteral("$4.50</td>")));
-    EXPECT_EQ(testRun().TempStartNumber, 8);
+    EXPECT_EQ(testRun().counters.TempStartNumber, 8);
 }
 
 TEST_F(IndexRowsTest, HostileCostsReachTheCartAsTheyStandAndCannotLeaveTheirAttribute)
@@ -288,14 +288,14 @@ TEST_F(IndexRowsTest, PullDownNumbersItsEntriesLikeSeparateRowsAndReadsThePriceW
         prefs.dollars = QString::fromUtf8(sign);
         addProduct(QStringLiteral("Mug"), QStringLiteral("25"));
         setPriceLists({ { { "25", "1", 0 }, { "30", "2", 1 } } });
-        testRun().TempStartNumber = 4;
+        testRun().counters.TempStartNumber = 4;
         const QString row = CreateFormLine(testRun(), 0);
         EXPECT_TRUE(row.contains(QStringLiteral("<option selected value=\"Mug.jpg%20Small @ ") + prefs.dollars
             + QStringLiteral("25\">Small @ ") + prefs.dollars + QStringLiteral("25</option>")))
             << row.toStdString();
         // Entry j is item 4 + j; the next product starts at 6.
         EXPECT_TRUE(row.contains(QStringLiteral("4*1+document.form.Option000.selectedIndex,")));
-        EXPECT_EQ(testRun().TempStartNumber, 6);
+        EXPECT_EQ(testRun().counters.TempStartNumber, 6);
 
         // The cart call as the browser runs it with the second entry chosen: item 5, its description and 30.
         const qsizetype at = row.indexOf(QStringLiteral("onBlur=\""));
@@ -340,11 +340,11 @@ TEST_F(IndexRowsTest, PayPalAndGoogleCellsReplaceTheOwnCart)
         prefs.PayNumberPop = c.numberPop;
         prefs.PayNumber = QStringLiteral("A 1");
         setPriceLists({ { { "2.50", "0", 3 } } });
-        testRun().TempStartNumber = 1;
+        testRun().counters.TempStartNumber = 1;
         const QString row = CreateFormLine(testRun(), 0);
         EXPECT_TRUE(row.contains(QString::fromUtf8(c.expected))) << row.toStdString();
         EXPECT_FALSE(row.contains(QStringLiteral("setCookie")));
-        EXPECT_EQ(testRun().TempStartNumber, 1); // no cart item numbers in these layouts
+        EXPECT_EQ(testRun().counters.TempStartNumber, 1); // no cart item numbers in these layouts
     }
 }
 

@@ -343,8 +343,8 @@ TEST_F(CartScript, WithPayPalOrGoogleThePagesCarryNoCookieCart)
         EXPECT_TRUE(product.contains(QStringLiteral("function OpenIn(")));
         EXPECT_TRUE(product.contains(QStringLiteral("function round(")));
         EXPECT_FALSE(product.contains(QStringLiteral("initValues")));
-        EXPECT_EQ(testRun().TempStartNumber, 3);
-        EXPECT_EQ(testRun().CurrentOptionNum, 0);
+        EXPECT_EQ(testRun().counters.TempStartNumber, 3);
+        EXPECT_EQ(testRun().counters.CurrentOptionNum, 0);
     }
 }
 
@@ -362,8 +362,8 @@ TEST_F(CartScript, ProductPageScriptNeedsAnOptionList)
 // counters back as it gave them.
 TEST_F(CartScript, IndexScriptNamesTheRowsOfEveryProduct)
 {
-    testRun().TempStartNumber = 12;
-    testRun().CurrentOptionNum = 3;
+    testRun().counters.TempStartNumber = 12;
+    testRun().counters.CurrentOptionNum = 3;
     const QString script = CreateJSCookieMain(testRun());
     EXPECT_TRUE(script.contains(QStringLiteral("if (Xname[i] == '12')  {Xname[i] ='12';"
                                                "f.Option3A.options.selectedIndex = quant[i];"
@@ -379,8 +379,8 @@ TEST_F(CartScript, IndexScriptNamesTheRowsOfEveryProduct)
     // the third product has no row and no clause, and no fourth row is named
     EXPECT_FALSE(script.contains(QStringLiteral("Option5A")));
     EXPECT_FALSE(script.contains(QStringLiteral("'14'")));
-    EXPECT_EQ(testRun().TempStartNumber, 12);
-    EXPECT_EQ(testRun().CurrentOptionNum, 3);
+    EXPECT_EQ(testRun().counters.TempStartNumber, 12);
+    EXPECT_EQ(testRun().counters.CurrentOptionNum, 3);
 }
 
 // With the single pull-down an option keeps the item number it has in the one-row-per-option layout, so the
@@ -388,7 +388,7 @@ TEST_F(CartScript, IndexScriptNamesTheRowsOfEveryProduct)
 TEST_F(CartScript, SingleOptionPulldownKeepsTheItemNumbersOfTheRows)
 {
     shoppingcart.SingleOptionPulldown = true;
-    testRun().TempStartNumber = 7;
+    testRun().counters.TempStartNumber = 7;
     const QString index = CreateJSCookieMain(testRun());
     EXPECT_TRUE(index.contains(QStringLiteral("if (PageName==7){ Xname[i] = '7'; quant[i]=PageQuant ; found=1;")));
     EXPECT_TRUE(index.contains(QStringLiteral("if (PageName==8){ Xname[i] = '8'; quant[i]=PageQuant ; found=1;")));

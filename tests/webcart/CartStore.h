@@ -52,8 +52,8 @@ inline void setUpStore(const QList<TestProduct>& products, int startNumber = 3, 
             testRun().priceEntries << PriceEntry { p.cost, p.ship, true, 0 };
         }
     }
-    testRun().TempStartNumber = startNumber;
-    testRun().CurrentOptionNum = optionNum;
+    testRun().counters.TempStartNumber = startNumber;
+    testRun().counters.CurrentOptionNum = optionNum;
     testRun().products = prefs.products;
 }
 
