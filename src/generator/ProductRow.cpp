@@ -79,7 +79,7 @@ public:
         const QString& cr = App.KCr;
         const QString sfx = suffix(k);
         const QString quantity = m_run.SetSCQuantity(sfx);
-        const QString ship = element(m_run.priceEntries, m_counters.CurrentCost - 1).shipping;
+        const QString ship = element(m_run.prices.priceEntries, m_counters.CurrentCost - 1).shipping;
         const bool comments = m_run.project().prefs.Comments;
         QString args;
         args.reserve(cartDescriptionArgs.size() + quantity.size() + costArg.size() + 256);
@@ -119,8 +119,8 @@ public:
     QString entryCells(RowContext& r, int k)
     {
         const QString& cr = App.KCr;
-        const QString option = optionName(element(m_run.priceEntries, m_counters.lastselectedoption + k), r.i);
-        const QString cost = element(m_run.priceEntries, m_counters.CurrentCost).cost;
+        const QString option = optionName(element(m_run.prices.priceEntries, m_counters.lastselectedoption + k), r.i);
+        const QString cost = element(m_run.prices.priceEntries, m_counters.CurrentCost).cost;
         QString html;
         html.reserve(2048);
         fw::append(html, QLatin1String("<td align=\"center\""), r.stripe, QLatin1String(" > "), cr,
@@ -161,8 +161,9 @@ public:
         fw::append(html, QLatin1String("\" size=\"1\""), Escape::ariaLabel(m_run.project().prefs.title2field),
             QLatin1String(">"), cr);
         for (int j = 0; j < r.n; ++j) {
-            const QString option = optionName(element(m_run.priceEntries, m_counters.lastselectedoption + j), r.i);
-            const QString cost = element(m_run.priceEntries, m_counters.CurrentCost).cost;
+            const QString option
+                = optionName(element(m_run.prices.priceEntries, m_counters.lastselectedoption + j), r.i);
+            const QString cost = element(m_run.prices.priceEntries, m_counters.CurrentCost).cost;
             // The value holds the sign as typed (the attribute escape keeps it whole), so the script reads the
             // same characters the shopper sees.
             QString s;
@@ -218,10 +219,10 @@ QString CreateFormLine(SiteRun& run, int i)
     RowContext r;
     r.i = i;
     r.itemNumber = counters.TempStartNumber;
-    if (i < 0 || i >= run.tempcount.size())
+    if (i < 0 || i >= run.prices.tempcount.size())
         return QString();
     try {
-        r.n = run.tempcount.at(i);
+        r.n = run.prices.tempcount.at(i);
         RowWriter writer(run, counters);
 
         QString encoded = EncodingToHTMLpartial(writer.product(i).shortDescription);

@@ -24,8 +24,9 @@ inline constexpr int kRulesFormat = 1;
 // too, so the scripts tell a copy that an opcode cache kept from an earlier upload from the files uploaded; and the
 // stamps of the rest of the upload the scripts read or take orders from: `items`, the MD5 digest (hex) of the data of
 // "orderitems.php" as written with them (itemsDigest; none where no such file is written), and `checkout`, the file
-// name and stamp of the checkout page the run writes (run.checkoutPage; none where the scripts are written without
-// it), so that an upload that is not whole, or an order sent from a copy of another upload's page, is told apart.
+// name and stamp of the checkout page the run writes (run.prices.checkoutPage; none where the scripts are written
+// without it), so that an upload that is not whole, or an order sent from a copy of another upload's page, is told
+// apart.
 QString CreateOrderRulesPHP(const SiteRun& run, const QString& build, const QString& itemsDigest);
 
 // "orderadhoc.php": the ad hoc items the project records, with their prices, own shipping and names. A file of its

@@ -102,7 +102,7 @@ namespace {
     {
         const QString name = QStringLiteral("orderitems.php");
         const SiteWriter site = run.output();
-        if (!run.pricedItemsFolder.isEmpty() && run.pricedItemsFolder == site.root())
+        if (!run.prices.pricedItemsFolder.isEmpty() && run.prices.pricedItemsFolder == site.root())
             return CreateOrderItemsPHP(run).toUtf8();
         // Read through the output folder, as every file of the site is: never from a place its path leads to now.
         constexpr qint64 kLargestList = 256LL * 1024 * 1024;

@@ -40,12 +40,12 @@ QStringList costsOf(const QList<PriceEntry>& entries)
 
 void setPriceLists(const QList<QList<Entry>>& products)
 {
-    testRun().tempcount.clear();
-    testRun().priceEntries.clear();
+    testRun().prices.tempcount.clear();
+    testRun().prices.priceEntries.clear();
     for (const auto& entries : products) {
-        testRun().tempcount << int(entries.size());
+        testRun().prices.tempcount << int(entries.size());
         for (const Entry& e : entries)
-            testRun().priceEntries << priceEntry(QString::fromUtf8(e.cost), QString::fromUtf8(e.ship), e.code);
+            testRun().prices.priceEntries << priceEntry(QString::fromUtf8(e.cost), QString::fromUtf8(e.ship), e.code);
     }
     testRun().counters.CurrentCost = 0;
     testRun().counters.lastselectedoption = 0;
@@ -198,7 +198,7 @@ TEST_F(IndexRowsTest, ListsShorterThanTheCountFailTheRowWithoutMovingTheItemNumb
 {
     addProduct(QStringLiteral("Mug"), QStringLiteral("5"));
     setPriceLists({ { { "5", "0", 30 } } });
-    testRun().tempcount[0] = 2; // says two entries, the lists hold one
+    testRun().prices.tempcount[0] = 2; // says two entries, the lists hold one
     testRun().counters.TempStartNumber = 3;
     EXPECT_EQ(CreateFormLine(testRun(), 0), QString());
     EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("Error in CreateFormLine") });
@@ -509,18 +509,51 @@ TEST_F(IndexRowsTest, PriceListsPerProductOrPerTickedOption)
         prefs.BevelPayPal = c.payPal;
         for (int p = 0; p < c.flags.size(); ++p)
             addProduct(QStringLiteral("P%1").arg(p), c.costs.at(p), QString(), QStringLiteral("1``2"), c.flags.at(p));
-        testRun().JStext = QStringLiteral("old");
-        CreateJavaScript(testRun());
-        EXPECT_EQ(testRun().tempcount, c.counts);
-        EXPECT_EQ(costsOf(testRun().priceEntries), c.listCosts);
-        EXPECT_EQ(codesOf(testRun().priceEntries), c.codes);
-        EXPECT_EQ(!testRun().JStext.isEmpty(), c.script);
+        testRun().prices.JStext = QStringLiteral("old");
+        testRun().prices = CreateJavaScript(testRun());
+        EXPECT_EQ(testRun().prices.tempcount, c.counts);
+        EXPECT_EQ(costsOf(testRun().prices.priceEntries), c.listCosts);
+        EXPECT_EQ(codesOf(testRun().prices.priceEntries), c.codes);
+        EXPECT_EQ(!testRun().prices.JStext.isEmpty(), c.script);
         // Building the same page twice gives the same lists and block.
-        const QString block = testRun().JStext;
-        CreateJavaScript(testRun());
-        EXPECT_EQ(testRun().JStext, block);
-        EXPECT_EQ(testRun().tempcount, c.counts);
+        const QString block = testRun().prices.JStext;
+        testRun().prices = CreateJavaScript(testRun());
+        EXPECT_EQ(testRun().prices.JStext, block);
+        EXPECT_EQ(testRun().prices.tempcount, c.counts);
     }
+}
+
+// The page's price list is returned, not set on the run: the run keeps the list it holds until the driver stores the
+// new one, and the new one carries the run's earlier items, build folder and checkout stamp on, with the page's items
+// numbered from the run's next item number, which it leaves for the rows.
+TEST_F(IndexRowsTest, PriceListIsReturnedWithTheRunsItemsKept)
+{
+    addProduct(QStringLiteral("Cup"), QStringLiteral("4"));
+    addProduct(QStringLiteral("Free"), QStringLiteral("0"));
+    addProduct(QStringLiteral("Jug"), QStringLiteral("6"));
+    testRun().counters.TempStartNumber = 5;
+    testRun().prices.pricedItems.insert(
+        QStringLiteral("1"), { QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("Old") });
+    testRun().prices.pricedItemsFolder = QStringLiteral("/out");
+    testRun().prices.checkoutPage = { QStringLiteral("checkout.html"), QStringLiteral("abc") };
+    testRun().prices.JStext = QStringLiteral("old");
+    const QList<PriceEntry> entriesBefore = testRun().prices.priceEntries;
+
+    const SiteRun::PriceList list = CreateJavaScript(testRun());
+
+    EXPECT_EQ(testRun().prices.priceEntries, entriesBefore);
+    EXPECT_EQ(testRun().prices.JStext, QStringLiteral("old"));
+    EXPECT_EQ(testRun().prices.pricedItems.size(), 1);
+    EXPECT_EQ(testRun().counters.TempStartNumber, 5);
+    EXPECT_EQ(list.tempcount, (QList<int> { 1, 0, 1 }));
+    EXPECT_EQ(costsOf(list.priceEntries), (QStringList { QStringLiteral("4"), QStringLiteral("6") }));
+    EXPECT_EQ(list.pricedItems.keys(), (QStringList { QStringLiteral("1"), QStringLiteral("5"), QStringLiteral("6") }));
+    EXPECT_EQ(list.pricedItems.value(QStringLiteral("6")).cost, QStringLiteral("6"));
+    EXPECT_EQ(list.pricedItems.value(QStringLiteral("1")).name, QStringLiteral("Old"));
+    EXPECT_EQ(list.pricedItemsFolder, QStringLiteral("/out"));
+    EXPECT_EQ(list.checkoutPage.file, QStringLiteral("checkout.html"));
+    EXPECT_EQ(list.checkoutPage.stamp, QStringLiteral("abc"));
+    EXPECT_TRUE(list.JStext.contains(QStringLiteral("<script")));
 }
 
 TEST_F(IndexRowsTest, NameCellOfATextProduct)
