@@ -12,7 +12,8 @@
 SiteRun::PriceList CreateJavaScript(SiteRun& run);
 
 // The rows of product i of the index page being written: its first cell, description, price entries and cart
-// controls. Advances the build's item number, entry and stripe; nothing for a product outside the option lists.
+// controls, from the run's price list (run.prices). Advances the build's item number, entry and stripe (run.counters);
+// nothing for a product outside the option lists.
 QString CreateFormLine(SiteRun& run, int i);
 // The first cell of product i's rows: its thumbnail or name linking its own page, whose picture, thumbnail and page
 // it writes first (imgCreate).

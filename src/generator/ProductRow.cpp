@@ -40,6 +40,7 @@ class RowWriter {
 public:
     RowWriter(SiteRun& run, SiteRun::RowCounters& counters)
         : m_run(run)
+        , m_prices(run.prices)
         , m_counters(counters)
     {
     }
@@ -79,7 +80,7 @@ public:
         const QString& cr = App.KCr;
         const QString sfx = suffix(k);
         const QString quantity = m_run.SetSCQuantity(sfx);
-        const QString ship = element(m_run.prices.priceEntries, m_counters.CurrentCost - 1).shipping;
+        const QString ship = element(m_prices.priceEntries, m_counters.CurrentCost - 1).shipping;
         const bool comments = m_run.project().prefs.Comments;
         QString args;
         args.reserve(cartDescriptionArgs.size() + quantity.size() + costArg.size() + 256);
@@ -119,8 +120,8 @@ public:
     QString entryCells(RowContext& r, int k)
     {
         const QString& cr = App.KCr;
-        const QString option = optionName(element(m_run.prices.priceEntries, m_counters.lastselectedoption + k), r.i);
-        const QString cost = element(m_run.prices.priceEntries, m_counters.CurrentCost).cost;
+        const QString option = optionName(element(m_prices.priceEntries, m_counters.lastselectedoption + k), r.i);
+        const QString cost = element(m_prices.priceEntries, m_counters.CurrentCost).cost;
         QString html;
         html.reserve(2048);
         fw::append(html, QLatin1String("<td align=\"center\""), r.stripe, QLatin1String(" > "), cr,
@@ -161,9 +162,8 @@ public:
         fw::append(html, QLatin1String("\" size=\"1\""), Escape::ariaLabel(m_run.project().prefs.title2field),
             QLatin1String(">"), cr);
         for (int j = 0; j < r.n; ++j) {
-            const QString option
-                = optionName(element(m_run.prices.priceEntries, m_counters.lastselectedoption + j), r.i);
-            const QString cost = element(m_run.prices.priceEntries, m_counters.CurrentCost).cost;
+            const QString option = optionName(element(m_prices.priceEntries, m_counters.lastselectedoption + j), r.i);
+            const QString cost = element(m_prices.priceEntries, m_counters.CurrentCost).cost;
             // The value holds the sign as typed (the attribute escape keeps it whole), so the script reads the
             // same characters the shopper sees.
             QString s;
@@ -191,7 +191,8 @@ public:
 
 private:
     SiteRun& m_run;
-    SiteRun::RowCounters& m_counters; // the running numbers the row advances
+    const SiteRun::PriceList& m_prices; // the page's price list, which the rows only read
+    SiteRun::RowCounters& m_counters; // the running numbers the rows advance
 };
 
 // The description cell's content: the text in its wrappers, or a blank for none.
