@@ -202,11 +202,11 @@ struct SiteRun {
     QList<Product> products;
     // How many of `products` stand on the index pages already written: 0 while the index page is written.
     qsizetype productsWritten { 0 };
-    // The running numbers and stripes of the rows the build writes. The driver starts them (forBuild) and resets
-    // them where a page or a build begins; the row writers advance them through this record alone: the index rows
-    // (CreateFormLine) the item number, the entries and the index stripe, the product pages' order table
-    // (CreateJSBody) its own stripe, the driver the product number after each row. The cart scripts only read them,
-    // so they number the items and rows as the rows written next do.
+    // The running numbers and stripes of the rows the build writes. A build's run starts the item number (forBuild),
+    // the driver resets the others where a build or an index page begins and advances the product number after each
+    // row; the row writers advance the rest through this record: the index rows (CreateFormLine) the item number,
+    // the entries and the index stripe, the product pages' order table (CreateJSBody) its own stripe. The cart
+    // scripts only read them, so they number the items and rows as the rows written next do.
     struct RowCounters {
         int TempStartNumber { 0 }; // cart item number of the next priced entry
         int CurrentOptionNum { 0 }; // running product number in the form-control names
