@@ -2,7 +2,7 @@
 
 #include <QString>
 
-struct SiteRun;
+#include "sitekit/SiteRun.h"
 
 /**
  * The store's price rules beside the order scripts, for the check that every order script runs before it charges,
@@ -47,7 +47,7 @@ enum class AdHocPublished {
 AdHocPublished publishAdHocItems(const SiteRun& run);
 
 // "orderitems.php": {"format", "items"}: the price, own shipping and name of every item number the pages of the last
-// build sell, an object by item number of {"cost", "ship", "name"}.
-QString CreateOrderItemsPHP(const SiteRun& run);
+// build sell, an object by item number of {"cost", "ship", "name"}: the run's price list's items (run.prices).
+QString CreateOrderItemsPHP(const SiteRun::PriceList& prices);
 
 } // namespace ShoppingcartProcessing
