@@ -459,14 +459,14 @@ QString BuildRun::pageContent(int pageIndex, bool& cancelledInRows)
             return QString();
         }
         html += CreateFormLine(m_run, int(i));
-        ++m_run.CurrentOptionNum;
+        ++m_run.counters.CurrentOptionNum;
     }
     // A Cancel or a failed write during the last row stops the build before the page, as during any other.
     if (cancelled()) {
         cancelledInRows = true;
         return QString();
     }
-    for (const int entries : m_run.tempcount) {
+    for (const int entries : m_run.prices.tempcount) {
         if (entries > 0) {
             html += totalsAndButtons(pageIndex);
             break;
@@ -487,17 +487,18 @@ bool BuildRun::writeIndexPage(int pageIndex)
     // The page's cart script and price list. The script numbers the items and rows from the running numbers
     // without advancing them; the rows written next advance them and so get the same numbers.
     m_run.CheckDollar();
-    m_run.CurrentCost = 0;
-    CreateJavaScript(m_run);
+    m_run.counters.CurrentCost = 0;
+    m_run.counters.lastselectedoption = 0;
+    m_run.prices = CreateJavaScript(m_run);
     // The script uses the sign without the euro sign; the rows show it as the merchant typed it.
     m_run.values->currencySign = m_dollarsAsTyped;
 
     bool cancelledInRows = false;
     PageTemplate::Frame frame;
     frame.title = PageTemplate::siteText(m_run, m_run.project().prefs.titlefield);
-    frame.scripts = m_run.JStext;
+    frame.scripts = m_run.prices.JStext;
     frame.bodyTag = m_run.frame.bodyTag;
-    if (!m_run.JStext.isEmpty())
+    if (!m_run.prices.JStext.isEmpty())
         frame.bodyStart = PageTemplate::javaScriptNotice();
     frame.trimPieces = true;
     frame.content = pageContent(pageIndex, cancelledInRows);
@@ -539,13 +540,13 @@ BuildOutcome BuildRun::execute()
     m_run.productsWritten = 0;
     // Every build starts from the same stripe, so its pages depend only on the project; nor does a build without
     // products hand the previous build's cart script on to its e-mail-a-friend page.
-    m_run.ColorCurrentRow = false;
-    m_run.ColorCurrentRowIND = false;
-    m_run.JStext.clear();
+    m_run.counters.ColorCurrentRow = false;
+    m_run.counters.ColorCurrentRowIND = false;
+    m_run.prices.JStext.clear();
 
     // The build writes its pictures into these two folders: the products' own pictures must not be there.
     const OutputFolder& folder = *m_run.heldOutput();
-    m_run.pricedItemsFolder = folder.path();
+    m_run.prices.pricedItemsFolder = folder.path();
     if (const auto found = sourceInSiteFolders(folder, FileSet(productSourceFiles(m_run.project())))) {
         notifier().message(sourceInSiteFolderMessage(*found));
         return BuildOutcome::Failed;
@@ -566,9 +567,9 @@ BuildOutcome BuildRun::execute()
 
     // One index page holds every product.
     const qsizetype count = m_run.products.size();
-    m_run.tempcount.clear();
-    m_run.priceEntries.clear();
-    m_run.CookieCurNum = 0;
+    m_run.prices.tempcount.clear();
+    m_run.prices.priceEntries.clear();
+    m_run.counters.CookieCurNum = 0;
     if (count > 0) {
         if (cancelled())
             return BuildOutcome::Cancelled;

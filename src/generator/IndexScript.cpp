@@ -26,16 +26,18 @@ QString itemName(const SiteRun& run, const Product& product, const PriceEntry& e
 
 } // namespace
 
-void CreateJavaScript(SiteRun& run)
+SiteRun::PriceList CreateJavaScript(SiteRun& run)
 {
+    // The run's list with this page's entries made afresh: the items of earlier pages, the build's folder and the
+    // checkout stamp stay as they are.
+    SiteRun::PriceList list = run.prices;
     try {
-        run.priceEntries.clear();
-        run.tempcount.clear();
-        run.lastselectedoption = 0;
+        list.priceEntries.clear();
+        list.tempcount.clear();
 
         const qsizetype count = run.products.size();
         if (count == 0)
-            return;
+            return list;
 
         if (cartSellsTickedOptions(run, run.products)) {
             // One entry for every ticked option of each product, in flag order.
@@ -47,18 +49,18 @@ void CreateJavaScript(SiteRun& run)
                         continue;
                     const int code = position - 1;
                     if (code < 30) {
-                        run.priceEntries << PriceEntry { run.context().optionCosts.at(size_t(code)),
+                        list.priceEntries << PriceEntry { run.context().optionCosts.at(size_t(code)),
                             run.project().shoppingcart.optionTable.at(size_t(code)).shipping, false, code };
                     } else {
                         const OwnOption own = run.products.value(p).ownOption(code - 30);
-                        run.priceEntries << PriceEntry { own.cost, own.shipping, true, code - 30 };
+                        list.priceEntries << PriceEntry { own.cost, own.shipping, true, code - 30 };
                     }
                     ++entries;
                 }
-                run.tempcount << entries;
+                list.tempcount << entries;
             }
-            run.JStext.clear();
-            return;
+            list.JStext.clear();
+            return list;
         }
 
         // One entry for each product with a positive price: its own price and shipping. Of a product with several
@@ -66,36 +68,38 @@ void CreateJavaScript(SiteRun& run)
         for (qsizetype p = 0; p < count; ++p) {
             const QString cost = run.products.value(p).price();
             if (fw::val(cost) > 0) {
-                run.tempcount << 1;
+                list.tempcount << 1;
                 const QString ship = fw::trim(run.products.value(p).shipping());
-                run.priceEntries << PriceEntry { fw::trim(cost), ship.isEmpty() ? QStringLiteral("0") : ship, true, 0 };
+                list.priceEntries << PriceEntry { fw::trim(cost), ship.isEmpty() ? QStringLiteral("0") : ship, true,
+                    0 };
             } else {
-                run.tempcount << 0;
+                list.tempcount << 0;
             }
         }
 
         // The order scripts' price rules learn what this page sells: entry k of a product is item number (its
         // first number + k), as the cart script numbers them.
-        int number = run.TempStartNumber;
+        int number = run.counters.TempStartNumber;
         int entry = 0;
-        for (qsizetype p = 0; p < run.tempcount.size(); ++p) {
-            const int rows = run.tempcount.at(p);
+        for (qsizetype p = 0; p < list.tempcount.size(); ++p) {
+            const int rows = list.tempcount.at(p);
             for (int k = 0; k < rows; ++k, ++entry)
-                run.pricedItems.insert(QString::number(number + k),
-                    { run.priceEntries.value(entry).cost, run.priceEntries.value(entry).shipping,
-                        itemName(run, run.products.value(p), run.priceEntries.value(entry)) });
+                list.pricedItems.insert(QString::number(number + k),
+                    { list.priceEntries.value(entry).cost, list.priceEntries.value(entry).shipping,
+                        itemName(run, run.products.value(p), list.priceEntries.value(entry)) });
             number += rows;
         }
 
         // The cart script reads the list just built. It numbers the items from TempStartNumber and the rows from
         // CurrentOptionNum, and leaves both as they are for the rows.
-        const QString cartScript = shoppingcartJavascript::CreateJSCookieMain(run);
+        const QString cartScript = shoppingcartJavascript::CreateJSCookieMain(run, list);
         const QString& cr = App.KCr;
         QString block;
         fw::append(block, QLatin1String("<script language=\"JavaScript\" type=\"text/javascript\">"), cr,
             QLatin1String("<!-- "), cr, cartScript, cr, cr, QLatin1String("//-->"), cr, QLatin1String("</script>"), cr);
-        run.JStext = block;
+        list.JStext = block;
     } catch (...) {
         notifier().message(QStringLiteral("Error in CreateJavaScript"));
     }
+    return list;
 }

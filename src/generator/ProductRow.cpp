@@ -38,8 +38,10 @@ struct RowContext {
 
 class RowWriter {
 public:
-    explicit RowWriter(SiteRun& run)
+    RowWriter(SiteRun& run, SiteRun::RowCounters& counters)
         : m_run(run)
+        , m_prices(run.prices)
+        , m_counters(counters)
     {
     }
 
@@ -64,7 +66,7 @@ public:
         return m_run.SetSCDesc(p.name, option, p.shortDescription, r.thumbnail ? p.imagePath : QString(), global);
     }
 
-    QString suffix(int k) const { return CartForm::rowKey(m_run.CurrentOptionNum, k); }
+    QString suffix(int k) const { return CartForm::rowKey(m_counters.CurrentOptionNum, k); }
 
     // The add-to-cart control of the cookie cart around the script arguments.
     QString addToCartButton(const QString& arguments, const QString& anchor) const
@@ -78,7 +80,7 @@ public:
         const QString& cr = App.KCr;
         const QString sfx = suffix(k);
         const QString quantity = m_run.SetSCQuantity(sfx);
-        const QString ship = element(m_run.priceEntries, m_run.CurrentCost - 1).shipping;
+        const QString ship = element(m_prices.priceEntries, m_counters.CurrentCost - 1).shipping;
         const bool comments = m_run.project().prefs.Comments;
         QString args;
         args.reserve(cartDescriptionArgs.size() + quantity.size() + costArg.size() + 256);
@@ -97,7 +99,7 @@ public:
         QString anchor;
         fw::appendNumber(anchor, r.itemNumber);
         fw::append(html, QLatin1String("<td valign=\"middle\" align=\"center\" "), r.stripe, QLatin1String(" nowrap> "),
-            cr, m_run.CreateQuantity(m_run.CurrentOptionNum, k, false), addToCartButton(args, anchor),
+            cr, m_run.CreateQuantity(m_counters.CurrentOptionNum, k, false), addToCartButton(args, anchor),
             QLatin1String("</td>"), cr);
         r.itemNumber += r.pullDown ? r.n : 1;
         if (comments) {
@@ -118,22 +120,23 @@ public:
     QString entryCells(RowContext& r, int k)
     {
         const QString& cr = App.KCr;
-        const QString option = optionName(element(m_run.priceEntries, m_run.lastselectedoption + k), r.i);
-        const QString cost = element(m_run.priceEntries, m_run.CurrentCost).cost;
+        const QString option = optionName(element(m_prices.priceEntries, m_counters.lastselectedoption + k), r.i);
+        const QString cost = element(m_prices.priceEntries, m_counters.CurrentCost).cost;
         QString html;
         html.reserve(2048);
         fw::append(html, QLatin1String("<td align=\"center\""), r.stripe, QLatin1String(" > "), cr,
             EncodingToHTMLpartial(option), cr, QLatin1String("</td>"), cr);
         fw::append(html, QLatin1String("<td align=\"center\""), r.stripe, QLatin1String(" >"), cr,
             Escape::htmlText(m_run.context().currencySign), Escape::htmlText(cost), QLatin1String("</td>"), cr);
-        ++m_run.CurrentCost;
+        ++m_counters.CurrentCost;
         const QString description = cartDescription(r, option);
 
         if (m_run.project().shoppingcart.bevelGoogle || m_run.context().payPalButtons) {
             // The same cell as the product page's order table.
             const Product& p = product(r.i);
             fw::append(html,
-                buyNowCell(m_run, { description, p.name, p.shortDescription, option, cost, m_run.CurrentCost }), cr);
+                buyNowCell(m_run, { description, p.name, p.shortDescription, option, cost, m_counters.CurrentCost }),
+                cr);
             return html;
         }
         QString descriptionArgs;
@@ -159,8 +162,8 @@ public:
         fw::append(html, QLatin1String("\" size=\"1\""), Escape::ariaLabel(m_run.project().prefs.title2field),
             QLatin1String(">"), cr);
         for (int j = 0; j < r.n; ++j) {
-            const QString option = optionName(element(m_run.priceEntries, m_run.lastselectedoption + j), r.i);
-            const QString cost = element(m_run.priceEntries, m_run.CurrentCost).cost;
+            const QString option = optionName(element(m_prices.priceEntries, m_counters.lastselectedoption + j), r.i);
+            const QString cost = element(m_prices.priceEntries, m_counters.CurrentCost).cost;
             // The value holds the sign as typed (the attribute escape keeps it whole), so the script reads the
             // same characters the shopper sees.
             QString s;
@@ -171,7 +174,7 @@ public:
             fw::append(html, QLatin1String(j == 0 ? "<option selected value=\"" : "<option value=\""),
                 Escape::htmlAttribute(value), QLatin1String("\">"), EncodingToHTMLpartial(option), Escape::htmlText(s),
                 QLatin1String("</option>"), cr);
-            ++m_run.CurrentCost;
+            ++m_counters.CurrentCost;
         }
         fw::append(html, QLatin1String("</select></td>"), cr);
         // The chosen option's item number, description and price come from the pull-down when the button is
@@ -188,6 +191,8 @@ public:
 
 private:
     SiteRun& m_run;
+    const SiteRun::PriceList& m_prices; // the page's price list, which the rows only read
+    SiteRun::RowCounters& m_counters; // the running numbers the rows advance
 };
 
 // The description cell's content: the text in its wrappers, or a blank for none.
@@ -210,14 +215,16 @@ QString CreateFormLine(SiteRun& run, int i)
     if (run.project().shoppingcart.ThemeBlankBG)
         fw::append(spacer, QLatin1String(" bgcolor=\"#"),
             Escape::htmlAttribute(run.project().shoppingcart.ThemeBlankBGColor), QLatin1String("\" "));
+    // What the rows advance: the item number, the entries and the stripe.
+    SiteRun::RowCounters& counters = run.counters;
     RowContext r;
     r.i = i;
-    r.itemNumber = run.TempStartNumber;
-    if (i < 0 || i >= run.tempcount.size())
+    r.itemNumber = counters.TempStartNumber;
+    if (i < 0 || i >= run.prices.tempcount.size())
         return QString();
     try {
-        r.n = run.tempcount.at(i);
-        RowWriter writer(run);
+        r.n = run.prices.tempcount.at(i);
+        RowWriter writer(run, counters);
 
         QString encoded = EncodingToHTMLpartial(writer.product(i).shortDescription);
         encoded.replace(QLatin1Char('\r'), QLatin1String("<br>"));
@@ -272,10 +279,10 @@ QString CreateFormLine(SiteRun& run, int i)
             if (run.project().shoppingcart.ThemeStripe) {
                 r.stripe.clear();
                 fw::append(r.stripe, QLatin1String(" bgcolor=\"#"),
-                    Escape::htmlAttribute(run.ColorCurrentRow ? run.project().shoppingcart.ThemeStripeColor1
-                                                              : run.project().shoppingcart.ThemeStripeColor2),
+                    Escape::htmlAttribute(counters.ColorCurrentRow ? run.project().shoppingcart.ThemeStripeColor1
+                                                                   : run.project().shoppingcart.ThemeStripeColor2),
                     QLatin1String("\" "));
-                run.ColorCurrentRow = !run.ColorCurrentRow;
+                counters.ColorCurrentRow = !counters.ColorCurrentRow;
             }
             const bool lastEntry = k == n - 1;
             if (lastEntry && k > 0) {
@@ -307,11 +314,11 @@ QString CreateFormLine(SiteRun& run, int i)
             if (r.pullDown)
                 break;
         }
-        run.TempStartNumber = r.itemNumber;
+        counters.TempStartNumber = r.itemNumber;
         html += QLatin1String("<tr><td colspan=\"");
         fw::appendNumber(html, b + (r.pullDown ? 2 : 1));
         fw::append(html, QLatin1String("\" height=\"10\""), spacer, QLatin1String(" >&nbsp;</td></tr>"), cr);
-        run.lastselectedoption += n;
+        counters.lastselectedoption += n;
         return html;
     } catch (...) {
         notifier().message(QStringLiteral("Error in CreateFormLine"));

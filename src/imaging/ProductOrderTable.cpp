@@ -160,11 +160,12 @@ namespace {
         return { own.name, own.cost, own.shipping, true };
     }
 
-    QString stripe(SiteRun& run)
+    // The next row's stripe attribute, turning the product pages' stripe in `counters`.
+    QString stripe(const SiteRun& run, SiteRun::RowCounters& counters)
     {
         if (!run.project().shoppingcart.ThemeStripe)
             return QString();
-        bool& toggle = run.ColorCurrentRowIND;
+        bool& toggle = counters.ColorCurrentRowIND;
         const QString& colour
             = toggle ? run.project().shoppingcart.ThemeStripeColor1 : run.project().shoppingcart.ThemeStripeColor2;
         toggle = !toggle;
@@ -229,12 +230,12 @@ namespace {
     void appendOptionRows(SiteRun& run, QString& html, int p, int first)
     {
         const QString& cr = App.KCr;
-        const int rows = listAt(run.tempcount, p);
-        const int start = run.TempStartNumber;
-        const int optionNum = run.CurrentOptionNum;
+        const int rows = listAt(run.prices.tempcount, p);
+        const int start = run.counters.TempStartNumber;
+        const int optionNum = run.counters.CurrentOptionNum;
         const QString currency = run.context().currencySign;
         if (run.project().shoppingcart.SingleOptionPulldown) {
-            const QString s = stripe(run);
+            const QString s = stripe(run, run.counters);
             static const QString select = QLatin1String("document.form.") + QLatin1String(CartForm::kPulldownSelect);
             html.reserve(html.size() + 4096);
             fw::append(html, QLatin1String("<tr><td"), s, QLatin1String(" colspan=\"2\" nowrap>"),
@@ -242,7 +243,7 @@ namespace {
                 QLatin1String("\" size=\"1\""), Escape::ariaLabel(run.project().prefs.title2field), QLatin1String(">"),
                 cr);
             for (int j = 0; j < rows; ++j) {
-                const Option option = optionData(run, p, listAt(run.priceEntries, first + j));
+                const Option option = optionData(run, p, listAt(run.prices.priceEntries, first + j));
                 QString priced;
                 priced.reserve(3 + currency.size() + option.price.size());
                 fw::append(priced, QLatin1String(" @ "), currency, option.price);
@@ -253,7 +254,7 @@ namespace {
                     Escape::htmlText(priced), QLatin1String("</option>"), cr);
             }
             fw::append(html, QLatin1String("</select>"), cr);
-            const QString& ship = listAt(run.priceEntries, first).shipping;
+            const QString& ship = listAt(run.prices.priceEntries, first).shipping;
             QString args;
             args.reserve(512);
             fw::append(args, CartForm::pulldownItemExpression(start, select), QLatin1Char(','), select,
@@ -269,9 +270,9 @@ namespace {
             return;
         }
         for (int j = 0; j < rows; ++j) {
-            const QString s = stripe(run);
+            const QString s = stripe(run, run.counters);
             const int e = first + j;
-            const PriceEntry& entry = listAt(run.priceEntries, e);
+            const PriceEntry& entry = listAt(run.prices.priceEntries, e);
             const Option option = optionData(run, p, entry);
             fw::append(html, QLatin1String("<tr><td"), s, QLatin1String(">"), EncodingToHTMLpartial(option.text));
             if (option.own)
@@ -345,13 +346,13 @@ namespace {
 
 QString CreateJSBody(SiteRun& run, int i)
 {
-    run.ColorCurrentRowIND = false;
+    run.counters.ColorCurrentRowIND = false;
     const QString& cr = App.KCr;
     QString out;
     try {
         const int c = 4 + (run.project().prefs.indship ? 1 : 0) + (run.project().prefs.Comments ? 1 : 0);
         const QString columns = QString::number(c);
-        const int rows = listAt(run.tempcount, i);
+        const int rows = listAt(run.prices.tempcount, i);
 
         out.reserve(8192);
         const bool background = run.project().prefs.TBBGBox && !fw::trim(run.project().prefs.TableBG).isEmpty();
@@ -381,7 +382,7 @@ QString CreateJSBody(SiteRun& run, int i)
 
         if (rows > 0) {
             // Product i's entries follow those of the products before it (i is in range: its count was read above).
-            const int first = std::accumulate(run.tempcount.cbegin(), run.tempcount.cbegin() + i, 0);
+            const int first = std::accumulate(run.prices.tempcount.cbegin(), run.prices.tempcount.cbegin() + i, 0);
             out += sharedTitleRow(run);
             appendOptionRows(run, out, i, first);
         }

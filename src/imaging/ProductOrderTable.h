@@ -12,8 +12,8 @@ namespace shoppingcartJavascript {
  * one row per option of the product (or one pull-down row), the order total and item count, the View Cart and
  * Checkout buttons and the hidden fields. With PayPal or Google Checkout the option rows carry their buy links
  * instead of the cookie cart's controls. The page writer places it inside the page's form named "form"; the
- * product page script (CreateJSCookieInd) names the same controls. Reads the run; turns only its stripe toggle. On a
- * failure "error in createJSBody" and the text built so far.
+ * product page script (CreateJSCookieInd) names the same controls. Reads the run's price list; of its counters
+ * turns only the product pages' stripe. On a failure "error in createJSBody" and the text built so far.
  */
 QString CreateJSBody(SiteRun& run, int i);
 

@@ -200,18 +200,18 @@ QString CreateOrderRulesPHP(const SiteRun& run, const QString& build, const QStr
         { QStringLiteral("asked"), askedFields(run) } };
     if (!itemsDigest.isEmpty())
         rules.insert(QStringLiteral("items"), itemsDigest);
-    if (!run.checkoutPage.stamp.isEmpty())
+    if (!run.prices.checkoutPage.stamp.isEmpty())
         rules.insert(QStringLiteral("checkout"),
-            QJsonObject { { QStringLiteral("file"), run.checkoutPage.file },
-                { QStringLiteral("stamp"), run.checkoutPage.stamp } });
+            QJsonObject { { QStringLiteral("file"), run.prices.checkoutPage.file },
+                { QStringLiteral("stamp"), run.prices.checkoutPage.stamp } });
     return dataFile("orderscripts/orderrules.php", "RULES", rules);
 }
 
-QString CreateOrderItemsPHP(const SiteRun& run)
+QString CreateOrderItemsPHP(const SiteRun::PriceList& prices)
 {
     // Written here directly: one QJsonObject an item cost a store of a thousand items tens of millions of
     // instructions. The same JSON: an object by item number of {"cost", "name", "ship"}.
-    const auto& priced = run.pricedItems;
+    const auto& priced = prices.pricedItems;
     QString items;
     items.reserve(64 * priced.size() + 32);
     items += QLatin1String("{\"format\":") + QString::number(kRulesFormat) + QLatin1String(",\"items\":{");

@@ -44,7 +44,7 @@ SiteRun SiteRun::forBuild(std::shared_ptr<const OutputFolder> output)
     run.values = BuildContext::forBuild(run.project());
     // The cart's item numbers start at the project's start number, at 1 at the least and low enough that the last
     // one is still a whole number of the cart.
-    run.TempStartNumber = CartForm::firstItemNumber(run.project().prefs.StartNUmber);
+    run.counters.TempStartNumber = CartForm::firstItemNumber(run.project().prefs.StartNUmber);
     return run;
 }
 

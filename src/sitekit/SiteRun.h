@@ -203,41 +203,56 @@ struct SiteRun {
     QList<Product> products;
     // How many of `products` stand on the index pages already written: 0 while the index page is written.
     qsizetype productsWritten { 0 };
-    int TempStartNumber { 0 }; // cart item number of the next priced entry
-    int CurrentOptionNum { 0 }; // running product number in the form-control names
-    int CookieCurNum { 0 }; // per-item slot of the product pages' scripts
-    int CurrentCost { 0 }; // next entry of the page's cost and shipping lists
-    int lastselectedoption { 0 }; // first entry of the product row being written
-    bool ColorCurrentRow { false }; // stripe of the next priced index row; every build starts with the same stripe
-    bool ColorCurrentRowIND { false }; // the same for the product pages' rows
+    // The running numbers and stripes of the rows the build writes. A build's run starts the item number (forBuild),
+    // the driver resets the others where a build or an index page begins and advances the product number after each
+    // row; the row writers advance the rest through this record: the index rows (CreateFormLine) the item number,
+    // the entries and the index stripe, the product pages' order table (CreateJSBody) its own stripe. The cart
+    // scripts only read them, so they number the items and rows as the rows written next do.
+    struct RowCounters {
+        int TempStartNumber { 0 }; // cart item number of the next priced entry
+        int CurrentOptionNum { 0 }; // running product number in the form-control names
+        int CookieCurNum { 0 }; // per-item slot of the product pages' scripts
+        int CurrentCost { 0 }; // next entry of the page's cost and shipping lists
+        int lastselectedoption { 0 }; // first entry of the product row being written
+        bool ColorCurrentRow { false }; // stripe of the next priced index row; every build starts with the same one
+        bool ColorCurrentRowIND { false }; // the same for the product pages' rows
+    };
+    RowCounters counters;
 
     // ---- The index page's price list and script
-    // Every entry of every product of the page in product order, and the count of entries of every product;
-    // refilled by CreateJavaScript for each index page.
-    QList<PriceEntry> priceEntries { PriceEntry() };
-    QList<int> tempcount { 0 };
-    QString JStext; // the cart script block of the index page
-    // Every item number that the run's pages sell through the cookie cart, with the price and the own shipping that
-    // the pages hand to the cart (texts) and the item's name as the store gives it (the order mail names the item by
-    // it, never by the description a post brings). Filled while the index page's script is made; read by the order
-    // scripts' price rules. pricedItemsFolder: the output folder of the build that made the list; "" when no build
-    // made it (a run outside a build writes the list the last build left in the folder again, as it stands).
-    struct PricedItem {
-        QString cost;
-        QString ship;
-        QString name;
+    // What the index page sells and the order scripts' price rules check: made by CreateJavaScript (which returns it,
+    // and the driver keeps it here) before the page's rows, read by the rows, the product pages, the cart script and
+    // the order scripts. The checkout page writer adds its stamp before the order scripts are written.
+    struct PriceList {
+        // Every entry of every product of the page in product order, and the count of entries of every product;
+        // made afresh for each index page.
+        QList<PriceEntry> priceEntries { PriceEntry() };
+        QList<int> tempcount { 0 };
+        QString JStext; // the cart script block of the index page
+        // Every item number that the run's pages sell through the cookie cart, with the price and the own shipping
+        // that the pages hand to the cart (texts) and the item's name as the store gives it (the order mail names the
+        // item by it, never by the description a post brings). Filled while the index page's script is made; read by
+        // the order scripts' price rules. pricedItemsFolder: the output folder of the build that made the list; ""
+        // when no build made it (a run outside a build writes the list the last build left in the folder again, as
+        // it stands).
+        struct PricedItem {
+            QString cost;
+            QString ship;
+            QString name;
+        };
+        QMap<QString, PricedItem> pricedItems;
+        QString pricedItemsFolder;
+        // The checkout page the run is writing, as the order scripts' price rules name it: its file name and its
+        // stamp (a digest of its text), which its order form posts, so that the scripts tell an order of that page
+        // from one sent from a copy of another upload. Set before the page's order scripts are written; empty for
+        // scripts written without the page.
+        struct CheckoutStamp {
+            QString file;
+            QString stamp;
+        };
+        CheckoutStamp checkoutPage;
     };
-    QMap<QString, PricedItem> pricedItems;
-    QString pricedItemsFolder;
-    // The checkout page the run is writing, as the order scripts' price rules name it: its file name and its stamp (a
-    // digest of its text), which its order form posts, so that the scripts tell an order of that page from one sent
-    // from a copy of another upload. Set before the page's order scripts are written; empty for scripts written
-    // without the page.
-    struct CheckoutStamp {
-        QString file;
-        QString stamp;
-    };
-    CheckoutStamp checkoutPage;
+    PriceList prices;
 
     // ---- The page frame the run makes for its pages (makePageFrame)
     // The template's segments, the head, the text wrappers, the logo bars, the heading rows and the body tags that

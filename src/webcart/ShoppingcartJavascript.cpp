@@ -218,7 +218,8 @@ namespace {
 
     // The clauses of the rows of products [firstProduct, lastProduct]; rows and items are counted from the build
     // state as it stands when the products' rows are written.
-    RowClauses rowClauses(const SiteRun& run, int firstProduct, int lastProduct, bool productPage)
+    RowClauses rowClauses(
+        const SiteRun& run, const SiteRun::PriceList& prices, int firstProduct, int lastProduct, bool productPage)
     {
         const bool pulldown = run.project().shoppingcart.SingleOptionPulldown;
         const bool comments = run.project().prefs.Comments;
@@ -228,7 +229,7 @@ namespace {
         const T::Fixed commentsForm = productPage ? T::Fixed("document.form.") : T::Fixed("f.");
         const T::Fixed amountStart = shownAmountStart(run);
         const Code cr = T::whitespace(App.KCr);
-        const QList<int>& counts = run.tempcount;
+        const QList<int>& counts = prices.tempcount;
         T::Script restore;
         T::Script lineTotal;
         T::Script clause;
@@ -238,8 +239,8 @@ namespace {
         restore.reserve(rowsMade * 200);
         lineTotal.reserve(rowsMade * 120);
         clause.reserve(rowsMade * 200);
-        int start = run.TempStartNumber;
-        int optionNum = run.CurrentOptionNum;
+        int start = run.counters.TempStartNumber;
+        int optionNum = run.counters.CurrentOptionNum;
         // The products before the first one hold the entries before its own.
         if (firstProduct > counts.size())
             throw std::out_of_range("cart script list");
@@ -248,7 +249,7 @@ namespace {
             const int rows = listAt(counts, p);
             for (int k = 0; k < rows; ++k) {
                 // Every row has its entry in the page's price list.
-                if (entry < 0 || entry >= run.priceEntries.size())
+                if (entry < 0 || entry >= prices.priceEntries.size())
                     throw std::out_of_range("cart script list");
                 const Code number = T::integer(CartForm::itemNumber(start, k));
                 const QString& t = number.text();
@@ -505,12 +506,12 @@ namespace {
 
 } // namespace
 
-QString CreateJSCookieMain(SiteRun& run)
+QString CreateJSCookieMain(SiteRun& run, const SiteRun::PriceList& prices)
 {
-    return guarded("Error in CreateJSCookieMain", [&run] {
+    return guarded("Error in CreateJSCookieMain", [&run, &prices] {
         if (!cookieCart(run))
             return JSOpenIn() + gap();
-        const RowClauses rows = rowClauses(run, 0, int(run.products.size()) - 1, false);
+        const RowClauses rows = rowClauses(run, prices, 0, int(run.products.size()) - 1, false);
         QString script;
         fw::append(script, JSInitVariables(run), gap(), JSGetAllCookie(run), gap(),
             initValuesText(run, rows.restore).text(), gap(), JSCalculate(run, rows.lineTotal, false), gap(),
@@ -521,12 +522,12 @@ QString CreateJSCookieMain(SiteRun& run)
 
 QString CreateJSCookieInd(SiteRun& run, int p)
 {
-    if (run.products.isEmpty() || p < 0 || p >= run.tempcount.size())
+    if (run.products.isEmpty() || p < 0 || p >= run.prices.tempcount.size())
         return QString();
     return guarded("Error in CreateJSCookieInd", [&run, p] {
         if (!cookieCart(run))
             return pageScriptStart() + JSOpenIn() + gap() + JSRound() + pageScriptEnd();
-        const RowClauses rows = rowClauses(run, p, p, true);
+        const RowClauses rows = rowClauses(run, run.prices, p, p, true);
         const QStringList pieces = productPageScriptPieces(run);
         if (pieces.size() != 4)
             return productPageScript(run, rows.restore, rows.lineTotal, rows.clause);

@@ -4,7 +4,7 @@
 
 #include "sitekit/ProgramTemplate.h"
 
-struct SiteRun;
+#include "sitekit/SiteRun.h"
 
 /**
  * The writers of the shopper's cart script. Each returns a piece of JavaScript (or a whole script element where
@@ -53,8 +53,9 @@ QString JSGetAllCookie(SiteRun& run);
 // quantity that is no whole number up to 99999). The cart and checkout pages read the cart with them.
 ProgramTemplate::Code JSReadRecord(SiteRun& run);
 
-// The index page script (no script element); the short form with PayPal or Google Checkout.
-QString CreateJSCookieMain(SiteRun& run);
+// The index page script (no script element) for the page's price list `prices`; the short form with PayPal or Google
+// Checkout.
+QString CreateJSCookieMain(SiteRun& run, const SiteRun::PriceList& prices);
 // The product page script of product p of the page, a whole script element; "" when p has no option list.
 QString CreateJSCookieInd(SiteRun& run, int p);
 

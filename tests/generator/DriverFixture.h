@@ -22,7 +22,7 @@ protected:
         CreateLoadSettingXMLDefault();
         prefs.outputFolder = m_dir.path();
         prefs.StartNUmber = 1;
-        testRun().TempStartNumber = 1;
+        testRun().counters.TempStartNumber = 1;
         testRun().products.clear();
         testRun().productsWritten = 0;
         testNotifier().clear();

@@ -40,15 +40,15 @@ QStringList costsOf(const QList<PriceEntry>& entries)
 
 void setPriceLists(const QList<QList<Entry>>& products)
 {
-    testRun().tempcount.clear();
-    testRun().priceEntries.clear();
+    testRun().prices.tempcount.clear();
+    testRun().prices.priceEntries.clear();
     for (const auto& entries : products) {
-        testRun().tempcount << int(entries.size());
+        testRun().prices.tempcount << int(entries.size());
         for (const Entry& e : entries)
-            testRun().priceEntries << priceEntry(QString::fromUtf8(e.cost), QString::fromUtf8(e.ship), e.code);
+            testRun().prices.priceEntries << priceEntry(QString::fromUtf8(e.cost), QString::fromUtf8(e.ship), e.code);
     }
-    testRun().CurrentCost = 0;
-    testRun().lastselectedoption = 0;
+    testRun().counters.CurrentCost = 0;
+    testRun().counters.lastselectedoption = 0;
 }
 
 int count(const QString& text, const QString& what)
@@ -133,7 +133,7 @@ TEST_F(IndexRowsTest, RowSkeletonFollowsTheEntryCountAndTheLayoutSwitches)
         setPriceLists({ entries });
         ShoppingcartFrontEnd.descriptionAlignText = c.alignText;
         shoppingcart.SingleOptionPulldown = c.pullDown;
-        testRun().TempStartNumber = 10;
+        testRun().counters.TempStartNumber = 10;
 
         const QString row = CreateFormLine(testRun(), 0);
         EXPECT_TRUE(row.startsWith(QStringLiteral("<tr")));
@@ -147,9 +147,9 @@ TEST_F(IndexRowsTest, RowSkeletonFollowsTheEntryCountAndTheLayoutSwitches)
             EXPECT_TRUE(row.contains(QStringLiteral("<p>A mug</p>")));
         }
         // Counters: every entry priced once, each own-cart entry (or the pull-down as a whole) numbered.
-        EXPECT_EQ(testRun().CurrentCost, c.n);
-        EXPECT_EQ(testRun().lastselectedoption, c.n);
-        EXPECT_EQ(testRun().TempStartNumber, 10 + c.n);
+        EXPECT_EQ(testRun().counters.CurrentCost, c.n);
+        EXPECT_EQ(testRun().counters.lastselectedoption, c.n);
+        EXPECT_EQ(testRun().counters.TempStartNumber, 10 + c.n);
         EXPECT_EQ(count(row, QStringLiteral("<select name=\"Option00")), c.pullDown ? 1 : 0);
         EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
     }
@@ -183,13 +183,13 @@ TEST_F(IndexRowsTest, OutOfRangeIndexGivesNothingAndChangesNoCounter)
 {
     addProduct(QStringLiteral("Mug"), QStringLiteral("5"));
     setPriceLists({ { { "5", "0", 30 } } });
-    testRun().TempStartNumber = 3;
+    testRun().counters.TempStartNumber = 3;
     for (int i : { -1, 1 }) {
         SCOPED_TRACE(i);
         EXPECT_EQ(CreateFormLine(testRun(), i), QString());
-        EXPECT_EQ(testRun().CurrentCost, 0);
-        EXPECT_EQ(testRun().lastselectedoption, 0);
-        EXPECT_EQ(testRun().TempStartNumber, 3);
+        EXPECT_EQ(testRun().counters.CurrentCost, 0);
+        EXPECT_EQ(testRun().counters.lastselectedoption, 0);
+        EXPECT_EQ(testRun().counters.TempStartNumber, 3);
     }
     EXPECT_TRUE(testNotifier().messages.isEmpty());
 }
@@ -198,12 +198,12 @@ TEST_F(IndexRowsTest, ListsShorterThanTheCountFailTheRowWithoutMovingTheItemNumb
 {
     addProduct(QStringLiteral("Mug"), QStringLiteral("5"));
     setPriceLists({ { { "5", "0", 30 } } });
-    testRun().tempcount[0] = 2; // says two entries, the lists hold one
-    testRun().TempStartNumber = 3;
+    testRun().prices.tempcount[0] = 2; // says two entries, the lists hold one
+    testRun().counters.TempStartNumber = 3;
     EXPECT_EQ(CreateFormLine(testRun(), 0), QString());
     EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("Error in CreateFormLine") });
-    EXPECT_EQ(testRun().TempStartNumber, 3);
-    EXPECT_EQ(testRun().lastselectedoption, 0);
+    EXPECT_EQ(testRun().counters.TempStartNumber, 3);
+    EXPECT_EQ(testRun().counters.lastselectedoption, 0);
 }
 
 TEST_F(IndexRowsTest, StripesAlternateOverPricedRowsOnly)
@@ -236,8 +236,8 @@ TEST_F(IndexRowsTest, OwnCartCellsCallTheCartWithItsNumberDescriptionQuantityCos
     prefs.Comments = true;
     addProduct(QStringLiteral("Mug"), QStringLiteral("4.50"), QStringLiteral("Blue"));
     setPriceLists({ { { "4.50", "1.25", 30 } } });
-    testRun().CurrentOptionNum = 12;
-    testRun().TempStartNumber = 7;
+    testRun().counters.CurrentOptionNum = 12;
+    testRun().counters.TempStartNumber = 7;
     const QString row = CreateFormLine(testRun(), 0);
     // each control is named by its column's caption
     EXPECT_TRUE(row.contains(
@@ -253,7 +253,7 @@ TEST_F(IndexRowsTest, OwnCartCellsCallTheCartWithItsNumberDescriptionQuantityCos
         << row.toStdString();
     EXPECT_TRUE(row.contains(QStringLiteral("$1.25</td>")));
     EXPECT_TRUE(row.contains(QStringLiteral("$4.50</td>")));
-    EXPECT_EQ(testRun().TempStartNumber, 8);
+    EXPECT_EQ(testRun().counters.TempStartNumber, 8);
 }
 
 TEST_F(IndexRowsTest, HostileCostsReachTheCartAsTheyStandAndCannotLeaveTheirAttribute)
@@ -288,14 +288,14 @@ TEST_F(IndexRowsTest, PullDownNumbersItsEntriesLikeSeparateRowsAndReadsThePriceW
         prefs.dollars = QString::fromUtf8(sign);
         addProduct(QStringLiteral("Mug"), QStringLiteral("25"));
         setPriceLists({ { { "25", "1", 0 }, { "30", "2", 1 } } });
-        testRun().TempStartNumber = 4;
+        testRun().counters.TempStartNumber = 4;
         const QString row = CreateFormLine(testRun(), 0);
         EXPECT_TRUE(row.contains(QStringLiteral("<option selected value=\"Mug.jpg%20Small @ ") + prefs.dollars
             + QStringLiteral("25\">Small @ ") + prefs.dollars + QStringLiteral("25</option>")))
             << row.toStdString();
         // Entry j is item 4 + j; the next product starts at 6.
         EXPECT_TRUE(row.contains(QStringLiteral("4*1+document.form.Option000.selectedIndex,")));
-        EXPECT_EQ(testRun().TempStartNumber, 6);
+        EXPECT_EQ(testRun().counters.TempStartNumber, 6);
 
         // The cart call as the browser runs it with the second entry chosen: item 5, its description and 30.
         const qsizetype at = row.indexOf(QStringLiteral("onBlur=\""));
@@ -340,11 +340,11 @@ TEST_F(IndexRowsTest, PayPalAndGoogleCellsReplaceTheOwnCart)
         prefs.PayNumberPop = c.numberPop;
         prefs.PayNumber = QStringLiteral("A 1");
         setPriceLists({ { { "2.50", "0", 3 } } });
-        testRun().TempStartNumber = 1;
+        testRun().counters.TempStartNumber = 1;
         const QString row = CreateFormLine(testRun(), 0);
         EXPECT_TRUE(row.contains(QString::fromUtf8(c.expected))) << row.toStdString();
         EXPECT_FALSE(row.contains(QStringLiteral("setCookie")));
-        EXPECT_EQ(testRun().TempStartNumber, 1); // no cart item numbers in these layouts
+        EXPECT_EQ(testRun().counters.TempStartNumber, 1); // no cart item numbers in these layouts
     }
 }
 
@@ -509,18 +509,51 @@ TEST_F(IndexRowsTest, PriceListsPerProductOrPerTickedOption)
         prefs.BevelPayPal = c.payPal;
         for (int p = 0; p < c.flags.size(); ++p)
             addProduct(QStringLiteral("P%1").arg(p), c.costs.at(p), QString(), QStringLiteral("1``2"), c.flags.at(p));
-        testRun().JStext = QStringLiteral("old");
-        CreateJavaScript(testRun());
-        EXPECT_EQ(testRun().tempcount, c.counts);
-        EXPECT_EQ(costsOf(testRun().priceEntries), c.listCosts);
-        EXPECT_EQ(codesOf(testRun().priceEntries), c.codes);
-        EXPECT_EQ(!testRun().JStext.isEmpty(), c.script);
+        testRun().prices.JStext = QStringLiteral("old");
+        testRun().prices = CreateJavaScript(testRun());
+        EXPECT_EQ(testRun().prices.tempcount, c.counts);
+        EXPECT_EQ(costsOf(testRun().prices.priceEntries), c.listCosts);
+        EXPECT_EQ(codesOf(testRun().prices.priceEntries), c.codes);
+        EXPECT_EQ(!testRun().prices.JStext.isEmpty(), c.script);
         // Building the same page twice gives the same lists and block.
-        const QString block = testRun().JStext;
-        CreateJavaScript(testRun());
-        EXPECT_EQ(testRun().JStext, block);
-        EXPECT_EQ(testRun().tempcount, c.counts);
+        const QString block = testRun().prices.JStext;
+        testRun().prices = CreateJavaScript(testRun());
+        EXPECT_EQ(testRun().prices.JStext, block);
+        EXPECT_EQ(testRun().prices.tempcount, c.counts);
     }
+}
+
+// The page's price list is returned, not set on the run: the run keeps the list it holds until the driver stores the
+// new one, and the new one carries the run's earlier items, build folder and checkout stamp on, with the page's items
+// numbered from the run's next item number, which it leaves for the rows.
+TEST_F(IndexRowsTest, PriceListIsReturnedWithTheRunsItemsKept)
+{
+    addProduct(QStringLiteral("Cup"), QStringLiteral("4"));
+    addProduct(QStringLiteral("Free"), QStringLiteral("0"));
+    addProduct(QStringLiteral("Jug"), QStringLiteral("6"));
+    testRun().counters.TempStartNumber = 5;
+    testRun().prices.pricedItems.insert(
+        QStringLiteral("1"), { QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("Old") });
+    testRun().prices.pricedItemsFolder = QStringLiteral("/out");
+    testRun().prices.checkoutPage = { QStringLiteral("checkout.html"), QStringLiteral("abc") };
+    testRun().prices.JStext = QStringLiteral("old");
+    const QList<PriceEntry> entriesBefore = testRun().prices.priceEntries;
+
+    const SiteRun::PriceList list = CreateJavaScript(testRun());
+
+    EXPECT_EQ(testRun().prices.priceEntries, entriesBefore);
+    EXPECT_EQ(testRun().prices.JStext, QStringLiteral("old"));
+    EXPECT_EQ(testRun().prices.pricedItems.size(), 1);
+    EXPECT_EQ(testRun().counters.TempStartNumber, 5);
+    EXPECT_EQ(list.tempcount, (QList<int> { 1, 0, 1 }));
+    EXPECT_EQ(costsOf(list.priceEntries), (QStringList { QStringLiteral("4"), QStringLiteral("6") }));
+    EXPECT_EQ(list.pricedItems.keys(), (QStringList { QStringLiteral("1"), QStringLiteral("5"), QStringLiteral("6") }));
+    EXPECT_EQ(list.pricedItems.value(QStringLiteral("6")).cost, QStringLiteral("6"));
+    EXPECT_EQ(list.pricedItems.value(QStringLiteral("1")).name, QStringLiteral("Old"));
+    EXPECT_EQ(list.pricedItemsFolder, QStringLiteral("/out"));
+    EXPECT_EQ(list.checkoutPage.file, QStringLiteral("checkout.html"));
+    EXPECT_EQ(list.checkoutPage.stamp, QStringLiteral("abc"));
+    EXPECT_TRUE(list.JStext.contains(QStringLiteral("<script")));
 }
 
 TEST_F(IndexRowsTest, NameCellOfATextProduct)

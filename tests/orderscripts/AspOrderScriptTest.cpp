@@ -344,7 +344,7 @@ TEST_F(AspOrderScript, TheOriginPatternTakesSchemeHostAndPortOnly)
 TEST_F(AspOrderScript, TheMailNamesEachItemByTheStoresOneText)
 {
     itemNamesOrder(testRun(), 10, {}, QString());
-    testRun().pricedItems.insert(QStringLiteral("99"), { QStringLiteral("1"), QStringLiteral("0"), QString() });
+    testRun().prices.pricedItems.insert(QStringLiteral("99"), { QStringLiteral("1"), QStringLiteral("0"), QString() });
     const Parsed page = written();
     ASSERT_EQ(page.complaints, QStringList());
 

@@ -55,7 +55,7 @@ inline QList<std::pair<QString, QString>> itemNamesOrder(
 {
     static const QRegularExpression itemField(QStringLiteral("^[ndcsqf]\\["));
     static const QRegularExpression totals(QStringLiteral("^(total|paymentAmount)$"));
-    run.pricedItems.clear();
+    run.prices.pricedItems.clear();
     shoppingcart.AdHocItems.clear();
     QList<std::pair<QString, QString>> posted;
     int slot = 0;
@@ -65,7 +65,7 @@ inline QList<std::pair<QString, QString>> itemNamesOrder(
             recordAdHocItem(
                 { number, QString::fromUtf8(name.typed), QStringLiteral("10"), QStringLiteral("0"), false });
         else
-            run.pricedItems.insert(number, { QStringLiteral("10"), QStringLiteral("0"), ruledName(name) });
+            run.prices.pricedItems.insert(number, { QStringLiteral("10"), QStringLiteral("0"), ruledName(name) });
         const QString at = QStringLiteral("[%1]").arg(slot++);
         posted << std::pair { QStringLiteral("n") + at, number }
                << std::pair { QStringLiteral("d") + at, cartDescription(name) }

@@ -44,7 +44,7 @@ protected:
     {
         OrderTest::SetUp();
         KX_REQUIRE_PEER(!PhpServer::php().isEmpty(), "php");
-        testRun().pricedItems = {
+        testRun().prices.pricedItems = {
             { QStringLiteral("101"), { QStringLiteral("12.50"), QStringLiteral("1.00"), QStringLiteral("Blue mug") } },
             { QStringLiteral("205"), { QStringLiteral("4"), QStringLiteral("0.5"), QStringLiteral("Tea towel") } },
             { QStringLiteral("310"),
@@ -207,7 +207,7 @@ TEST_F(OrderPrices, TheAnswerFollowsTheStoreAsItIsNow)
     EXPECT_EQ(entries(ask({ QStringLiteral("101"), QStringLiteral("205"), QStringLiteral("NEW") })),
         QStringList({ QStringLiteral("101 sold 12.50 1.00 fixed"), QStringLiteral("205 sold 4.00 0.50 fixed"),
             QStringLiteral("NEW unsold") }));
-    testRun().pricedItems = {
+    testRun().prices.pricedItems = {
         { QStringLiteral("101"), { QStringLiteral("15"), QStringLiteral("2.25"), QStringLiteral("Blue mug") } },
     };
     ShoppingcartProcessing::CreatePHPemail(testRun());

@@ -762,7 +762,7 @@ TEST_F(OrderRun, EachItemHasOneTextInTheReceiptTheMailAndTheRow)
 
     // Rules that name no item (an older build's): the receipt and the row read each posted description as the cart
     // pages read it, to the same text.
-    for (auto it = testRun().pricedItems.begin(); it != testRun().pricedItems.end(); ++it)
+    for (auto it = testRun().prices.pricedItems.begin(); it != testRun().prices.pricedItems.end(); ++it)
         it->name.clear();
     ShoppingcartProcessing::CreatePHPemail(testRun());
     useDatabase();

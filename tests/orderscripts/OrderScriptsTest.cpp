@@ -121,7 +121,7 @@ TEST_F(OrderScripts, TheFilesOfEachSetting)
         SCOPED_TRACE(c.name);
         QTemporaryDir folder;
         prefs.outputFolder = folder.path();
-        testRun().pricedItemsFolder = prefs.outputFolder; // a build into the folder
+        testRun().prices.pricedItemsFolder = prefs.outputFolder; // a build into the folder
         choose(c.processor);
         shoppingcart.FinalClearCart = c.finalClearCart;
         shoppingcart.ordernum = c.orderNumbers;

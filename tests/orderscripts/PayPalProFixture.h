@@ -116,9 +116,9 @@ protected:
         shoppingcart.bevelPaypalPro = true;
         shoppingcart.PayCurrency = QStringLiteral("EUR");
         // What the store's pages sell: item 1 at 19.99.
-        testRun().pricedItems
+        testRun().prices.pricedItems
             = { { QStringLiteral("1"), { QStringLiteral("19.99"), QStringLiteral("0"), QStringLiteral("Mug") } } };
-        testRun().pricedItemsFolder = prefs.outputFolder;
+        testRun().prices.pricedItemsFolder = prefs.outputFolder;
         shoppingcart.PaypalPro_apiuser = QStringLiteral("merchant_api1.example.com");
         shoppingcart.PaypalPro_password = QStringLiteral("pw'\\$1");
         shoppingcart.PaypalPro_signature = QStringLiteral("SIG-\"x\"");

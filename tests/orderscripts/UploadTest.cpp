@@ -58,7 +58,7 @@ protected:
     // the order script's code (its stamp with it).
     static void rebuild(bool newCode)
     {
-        testRun().pricedItems[QStringLiteral("101")].cost = QStringLiteral("14.00");
+        testRun().prices.pricedItems[QStringLiteral("101")].cost = QStringLiteral("14.00");
         if (newCode)
             shoppingcart.PHPProcessBodyText = kNewThanks;
         ShoppingcartProcessing::CreatePHPemail(testRun());

@@ -53,7 +53,7 @@ protected:
         prefs.titlefield = QStringLiteral("My Store");
         prefs.BGColor = QStringLiteral("FFFFFF");
         prefs.TextPrefColor = QStringLiteral("000000");
-        testRun().JStext = QStringLiteral("  <script>/*cart*/</script>\r");
+        testRun().prices.JStext = QStringLiteral("  <script>/*cart*/</script>\r");
         ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("pages")));
         m_php = QStandardPaths::findExecutable(QStringLiteral("php"));
     }

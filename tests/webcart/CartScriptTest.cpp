@@ -56,7 +56,7 @@ protected:
     void writeScripts(const QString& dir, const QString& shipping = QStringLiteral("4.50"))
     {
         const TestRunValues run(withShippingDefault(shipping));
-        writeFile(dir, QStringLiteral("index.js"), CreateJSCookieMain(testRun()));
+        writeFile(dir, QStringLiteral("index.js"), CreateJSCookieMain(testRun(), testRun().prices));
         writeFile(dir, QStringLiteral("product0.html"), CreateJSCookieInd(testRun(), 0));
         writeFile(dir, QStringLiteral("cart.js"),
             JSInitVariables(testRun()) + JS_coupon(testRun()) + JSGetAllCookie(testRun()) + JSWriteCookie(testRun())
@@ -296,7 +296,7 @@ TEST_F(CartScript, BadSettingsStillGiveRunningScripts)
     shoppingcart.CookiePath = QStringLiteral("/a b;");
     shoppingcart.ProcessFee = true;
     shoppingcart.ProcessFeeAmt = QStringLiteral("007");
-    testRun().priceEntries[0].cost = QStringLiteral("19,99");
+    testRun().prices.priceEntries[0].cost = QStringLiteral("19,99");
     writeScripts(dir.path(), QStringLiteral("4,50"));
     runNode(QStringLiteral("record.test.mjs"),
         { dir.path(),
@@ -338,13 +338,13 @@ TEST_F(CartScript, WithPayPalOrGoogleThePagesCarryNoCookieCart)
         SetUp();
         prefs.BevelPayPal = which == 0;
         shoppingcart.bevelGoogle = which == 1;
-        EXPECT_EQ(CreateJSCookieMain(testRun()), JSOpenIn() + QStringLiteral("\r\r"));
+        EXPECT_EQ(CreateJSCookieMain(testRun(), testRun().prices), JSOpenIn() + QStringLiteral("\r\r"));
         const QString product = CreateJSCookieInd(testRun(), 0);
         EXPECT_TRUE(product.contains(QStringLiteral("function OpenIn(")));
         EXPECT_TRUE(product.contains(QStringLiteral("function round(")));
         EXPECT_FALSE(product.contains(QStringLiteral("initValues")));
-        EXPECT_EQ(testRun().TempStartNumber, 3);
-        EXPECT_EQ(testRun().CurrentOptionNum, 0);
+        EXPECT_EQ(testRun().counters.TempStartNumber, 3);
+        EXPECT_EQ(testRun().counters.CurrentOptionNum, 0);
     }
 }
 
@@ -362,9 +362,9 @@ TEST_F(CartScript, ProductPageScriptNeedsAnOptionList)
 // counters back as it gave them.
 TEST_F(CartScript, IndexScriptNamesTheRowsOfEveryProduct)
 {
-    testRun().TempStartNumber = 12;
-    testRun().CurrentOptionNum = 3;
-    const QString script = CreateJSCookieMain(testRun());
+    testRun().counters.TempStartNumber = 12;
+    testRun().counters.CurrentOptionNum = 3;
+    const QString script = CreateJSCookieMain(testRun(), testRun().prices);
     EXPECT_TRUE(script.contains(QStringLiteral("if (Xname[i] == '12')  {Xname[i] ='12';"
                                                "f.Option3A.options.selectedIndex = quant[i];"
                                                "if (f.Option3A.selectedIndex < 0) {f.Option3A.options["
@@ -379,8 +379,8 @@ TEST_F(CartScript, IndexScriptNamesTheRowsOfEveryProduct)
     // the third product has no row and no clause, and no fourth row is named
     EXPECT_FALSE(script.contains(QStringLiteral("Option5A")));
     EXPECT_FALSE(script.contains(QStringLiteral("'14'")));
-    EXPECT_EQ(testRun().TempStartNumber, 12);
-    EXPECT_EQ(testRun().CurrentOptionNum, 3);
+    EXPECT_EQ(testRun().counters.TempStartNumber, 12);
+    EXPECT_EQ(testRun().counters.CurrentOptionNum, 3);
 }
 
 // With the single pull-down an option keeps the item number it has in the one-row-per-option layout, so the
@@ -388,8 +388,8 @@ TEST_F(CartScript, IndexScriptNamesTheRowsOfEveryProduct)
 TEST_F(CartScript, SingleOptionPulldownKeepsTheItemNumbersOfTheRows)
 {
     shoppingcart.SingleOptionPulldown = true;
-    testRun().TempStartNumber = 7;
-    const QString index = CreateJSCookieMain(testRun());
+    testRun().counters.TempStartNumber = 7;
+    const QString index = CreateJSCookieMain(testRun(), testRun().prices);
     EXPECT_TRUE(index.contains(QStringLiteral("if (PageName==7){ Xname[i] = '7'; quant[i]=PageQuant ; found=1;")));
     EXPECT_TRUE(index.contains(QStringLiteral("if (PageName==8){ Xname[i] = '8'; quant[i]=PageQuant ; found=1;")));
     EXPECT_TRUE(index.contains(QStringLiteral("if (Xname[i] == '8')  {f.tOption1A.value")));
@@ -483,14 +483,14 @@ TEST(CartScriptFailure, BrokenOptionListsGiveTheWritersMessage)
     setUpStore({ { QStringLiteral("Mug"), QStringLiteral("19.99"), QStringLiteral("1.50"), QString() },
         { QStringLiteral("Hat"), QStringLiteral("5.50"), QStringLiteral("0"), QString() } });
     testNotifier().clear();
-    testRun().priceEntries.resize(1); // the second product's entry is missing
-    EXPECT_EQ(CreateJSCookieMain(testRun()), QString());
+    testRun().prices.priceEntries.resize(1); // the second product's entry is missing
+    EXPECT_EQ(CreateJSCookieMain(testRun(), testRun().prices), QString());
     EXPECT_EQ(CreateJSCookieInd(testRun(), 1), QString());
     EXPECT_EQ(testNotifier().messages,
         (QStringList { QStringLiteral("Error in CreateJSCookieMain"), QStringLiteral("Error in CreateJSCookieInd") }));
     testNotifier().clear();
     // the order table keeps what it built before the failure
-    testRun().priceEntries = { PriceEntry { QString(), QString(), true, 0 } };
+    testRun().prices.priceEntries = { PriceEntry { QString(), QString(), true, 0 } };
     const QString table = CreateJSBody(testRun(), 1);
     EXPECT_TRUE(table.contains(QStringLiteral("<table class=\"MainTable\"")));
     EXPECT_FALSE(table.contains(QStringLiteral("</table>")));

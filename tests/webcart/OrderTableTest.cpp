@@ -158,8 +158,8 @@ TEST_F(OrderTable, ProductWithoutOptionsKeepsTheTotalField)
 TEST_F(OrderTable, RowsOfTheCookieCartCallSetCookieWithTheRowsNames)
 {
     prefs.Comments = true;
-    testRun().TempStartNumber = 12;
-    testRun().CurrentOptionNum = 5;
+    testRun().counters.TempStartNumber = 12;
+    testRun().counters.CurrentOptionNum = 5;
     setOwnNames(prefs.products[0], QStringLiteral("Mug \"Big\" & <b>tall</b>"));
     const QString table = CreateJSBody(testRun(), 0);
     EXPECT_TRUE(table.contains(QStringLiteral("onClick=\"setCookie('12','")));
@@ -187,8 +187,8 @@ TEST_F(OrderTable, StripesAlternateFromTheSecondColourOnEveryPage)
     shoppingcart.ThemeStripeColor1 = QStringLiteral("111111");
     shoppingcart.ThemeStripeColor2 = QStringLiteral("222222");
     // three global options for product 0
-    testRun().tempcount = { 3, 0, 0, 0 };
-    testRun().priceEntries = { { QStringLiteral("1"), QStringLiteral("0"), false, 0 },
+    testRun().prices.tempcount = { 3, 0, 0, 0 };
+    testRun().prices.priceEntries = { { QStringLiteral("1"), QStringLiteral("0"), false, 0 },
         { QStringLiteral("2"), QStringLiteral("0"), false, 1 },
         { QStringLiteral("3"), QStringLiteral("0"), false, 2 } };
     for (int k = 0; k < 3; ++k) {
@@ -256,8 +256,8 @@ TEST_F(OrderTable, QuantitiesOutsideTheListComeBackInChromium)
     for (const auto& k : kinds) {
         SCOPED_TRACE(k.popup);
         prefs.PopupMenu1 = k.popup;
-        testRun().TempStartNumber = 3;
-        testRun().CurrentOptionNum = 0;
+        testRun().counters.TempStartNumber = 3;
+        testRun().counters.CurrentOptionNum = 0;
         const QString folder = QStringLiteral("m%1").arg(k.popup);
         ASSERT_TRUE(QDir(dir.path()).mkpath(folder));
         writeFile(dir.path() + QLatin1Char('/') + folder, QStringLiteral("p001.html"),
@@ -286,8 +286,8 @@ TEST_F(OrderTable, PullDownPricesWithEveryCurrencySignInChromium)
     for (const char* sign : signs) {
         SCOPED_TRACE(sign);
         prefs.dollars = QString::fromUtf8(sign);
-        testRun().TempStartNumber = 3;
-        testRun().CurrentOptionNum = 0;
+        testRun().counters.TempStartNumber = 3;
+        testRun().counters.CurrentOptionNum = 0;
         const QString folder = QStringLiteral("s%1").arg(n++);
         ASSERT_TRUE(QDir(dir.path()).mkpath(folder));
         writeFile(dir.path() + QLatin1Char('/') + folder, QStringLiteral("p001.html"),
@@ -312,8 +312,8 @@ TEST_F(OrderTable, CartValuesFromOutsideInChromium)
     prefs.Comments = true;
     for (const int popup : { 0, 4 }) {
         prefs.PopupMenu1 = popup;
-        testRun().TempStartNumber = 3;
-        testRun().CurrentOptionNum = 0;
+        testRun().counters.TempStartNumber = 3;
+        testRun().counters.CurrentOptionNum = 0;
         const QString folder = QStringLiteral("q%1").arg(popup);
         ASSERT_TRUE(QDir(dir.path()).mkpath(folder));
         writeFile(dir.path() + QLatin1Char('/') + folder, QStringLiteral("p001.html"),
@@ -345,8 +345,8 @@ TEST_F(OrderTable, ProductPagesInChromium)
         const char* file;
     } pages[] = { { 0, 3, 0, "p001.html" }, { 2, 4, 1, "p002.html" } };
     for (const auto& p : pages) {
-        testRun().TempStartNumber = p.item;
-        testRun().CurrentOptionNum = p.optionNum;
+        testRun().counters.TempStartNumber = p.item;
+        testRun().counters.CurrentOptionNum = p.optionNum;
         const QString html = QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><link rel=\"icon\" "
                                             "href=\"data:,\"><title>p</title>\n")
             + CreateJSCookieInd(testRun(), p.index) + QStringLiteral("</head><body onload=\"initValues();\">\n")

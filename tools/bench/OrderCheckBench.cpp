@@ -97,10 +97,10 @@ int main(int argc, char** argv)
     // The order script checks the orders against the items the run's pages sold.
     SiteRun site = SiteRun::forOneWriter();
     for (int i = 0; i < kItems; ++i)
-        site.pricedItems.insert(QString::number(1000 + i),
+        site.prices.pricedItems.insert(QString::number(1000 + i),
             { QStringLiteral("%1.%2").arg(1 + i % 50).arg(i % 100, 2, 10, QLatin1Char('0')), QStringLiteral("0"),
                 QStringLiteral("Item %1").arg(i) });
-    site.pricedItemsFolder = prefs.outputFolder;
+    site.prices.pricedItemsFolder = prefs.outputFolder;
     ShoppingcartProcessing::CreatePHPemail(site);
 
     QFile driver(folder.filePath(QStringLiteral("bench.php")));
