@@ -352,7 +352,7 @@ private:
 
 void BuildRun::writeSharedFiles()
 {
-    m_run.createBody(m_run.frame);
+    m_run.pageTags.bodyTag = m_run.createBody();
     FolderCreate(m_run);
     LogoCreate(m_run);
     if (m_run.project().shoppingcart.FrameImage && !m_run.imageResults.pictureFrame.createdPictureFrameParts)
@@ -397,7 +397,7 @@ QString BuildRun::totalsAndButtons(int pageIndex) const
     const QString query = QStringLiteral("index=") + QString::number(pageIndex);
     const QString viewCart = ButtonsForCart.ButtonViewCartCreate(m_run, 0, query);
     const QString checkout = ButtonsForCart.ButtonCheckoutCreate(m_run, 0, query);
-    QString html = QStringLiteral("<tr") + m_run.frame.ThemeTotalBGString + QStringLiteral(">") + cr;
+    QString html = QStringLiteral("<tr") + m_run.frame().ThemeTotalBGString + QStringLiteral(">") + cr;
     html += QStringLiteral("<td colspan=\"%1\" align=\"right\">").arg(columns)
         + QStringLiteral("<input name=\"Stotal\" type=\"hidden\" value=\"0\">")
         + EncodingToHTMLpartial(m_run.project().prefs.title5field) + QStringLiteral("&nbsp;</td>") + cr;
@@ -439,8 +439,8 @@ QString BuildRun::pageContent(int pageIndex, bool& cancelledInRows)
     html += table + QStringLiteral(">") + cr;
     m_progress.setRange(100);
 
-    m_run.frame.topicline = m_run.CreateTopicsLine();
-    html += m_run.frame.topicline;
+    m_run.pageTags.topicline = m_run.CreateTopicsLine();
+    html += m_run.pageTags.topicline;
 
     // The pictures of the page's products are made ahead, on several threads; the rows then write the files.
     m_run.imageInput = m_run.imageInput.forPage(m_run.values->productNames, int(m_run.productsWritten));
@@ -497,7 +497,7 @@ bool BuildRun::writeIndexPage(int pageIndex)
     PageTemplate::Frame frame;
     frame.title = PageTemplate::siteText(m_run, m_run.project().prefs.titlefield);
     frame.scripts = m_run.prices.JStext;
-    frame.bodyTag = m_run.frame.bodyTag;
+    frame.bodyTag = m_run.pageTags.bodyTag;
     if (!m_run.prices.JStext.isEmpty())
         frame.bodyStart = PageTemplate::javaScriptNotice();
     frame.trimPieces = true;
@@ -556,10 +556,10 @@ BuildOutcome BuildRun::execute()
 
     m_dollarsAsTyped = m_run.context().currencySign;
     m_run.CreateCSSsheet1();
-    m_run.frame = makePageFrame(m_run);
+    m_run.setFrame(makePageFrame(m_run));
 
     m_run.CheckDollar();
-    m_run.CreateBodyIndivid(m_run.frame);
+    m_run.pageTags.BodyField1 = m_run.CreateBodyIndivid();
     noticeUnpricedProducts(m_run);
 
     writeSharedFiles();

@@ -17,7 +17,7 @@ bool writeCartPageSet(const std::optional<QString>& couponLocation, const QStrin
         run.writeInto(SiteOutput::redirected(demonstrationFolder));
     if (!ShoppingcartBackend::checkCartPageSettings(run))
         return false;
-    run.frame = makePageFrame(run);
+    run.setFrame(makePageFrame(run));
     writeCartAndCheckoutPages(run);
     if (run.project().shoppingcart.CouponsEnabled)
         couponLocation ? CouponFiles::writeSiteScript(run, *couponLocation) : CouponFiles::writeSiteScript(run);

@@ -55,8 +55,9 @@ BuildOutcome CreateRoll(SiteRun& run, Progress& progress);
 // Makes the pieces that every page of the site is made of afresh from the project: the colour attributes of the
 // title and totals rows, the table border, the head block, the page template's segments (a custom template
 // without its placeholders shows its message and gives way to the built-in one), the logo bar and the texts above
-// and below the page. A build makes them first and keeps them in its run (run.frame); pages written outside a build
-// make them the same way. The body tags are the writers' to make, as their pages need them.
+// and below the page. A build makes them first and hands them to its run (SiteRun::setFrame); pages written outside
+// a build make them the same way. The body tags and the index table's heading row are the writers' to make, as their
+// pages need them (SiteRun::pageTags).
 PageFrame makePageFrame(const SiteRun& run);
 
 // Writes the two cart pages ("checkout" and "viewcart") and the checkout page "checkout1", which also writes the

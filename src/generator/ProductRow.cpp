@@ -202,7 +202,7 @@ void appendDescriptionPart(const SiteRun& run, QString& html, const QString& x)
         html += QLatin1String("&nbsp;");
         return;
     }
-    fw::append(html, run.frame.rbody, x, run.frame.rbodyend, App.KCr);
+    fw::append(html, run.frame().rbody, x, run.frame().rbodyend, App.KCr);
 }
 
 } // namespace

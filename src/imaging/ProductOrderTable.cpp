@@ -391,7 +391,7 @@ QString CreateJSBody(SiteRun& run, int i)
             if (rows > 0) {
                 out += QLatin1String("<tr><td align=\"right\" colspan=\"");
                 fw::appendNumber(out, c - 1);
-                fw::append(out, QLatin1String("\" "), run.frame.ThemeTotalBGString, QLatin1String(" >"),
+                fw::append(out, QLatin1String("\" "), run.frame().ThemeTotalBGString, QLatin1String(" >"),
                     EncodingToHTMLpartial(run.project().prefs.title5field), QLatin1String("&nbsp;</td><td>"),
                     QLatin1String(" <input name=total type=\"text\" size=\"12\"  value=\"0\""),
                     Escape::ariaLabel(run.project().prefs.title5field), QLatin1String(">"), cr,

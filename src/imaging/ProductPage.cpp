@@ -48,9 +48,9 @@ QString imgCreateHTMLpage(SiteRun& run, int index, QString& description, const P
     // A product page is some kilobytes; room for the usual one saves growing it step by step.
     page.reserve(32768);
     page += run.project().shoppingcart.PreprocessingText;
-    page += run.frame.body1;
+    page += run.frame().body1;
     page += Escape::htmlText(title);
-    fw::append(page, run.frame.body7, run.frame.headHTML);
+    fw::append(page, run.frame().body7, run.frame().headHTML);
     page += SiteRun::CreateCSSlinkHead(1);
     if (run.project().prefs.JSProtect)
         page += rightClickGuardScript(run.project().prefs.JSRightClickMsg);
@@ -59,11 +59,11 @@ QString imgCreateHTMLpage(SiteRun& run, int index, QString& description, const P
         page += productPageScripts().CreateJSCookieInd(run, index);
     if (run.values)
         run.values->currencySign = run.project().prefs.dollarfieldText;
-    fw::append(page, fw::trim(run.createbodycustom1(run.frame.body2)), run.frame.BodyField1, cr);
-    fw::append(page, run.frame.body3, run.frame.hbody,
+    fw::append(page, fw::trim(run.createbodycustom1(run.frame().body2)), run.pageTags.BodyField1, cr);
+    fw::append(page, run.frame().body3, run.frame().hbody,
         QLatin1String("<SCRIPT  language=\"JavaScript\"  SRC=\"../includes/above.js\"></SCRIPT>"), cr,
-        run.frame.hbodyend);
-    fw::append(page, run.frame.body4, cr);
+        run.frame().hbodyend);
+    fw::append(page, run.frame().body4, cr);
 
     // The product table.
     fw::append(
@@ -97,8 +97,8 @@ QString imgCreateHTMLpage(SiteRun& run, int index, QString& description, const P
     } else {
         fw::append(page, run.project().prefs.ImgAlnEnd, QLatin1String("</td>"), cr, QLatin1String("        </tr>"), cr);
         if (hasDescription)
-            fw::append(page, QLatin1String("        <tr>"), cr, QLatin1String("        <td>"), run.frame.rbody, d,
-                run.frame.rbodyend, QLatin1String("</td>"), cr, QLatin1String("        </tr>"), cr);
+            fw::append(page, QLatin1String("        <tr>"), cr, QLatin1String("        <td>"), run.frame().rbody, d,
+                run.frame().rbodyend, QLatin1String("</td>"), cr, QLatin1String("        </tr>"), cr);
     }
     page += QStringLiteral("        </table>");
 
@@ -115,11 +115,11 @@ QString imgCreateHTMLpage(SiteRun& run, int index, QString& description, const P
         page += PageTemplate::siteText(run, productPageScripts().CreateJSBody(run, index));
     if (formAround)
         fw::append(page, QLatin1String("</form>"), cr);
-    fw::append(page, run.frame.body5, run.frame.fbody,
+    fw::append(page, run.frame().body5, run.frame().fbody,
         QLatin1String("<SCRIPT  language=\"JavaScript\"  SRC=\"../includes/below.js\"></SCRIPT>"), cr,
-        run.frame.fbodyend);
-    fw::append(page, run.frame.Create2, cr);
-    page += run.frame.body6;
+        run.frame().fbodyend);
+    fw::append(page, run.frame().Create2, cr);
+    page += run.frame().body6;
 
     Progress& progress = run.progress();
     QString step = QStringLiteral("Creating html file for Image ");

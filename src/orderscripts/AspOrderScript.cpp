@@ -227,7 +227,7 @@ void CreateASPemail(const SiteRun& run)
     frame.serverCode = QStringLiteral("<%@ CodePage=65001 %>") + cr + ScriptFile::aspMarkerLine()
         + run.project().shoppingcart.PreprocessingText;
     frame.title = run.project().prefs.titlefield;
-    frame.bodyTag = scriptBlock(run).text() + cr + cr + run.frame.bodyTag;
+    frame.bodyTag = scriptBlock(run).text() + cr + cr + run.pageTags.bodyTag;
     frame.content = thanks(run).text();
     if (!ScriptFile::write(run, QStringLiteral("process.asp"), PageTemplate::assemble(run, frame).toUtf8(), true)) {
         notifier().message(QStringLiteral("Error in ASPemail"));

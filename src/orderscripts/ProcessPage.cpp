@@ -272,7 +272,7 @@ void CreatePHPemail(const SiteRun& run)
     frame.serverCode = ScriptFile::phpMarkerLine() + code;
     frame.title = run.project().prefs.titlefield;
     frame.scripts = refreshBlock(run).text();
-    frame.bodyTag = run.frame.bodyTag;
+    frame.bodyTag = run.pageTags.bodyTag;
     frame.content = receiptBlock(run).text();
     QString process = PageTemplate::assemble(run, frame);
     const QString build = stamp(kit, process);

@@ -18,7 +18,7 @@ namespace {
 // The body tag without onload call, with "../" before the background image: both pages lie in "pages".
 QString friendPageBodyTag(const SiteRun& run)
 {
-    QString tag = fw::trim(run.frame.bodyTag);
+    QString tag = fw::trim(run.pageTags.bodyTag);
     if (!run.project().prefs.BGIMagePath.isEmpty()) {
         const QString name
             = Escape::htmlAttribute(portableNameOfFile(PathCodec::toNative(run.project().prefs.BGIMagePath)));
@@ -117,7 +117,7 @@ QString rightClickGuardScript(const QString& message)
 
 void SiteRun::EmailAFriendpage()
 {
-    CreateBodyNoJS(this->frame); // the run's page frame, not the page's own frame below
+    pageTags.bodyTag = CreateBodyNoJS(); // the run's: this page's tag is made from it, as later pages' are
 
     PageTemplate::Frame frame;
     frame.title = Escape::phpPageMarkup(project().prefs.titlefield);

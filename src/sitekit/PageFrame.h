@@ -4,10 +4,10 @@
 
 /**
  * What every page of a run is framed with: the template's segments, the head, the wrappers of the texts above and below
- * the table and of a product's description, the navigation bars, the heading rows and their colours, and the body
- * tags. The build driver (and the cart pages written outside a build) make it once the settings are known
- * (makePageFrame) and the run holds it (SiteRun::frame); the page writers only read it. Only the body tags and the
- * index table's heading row are made again as the run goes on, by the writer of the kind of page that needs them.
+ * the table and of a product's description, the navigation bars and the heading rows' colours. The build driver (and
+ * the cart pages written outside a build) make it once the settings are known (makePageFrame) and hand it to the run
+ * (SiteRun::setFrame); the page writers only read it (SiteRun::frame()). What is made again as the run goes on, the
+ * body tags and the index table's heading row, is a record of its own (PageTags).
  */
 struct PageFrame {
     // The template cut at its placeholders (SiteRun::loadCustom, PageTemplate::store), in the order a page joins
@@ -23,6 +23,18 @@ struct PageFrame {
     QString Create2; // the same for the pages one folder down
     QString titleBGText; // "bgcolor=\"#...\" " for the heading rows, or ""
     QString ThemeTotalBGString; // " bgcolor=\"#...\" " for the totals rows, or ""
+
+    // A custom template's own body tag (the first in body2) with `call` as the first code of its onload value, in
+    // place of the generated `tag`; `tag` when body2 has none.
+    QString CreateBodyCustom(const QString& call, const QString& tag) const;
+};
+
+/**
+ * The parts of a page's frame that the run makes again as it goes on (SiteRun::pageTags), each by the writer of the
+ * kind of page that needs it, from the run's frame and settings; the writers of the pages that follow read the last
+ * one made. A tag or row that cannot be made is reported and the one before stays.
+ */
+struct PageTags {
     // The column heading rows of the index table, made again for each index page (SiteRun::CreateTopicsLine).
     QString topicline;
     // The body tag of the individual product pages (SiteRun::CreateBodyIndivid).
@@ -30,8 +42,4 @@ struct PageFrame {
     // The body tag of the index, cart and checkout pages, made afresh for each kind of page as the run writes it
     // (SiteRun::createBody, SiteRun::CreateBodyNoJS), never the project's stored one.
     QString bodyTag;
-
-    // A custom template's own body tag (the first in body2) with `call` as the first code of its onload value, in
-    // place of the generated `tag`; `tag` when body2 has none.
-    QString CreateBodyCustom(const QString& call, const QString& tag) const;
 };

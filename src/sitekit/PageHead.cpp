@@ -77,14 +77,14 @@ std::optional<QString> buildBodyTag(const SiteRun& run, const PageFrame& frame, 
     return tag;
 }
 
-void storeBodyTag(const SiteRun& run, PageFrame& frame, BodyKind kind, QString PageFrame::*property)
+QString bodyTagOr(const SiteRun& run, BodyKind kind, const QString& before)
 {
-    const std::optional<QString> tag = buildBodyTag(run, frame, kind);
+    const std::optional<QString> tag = buildBodyTag(run, run.frame(), kind);
     if (!tag) {
         notifier().message(QStringLiteral("Error on CreateBody"));
-        return;
+        return before;
     }
-    frame.*property = *tag;
+    return *tag;
 }
 
 } // namespace
@@ -113,19 +113,19 @@ QString SiteRun::CreateHead() const
     return fw::trim(head);
 }
 
-void SiteRun::createBody(PageFrame& frame) const
+QString SiteRun::createBody() const
 {
-    storeBodyTag(*this, frame, BodyKind::Index, &PageFrame::bodyTag);
+    return bodyTagOr(*this, BodyKind::Index, pageTags.bodyTag);
 }
 
-void SiteRun::CreateBodyIndivid(PageFrame& frame) const
+QString SiteRun::CreateBodyIndivid() const
 {
-    storeBodyTag(*this, frame, BodyKind::Individual, &PageFrame::BodyField1);
+    return bodyTagOr(*this, BodyKind::Individual, pageTags.BodyField1);
 }
 
-void SiteRun::CreateBodyNoJS(PageFrame& frame) const
+QString SiteRun::CreateBodyNoJS() const
 {
-    storeBodyTag(*this, frame, BodyKind::NoJS, &PageFrame::bodyTag);
+    return bodyTagOr(*this, BodyKind::NoJS, pageTags.bodyTag);
 }
 
 QString PageFrame::CreateBodyCustom(const QString& call, const QString& tag) const

@@ -154,7 +154,7 @@ QString siteText(const QString& text, const QString& suffix)
 Around assembleAround(const SiteRun& run, const Frame& frame)
 {
     const QString& cr = App.KCr;
-    const PageFrame& shared = run.frame; // what every page of the run is framed with
+    const PageFrame& shared = run.frame(); // what every page of the run is framed with
     // Markup pieces: trimmed where the page asks for it, and kept from opening PHP code on a PHP page.
     const auto markup = [&frame](const QString& s) { return frame.phpPage ? Escape::phpPageMarkup(s) : s; };
     const auto piece = [&frame, &markup](const QString& s) { return markup(frame.trimPieces ? fw::trim(s) : s); };

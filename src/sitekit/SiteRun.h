@@ -255,11 +255,19 @@ struct SiteRun {
     PriceList prices;
 
     // ---- The page frame the run makes for its pages (makePageFrame)
-    // The template's segments, the head, the text wrappers, the logo bars, the heading rows and the body tags that
-    // every page writer reads (sitekit/PageFrame.h): made once the settings are known and stored here by the driver;
-    // the writers of the body tags and of the index table's heading row make those again as the run goes on.
-    PageFrame frame;
+    // The template's segments, the head, the text wrappers, the logo bars and the heading rows' colours that every
+    // page writer reads (sitekit/PageFrame.h): made once the settings are known (makePageFrame) and handed to the run
+    // by its maker, the build driver or the cart pages' writer (setFrame); every other writer only reads it.
+    const PageFrame& frame() const { return m_frame; }
+    void setFrame(PageFrame frame) { m_frame = std::move(frame); }
+    // The body tags and the index table's heading row (sitekit/PageFrame.h), made again as the run goes on by the
+    // writers of the pages that need them and read by those that follow.
+    PageTags pageTags;
 
+private:
+    PageFrame m_frame;
+
+public:
     // ---- The buttons
     // The button images copied into the output folder in the current phase of the run, one flag a button image (the
     // three checkout buttons share one), and the folder they went into: flags set for another folder count as
@@ -350,7 +358,7 @@ struct SiteRun {
     QString SetSCDesc(const QString& name, const QString& option, const QString& sdesc, const QString& path,
         int globalIndex = -1) const;
 
-    // What makes the page frame (makePageFrame), each from the run's settings.
+    // What makes the page frame (makePageFrame), each into the frame being made, from the run's settings.
     // Page template: cut the chosen template into frame's body1..body7 and strip a custom template's body tag.
     // loadCustom returns false when the template lacked its placeholders (the built-in one's pieces stand in for
     // this run) or could not be read (frame's segments stay as they were).
@@ -365,16 +373,16 @@ struct SiteRun {
     // The page head (headHTML) and the style-sheet link.
     QString CreateHead() const;
     static QString CreateCSSlinkHead(int level);
-    // The body tags, made again for each kind of page as the run writes it (the run's frame, or a frame being
-    // made), into frame.bodyTag (createBody, CreateBodyNoJS) and frame.BodyField1 (CreateBodyIndivid); a custom
-    // template's own body tag (PageFrame::CreateBodyCustom) takes the generated one's place. A tag that cannot be made
-    // is reported and the one before stays.
-    void createBody(PageFrame& frame) const;
-    void CreateBodyIndivid(PageFrame& frame) const;
-    void CreateBodyNoJS(PageFrame& frame) const;
+    // The body tags, made from the run's frame and settings for each kind of page as the run writes it and kept by
+    // the writer in pageTags: bodyTag (createBody, CreateBodyNoJS) and BodyField1 (CreateBodyIndivid). A custom
+    // template's own body tag (PageFrame::CreateBodyCustom) takes the generated one's place. A tag that cannot be
+    // made is reported, and the one before (pageTags') is returned.
+    QString createBody() const;
+    QString CreateBodyIndivid() const;
+    QString CreateBodyNoJS() const;
 
-    // The column heading rows: of the index table (for frame.topicline; frame's rows when they cannot be made) and
-    // of the cart and checkout tables.
+    // The column heading rows: of the index table (kept in pageTags.topicline; the rows before when they cannot be
+    // made) and of the cart and checkout tables.
     QString CreateTopicsLine() const;
     QString CreateTopicsLineCheckout(int kind) const;
 

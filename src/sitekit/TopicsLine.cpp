@@ -72,7 +72,7 @@ QString SiteRun::CreateTopicsLine() const
         return text;
     } catch (...) {
         notifier().message(QStringLiteral("Error in CreateTopicLine"));
-        return frame.topicline;
+        return pageTags.topicline;
     }
 }
 
@@ -80,7 +80,7 @@ QString SiteRun::CreateTopicsLineCheckout(int kind) const
 {
     try {
         const QString& cr = App.KCr;
-        const QString& bg = frame.titleBGText;
+        const QString& bg = m_frame.titleBGText;
         const auto cell = [&](const QString& attributes, const QString& content) {
             return QStringLiteral("<td ") + bg + attributes + QStringLiteral(">") + content + QStringLiteral("</td>")
                 + cr;

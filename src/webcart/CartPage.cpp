@@ -93,10 +93,10 @@ private:
         const QString& cr = App.KCr;
         if (!m_run.project().shoppingcart.PreprocessingNotCart)
             m_page.add(run.project().shoppingcart.PreprocessingText);
-        m_page.add(fw::trim(m_run.frame.body1))
+        m_page.add(fw::trim(m_run.frame().body1))
             .add(m_checkout ? QStringLiteral("Configure Shipping Options") : QStringLiteral("View Cart"))
-            .add(fw::trim(m_run.frame.body7))
-            .add(m_run.frame.headHTML)
+            .add(fw::trim(m_run.frame().body7))
+            .add(m_run.frame().headHTML)
             .add(SiteRun::CreateCSSlinkHead(0));
         m_page << QStringLiteral("<script language=\"JavaScript\" type=\"text/javascript\">")
                << QStringLiteral("<!-- ");
@@ -250,7 +250,7 @@ private:
         using namespace ProgramTemplate;
         return fill(QStringLiteral("webcart/cartpages/cart-total-row.js"),
             {
-                js("THEME", m_run.frame.ThemeTotalBGString),
+                js("THEME", m_run.frame().ThemeTotalBGString),
                 code("EMPTY_CART_BUTTON", ButtonsForCart.ButtonEmptyCartCreate(m_run, 0)),
                 js("COLUMNS", columns(-1)),
                 js("CAPTION", EncodingToHTMLpartial(m_run.project().prefs.TextTotal)),
@@ -265,11 +265,11 @@ private:
         m_page.add(ProgramTemplate::text(QStringLiteral("webcart/cartpages/return-page.js")));
         m_page << QStringLiteral("//--> ") << QStringLiteral("</script>");
 
-        m_run.CreateBodyNoJS(m_run.frame);
-        m_page << fw::trim(m_run.createbodycustom1(m_run.frame.body2)) << fw::trim(m_run.frame.bodyTag)
-               << m_run.frame.body3 << m_run.frame.hbody
+        m_run.pageTags.bodyTag = m_run.CreateBodyNoJS();
+        m_page << fw::trim(m_run.createbodycustom1(m_run.frame().body2)) << fw::trim(m_run.pageTags.bodyTag)
+               << m_run.frame().body3 << m_run.frame().hbody
                << QStringLiteral("<SCRIPT  language=\"JavaScript\"  SRC=\"includes/above.js\"></SCRIPT>")
-               << m_run.frame.hbodyend + m_run.frame.body4;
+               << m_run.frame().hbodyend + m_run.frame().body4;
 
         formTag(m_run);
         QString background;
@@ -412,10 +412,10 @@ private:
 
     void foot()
     {
-        m_page << m_run.frame.body5 << m_run.frame.fbody
+        m_page << m_run.frame().body5 << m_run.frame().fbody
                << QStringLiteral("<SCRIPT  language=\"JavaScript\"  SRC=\"includes/below.js\"></SCRIPT>")
-               << m_run.frame.fbodyend << m_run.frame.create;
-        m_page.add(m_run.frame.body6);
+               << m_run.frame().fbodyend << m_run.frame().create;
+        m_page.add(m_run.frame().body6);
     }
 
     SiteRun& m_run;

@@ -232,16 +232,16 @@ public:
         page += ShoppingcartBackend::ProcessPOSTData(m_run);
         if (!(m_run.project().shoppingcart.PreprocessingNotCart && m_run.project().shoppingcart.finalCheckout))
             page += run.project().shoppingcart.PreprocessingText;
-        page += fw::trim(m_run.frame.body1) + text(fw::trim(EncodingToHTMLpartial(m_run.project().prefs.titlefield)))
-            + fw::trim(m_run.frame.body7) + m_run.frame.headHTML;
+        page += fw::trim(m_run.frame().body1) + text(fw::trim(EncodingToHTMLpartial(m_run.project().prefs.titlefield)))
+            + fw::trim(m_run.frame().body7) + m_run.frame().headHTML;
         page += script();
         // The head block (character set, keywords) stands once, before the script.
         page += QStringLiteral("</script>") + cr() + cr() + SiteRun::CreateCSSlinkHead(0);
-        m_run.CreateBodyNoJS(m_run.frame);
-        page += fw::trim(m_run.createbodycustom1(m_run.frame.body2)) + cr() + fw::trim(m_run.frame.bodyTag) + cr()
-            + m_run.frame.body3 + cr() + m_run.frame.hbody + cr()
+        m_run.pageTags.bodyTag = m_run.CreateBodyNoJS();
+        page += fw::trim(m_run.createbodycustom1(m_run.frame().body2)) + cr() + fw::trim(m_run.pageTags.bodyTag) + cr()
+            + m_run.frame().body3 + cr() + m_run.frame().hbody + cr()
             + QStringLiteral("<SCRIPT  language=\"JavaScript\"  SRC=\"includes/above.js\"></SCRIPT>") + cr()
-            + m_run.frame.hbodyend + m_run.frame.body4 + cr();
+            + m_run.frame().hbodyend + m_run.frame().body4 + cr();
         CreateSearchPage(m_run);
         // (The page's order scripts are written once the page is whole: their price rules name its stamp.)
         page += orderFormTag(m_run);
@@ -269,9 +269,9 @@ public:
         page += text(bottomRow(m_run));
         if (taxRegionsSetUp(m_run))
             page += ProgramTemplate::text(QStringLiteral("webcart/cartpages/restore-typed.html"));
-        page += m_run.frame.body5 + cr() + m_run.frame.fbody + cr()
+        page += m_run.frame().body5 + cr() + m_run.frame().fbody + cr()
             + QStringLiteral("<SCRIPT  language=\"JavaScript\"  SRC=\"includes/below.js\"></SCRIPT>") + cr()
-            + m_run.frame.fbodyend + cr() + m_run.frame.create + cr() + m_run.frame.body6;
+            + m_run.frame().fbodyend + cr() + m_run.frame().create + cr() + m_run.frame().body6;
         return page;
     }
 
@@ -427,7 +427,7 @@ private:
         // The total row's spacer carries the theme's colour.
         const Code totalRow = totalsRow(m_run,
             { QStringLiteral("  "), QStringLiteral("COTotalLine"),
-                QLatin1Char(' ') + m_run.frame.ThemeTotalBGString + QLatin1Char(' '), columnCount(m_run),
+                QLatin1Char(' ') + m_run.frame().ThemeTotalBGString + QLatin1Char(' '), columnCount(m_run),
                 run.project().prefs.TextTotal, {}, QLatin1String(CheckoutForm::kTotal), amountCell(),
                 QStringLiteral("Total") });
         return fill(QStringLiteral("webcart/cartpages/checkout-get-from-cart.js"),
@@ -617,7 +617,7 @@ QString CreateBillBar(const SiteRun& run)
         const int span = sectionSpan(run);
         const auto& bi = run.project().prefs.BI;
         const auto& captions = run.project().shoppingcart.BIText;
-        t += QStringLiteral("<tr><td ") + run.frame.titleBGText + QStringLiteral(" colspan=\"")
+        t += QStringLiteral("<tr><td ") + run.frame().titleBGText + QStringLiteral(" colspan=\"")
             + QString::number(span + 1) + QStringLiteral("\"><b>") + text(run.project().shoppingcart.biPMText)
             + QStringLiteral("</b></td></tr>");
         t += QStringLiteral("<tr><td>") + text(run.project().shoppingcart.BIptText)
@@ -705,9 +705,10 @@ QString CreateBill(const SiteRun& run, bool /*flag*/)
             any = any || bi[i];
         if (!any)
             return t;
-        t += QStringLiteral("<tr><td ") + run.frame.titleBGText + QStringLiteral(" colspan=\"") + QString::number(n + 1)
-            + QStringLiteral("\">") + cr() + QStringLiteral("<b>") + text(run.project().shoppingcart.BIHeadText)
-            + QStringLiteral("</b> &nbsp;") + cr() + QStringLiteral("</td></tr>") + cr();
+        t += QStringLiteral("<tr><td ") + run.frame().titleBGText + QStringLiteral(" colspan=\"")
+            + QString::number(n + 1) + QStringLiteral("\">") + cr() + QStringLiteral("<b>")
+            + text(run.project().shoppingcart.BIHeadText) + QStringLiteral("</b> &nbsp;") + cr()
+            + QStringLiteral("</td></tr>") + cr();
         if (bi[1])
             t += billRow(caption(1), QStringLiteral(" <input type=\"text\" name=\"BName\" size=\"55\">"), n);
         if (bi[18])
@@ -792,7 +793,7 @@ QString CreateShip(const SiteRun& run, bool /*flag*/)
             any = any || si[i];
         QString t;
         if (si[0] && any) {
-            t += QStringLiteral("<tr><td ") + run.frame.titleBGText + QStringLiteral(" colspan=\"")
+            t += QStringLiteral("<tr><td ") + run.frame().titleBGText + QStringLiteral(" colspan=\"")
                 + QString::number(n + 1) + QStringLiteral("\"><b>")
                 + EncodingToHTMLpartial(run.project().shoppingcart.SIHeadtext) + QStringLiteral("</b> &nbsp;</td></tr>")
                 + cr();

@@ -64,7 +64,7 @@ void CreateSearchPage(SiteRun& run)
     frame.title = PageTemplate::siteText(run, run.project().prefs.titlefield);
     frame.beforeHead = scriptBlock;
     frame.cssLink = false;
-    frame.bodyTag = run.frame.bodyTag;
+    frame.bodyTag = run.pageTags.bodyTag;
     QString page = PageTemplate::assemble(run, frame);
     page.replace(QLatin1Char('\r'), QLatin1Char('\n'));
 

@@ -65,9 +65,9 @@ TEST_F(IndexPageTest, IndexHeadingColumns)
         prefs.BevelPayPal = c.payPal;
         shoppingcart.searchbox = c.search;
         shoppingcart.SingleOptionPulldown = c.pullDown;
-        testRun().frame.topicline = QStringLiteral("old");
-        testRun().frame.topicline = testRun().CreateTopicsLine();
-        const QString& rows = testRun().frame.topicline;
+        testRun().pageTags.topicline = QStringLiteral("old");
+        testRun().pageTags.topicline = testRun().CreateTopicsLine();
+        const QString& rows = testRun().pageTags.topicline;
         EXPECT_TRUE(
             rows.contains(QStringLiteral("<tr class=\"TopicLine\"><td colspan=\"%1\"><b>Click</b>").arg(c.caption)));
         EXPECT_EQ(titles(rows), c.titles);
@@ -98,10 +98,10 @@ TEST_F(IndexPageTest, ThumbnailCaptionOnlyWherePicturesAre)
         prefs.TextindexClick = QString::fromUtf8(c.caption);
         shoppingcart.CreateHTMLOnly = c.htmlOnly;
         prefs.products = { productNamed(QString(), QString::fromUtf8(c.path)) };
-        testRun().frame.topicline = testRun().CreateTopicsLine();
-        EXPECT_EQ(testRun().frame.topicline.contains(QStringLiteral("TopicLine")), c.shown)
-            << testRun().frame.topicline.toStdString();
-        EXPECT_TRUE(testRun().frame.topicline.contains(QStringLiteral("<b>T1</b>")));
+        testRun().pageTags.topicline = testRun().CreateTopicsLine();
+        EXPECT_EQ(testRun().pageTags.topicline.contains(QStringLiteral("TopicLine")), c.shown)
+            << testRun().pageTags.topicline.toStdString();
+        EXPECT_TRUE(testRun().pageTags.topicline.contains(QStringLiteral("<b>T1</b>")));
     }
 }
 
@@ -119,7 +119,7 @@ TEST_F(IndexPageTest, PageFrameIsMadeFromTheSettingsAlone)
     shoppingcart.ThemeTotalBGColor = QStringLiteral("123456");
     prefs.BasicBox = true;
     prefs.LogoPop = QStringLiteral("0");
-    testRun().frame = earlier;
+    testRun().setFrame(earlier);
     PageFrame frame = makePageFrame(testRun());
     EXPECT_EQ(frame.titleBGText, QStringLiteral("bgcolor=\"#AB&quot;CD\" "));
     EXPECT_EQ(frame.ThemeTotalBGString, QStringLiteral(" bgcolor=\"#123456\" "));
@@ -127,7 +127,7 @@ TEST_F(IndexPageTest, PageFrameIsMadeFromTheSettingsAlone)
     EXPECT_EQ(frame.headHTML, testRun().CreateHead());
     EXPECT_TRUE(frame.create.contains(QStringLiteral("<img src=\"wcreated.jpg\"")));
     EXPECT_TRUE(frame.Create2.contains(QStringLiteral("<img src=\"../wcreated.jpg\"")));
-    EXPECT_EQ(testRun().frame.body1, QStringLiteral("[earlier]")); // the run's frame is the driver's to replace
+    EXPECT_EQ(testRun().frame().body1, QStringLiteral("[earlier]")); // the run's frame is the driver's to replace
 
     QTemporaryDir folder; // a folder where the template should be: it cannot be read as one
     prefs.TitleBGBox = false;
@@ -145,7 +145,9 @@ TEST_F(IndexPageTest, PageFrameIsMadeFromTheSettingsAlone)
 
 TEST_F(IndexPageTest, CartAndCheckoutHeadings)
 {
-    testRun().frame.titleBGText = QStringLiteral("bgcolor=\"#ABCDEF\" ");
+    PageFrame frame = testRun().frame();
+    frame.titleBGText = QStringLiteral("bgcolor=\"#ABCDEF\" ");
+    testRun().setFrame(frame);
     shoppingcart.searchbox = true;
     prefs.Comments = true;
     struct Case {

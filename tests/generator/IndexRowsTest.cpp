@@ -63,8 +63,10 @@ protected:
     void SetUp() override
     {
         DriverTest::SetUp();
-        testRun().frame.rbody = QStringLiteral("<p>");
-        testRun().frame.rbodyend = QStringLiteral("</p>");
+        PageFrame frame = testRun().frame();
+        frame.rbody = QStringLiteral("<p>");
+        frame.rbodyend = QStringLiteral("</p>");
+        testRun().setFrame(frame);
         prefs.dollars = QStringLiteral("$");
         prefs.scdesc = 0;
         prefs.PopupMenu1 = 0;

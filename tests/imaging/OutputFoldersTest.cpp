@@ -54,6 +54,7 @@ TEST_F(WriterTest, LogoFileAndLogoBar)
         { "1", "x.html", QString(), true },
         { "", "x.html", QString(), true },
     };
+    PageFrame frame; // the frame a build makes, the bar of each case made into it afresh
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "LogoPop '" << c.pop << "'");
         QFile::remove(out(QStringLiteral("wcreated.jpg")));
@@ -62,11 +63,11 @@ TEST_F(WriterTest, LogoFileAndLogoBar)
         prefs.CustomLogoPath = customPath;
         prefs.CustomLogoCanvas = custom;
         LogoCreate(SiteRun::forOneWriter());
-        CreateBar(siteRun, siteRun.frame);
-        EXPECT_EQ(siteRun.frame.create, c.create);
+        CreateBar(siteRun, frame);
+        EXPECT_EQ(frame.create, c.create);
         QString create2 = c.create;
         create2.replace(QStringLiteral("<img src=\""), QStringLiteral("<img src=\"../"));
-        EXPECT_EQ(siteRun.frame.Create2, create2);
+        EXPECT_EQ(frame.Create2, create2);
         EXPECT_EQ(QFileInfo::exists(out(QStringLiteral("wcreated.jpg"))), c.builtInFile);
         if (c.builtInFile) {
             QImageReader reader(out(QStringLiteral("wcreated.jpg")));
@@ -81,10 +82,10 @@ TEST_F(WriterTest, LogoFileAndLogoBar)
     // A custom choice without its picture: the bar of the earlier build does not stay.
     prefs.LogoPop = QStringLiteral("2");
     prefs.CustomLogoCanvas = QImage();
-    CreateBar(siteRun, siteRun.frame);
+    CreateBar(siteRun, frame);
     EXPECT_EQ(messages().messages, QStringList { QStringLiteral("Error on CreateBar") });
-    EXPECT_TRUE(siteRun.frame.create.isEmpty());
-    EXPECT_TRUE(siteRun.frame.Create2.isEmpty());
+    EXPECT_TRUE(frame.create.isEmpty());
+    EXPECT_TRUE(frame.Create2.isEmpty());
 }
 
 // A custom logo that is no picture (any local file the project names) is not copied into the published site.

@@ -55,10 +55,12 @@ protected:
         App.KCr = QStringLiteral("\r");
         prefs.outputFolder = m_dir.path();
         prefs.BasicBox = true;
-        testRun().loadCustom(testRun().frame);
-        testRun().frame.headHTML = testRun().CreateHead();
+        PageFrame frame;
+        testRun().loadCustom(frame);
+        frame.headHTML = testRun().CreateHead();
+        testRun().setFrame(frame);
         prefs.titlefield = QStringLiteral("My Store");
-        testRun().frame.bodyTag = QStringLiteral("<body>");
+        testRun().pageTags.bodyTag = QStringLiteral("<body>");
         prefs.BI.fill(true);
         prefs.SI.fill(true);
         prefs.phpto = QStringLiteral("merchant@example.com");

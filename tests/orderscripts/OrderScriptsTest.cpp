@@ -166,7 +166,9 @@ TEST_F(OrderScripts, TheFilesOfEachSetting)
 TEST_F(OrderScripts, LineEndsOfTheWrittenScripts)
 {
     choose(Processor::PhpMail);
-    testRun().frame.body3 = QStringLiteral("<p>one</p>\r\n<p>two</p><?php echo 'run'; ?>");
+    PageFrame frame = testRun().frame();
+    frame.body3 = QStringLiteral("<p>one</p>\r\n<p>two</p><?php echo 'run'; ?>");
+    testRun().setFrame(frame);
     ShoppingcartProcessing::CreatePHPemail(testRun());
     const QByteArray page = readBytes(QStringLiteral("process.php"));
     EXPECT_FALSE(page.contains('\r'));

@@ -17,7 +17,9 @@ const QStringList kPages { QStringLiteral("constants.php"), QStringLiteral("Call
 TEST_F(PayPalProTest, WritesTheSixPagesReplacingOldOnesWithLineFeedsOnly)
 {
     ASSERT_TRUE(write(path(QStringLiteral("constants.php")), QStringLiteral("old text that is longer than the new")));
-    testRun().frame.body6 = QStringLiteral("</body></html>  \r\r");
+    PageFrame frame = testRun().frame();
+    frame.body6 = QStringLiteral("</body></html>  \r\r");
+    testRun().setFrame(frame);
     ShoppingcartProcessing::CreatePayPalProPHP(testRun());
     EXPECT_EQ(testNotifier().messages, QStringList());
     for (const QString& name : kPages) {

@@ -463,7 +463,7 @@ TEST_F(MainLookPages, TheTemplateChoice)
         prefs.BasicBox = c.basicBefore;
         prefs.CustomBox = !c.basicBefore;
         prefs.CustomPathField = QString::fromLatin1(c.pathBefore);
-        const auto bodies = std::make_tuple(testRun().frame.body1, testRun().frame.body2, testRun().frame.body7);
+        const auto bodies = std::make_tuple(testRun().frame().body1, testRun().frame().body2, testRun().frame().body7);
         Main& w = open();
         testNotifier().clear(); // a missing stored template is said at opening
         choosers.answers.clear();
@@ -476,7 +476,7 @@ TEST_F(MainLookPages, TheTemplateChoice)
         EXPECT_EQ(w.pcustomBox->isChecked(), !c.basicAfter);
         EXPECT_EQ(w.pCustomPathField->text(), c.pathAfter);
         EXPECT_EQ(testNotifier().messages.join(QString()), QString::fromLatin1(c.message));
-        EXPECT_EQ(std::make_tuple(testRun().frame.body1, testRun().frame.body2, testRun().frame.body7), bodies)
+        EXPECT_EQ(std::make_tuple(testRun().frame().body1, testRun().frame().body2, testRun().frame().body7), bodies)
             << "no page segments are set";
         ASSERT_TRUE(w.save());
         settle();

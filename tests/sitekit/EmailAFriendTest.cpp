@@ -44,12 +44,14 @@ protected:
     {
         KitTest::SetUp();
         prefs.BasicBox = true;
-        testRun().loadCustom(testRun().frame);
+        PageFrame frame;
+        testRun().loadCustom(frame);
         for (QString* code : { &prefs.FFr, &prefs.Fa, &prefs.FFt, &prefs.Fs, &prefs.Hfr, &prefs.Ha, &prefs.Hft,
                  &prefs.Hs, &prefs.Rfr, &prefs.Ra, &prefs.rft, &prefs.Rs })
             *code = QStringLiteral("0");
-        testRun().htmlformat(testRun().frame);
-        testRun().frame.headHTML = testRun().CreateHead();
+        testRun().htmlformat(frame);
+        frame.headHTML = testRun().CreateHead();
+        testRun().setFrame(frame);
         prefs.titlefield = QStringLiteral("My Store");
         prefs.BGColor = QStringLiteral("FFFFFF");
         prefs.TextPrefColor = QStringLiteral("000000");
@@ -177,7 +179,7 @@ TEST_F(EmailAFriendTest, PagesAreFramedLikeEveryPageOneFolderDown)
     EXPECT_TRUE(form.contains(QStringLiteral("<form action=\"SentMe.php\" method=\"POST\">")));
     // the body tag without onload is left for the cart pages that follow
     EXPECT_EQ(
-        testRun().frame.bodyTag, QStringLiteral("<body class=\"BodyHtml\" bgcolor=\"#FFFFFF\" text=\"#000000\">\r"));
+        testRun().pageTags.bodyTag, QStringLiteral("<body class=\"BodyHtml\" bgcolor=\"#FFFFFF\" text=\"#000000\">\r"));
 
     prefs.outputFolder = out(QStringLiteral("nowhere"));
     testRun().EmailAFriendpage();
@@ -195,10 +197,10 @@ TEST_F(EmailAFriendTest, ARunWithValuesFramesItsPagesWithTheBodyTagItMade)
         std::optional<TestRunValues> values;
         if (withValues)
             values.emplace(BuildContext::ofProject(liveProject()));
-        testRun().frame.bodyTag = QStringLiteral("<body earlier>");
+        testRun().pageTags.bodyTag = QStringLiteral("<body earlier>");
         testRun().EmailAFriendpage();
         EXPECT_TRUE(testNotifier().messages.isEmpty());
-        EXPECT_EQ(testRun().frame.bodyTag, tag);
+        EXPECT_EQ(testRun().pageTags.bodyTag, tag);
         for (const char* page : { "pages/EmailMe.php", "pages/SentMe.php" }) {
             const QString text = read(QLatin1String(page));
             EXPECT_TRUE(text.contains(tag)) << page;
@@ -215,7 +217,7 @@ TEST_F(EmailAFriendTest, BackgroundImageIsAddressedFromThePagesFolder)
     testRun().EmailAFriendpage();
     EXPECT_TRUE(read(QStringLiteral("pages/EmailMe.php")).contains(QStringLiteral(" background=\"../bg.gif\"")));
     EXPECT_TRUE(read(QStringLiteral("pages/SentMe.php")).contains(QStringLiteral(" background=\"../bg.gif\"")));
-    EXPECT_TRUE(testRun().frame.bodyTag.contains(QStringLiteral(" background=\"bg.gif\"")));
+    EXPECT_TRUE(testRun().pageTags.bodyTag.contains(QStringLiteral(" background=\"bg.gif\"")));
 }
 
 TEST_F(EmailAFriendTest, GeneratedPhpPassesTheLinter)

@@ -14,15 +14,13 @@ protected:
 TEST_F(PageHeadTest, HeadBlock)
 {
     const QString charset = QStringLiteral("<META HTTP-EQUIV=\"content-type\" CONTENT=\"text/html; charset=utf-8\">");
-    testRun().frame.headHTML = testRun().CreateHead();
-    EXPECT_EQ(testRun().frame.headHTML, charset);
+    EXPECT_EQ(testRun().CreateHead(), charset);
 
     prefs.KeywordsField = QStringLiteral("shoes, \"red\" socks");
     prefs.DescriptionField = QStringLiteral("Tom & Jerry's <shop>");
     prefs.JSProtect = true;
     shoppingcart.CSSbox = true;
-    testRun().frame.headHTML = testRun().CreateHead();
-    EXPECT_EQ(testRun().frame.headHTML,
+    EXPECT_EQ(testRun().CreateHead(),
         QStringLiteral("<meta name=\"keywords\" content=\"shoes, &quot;red&quot; socks\">\r"
                        "<meta name=\"description\" content=\"Tom &amp; Jerry&#39;s &lt;shop&gt;\">\r"
                        "<META HTTP-EQUIV=\"imagetoolbar\" CONTENT=\"no\">\r"
@@ -71,21 +69,21 @@ TEST_F(PageHeadTest, BodyTags)
         prefs.BevelPayPal = c.payPal;
         shoppingcart.bevelGoogle = c.google;
         shoppingcart.PayPalAlt2 = c.alt2;
-        testRun().createBody(testRun().frame);
-        EXPECT_EQ(testRun().frame.bodyTag, QLatin1String(c.index));
+        testRun().pageTags.bodyTag = testRun().createBody();
+        EXPECT_EQ(testRun().pageTags.bodyTag, QLatin1String(c.index));
         if (c.individual) {
-            testRun().CreateBodyIndivid(testRun().frame);
-            EXPECT_EQ(testRun().frame.BodyField1, QLatin1String(c.individual));
-            testRun().CreateBodyNoJS(testRun().frame);
-            EXPECT_EQ(testRun().frame.bodyTag, QLatin1String(c.noJs));
+            testRun().pageTags.BodyField1 = testRun().CreateBodyIndivid();
+            EXPECT_EQ(testRun().pageTags.BodyField1, QLatin1String(c.individual));
+            testRun().pageTags.bodyTag = testRun().CreateBodyNoJS();
+            EXPECT_EQ(testRun().pageTags.bodyTag, QLatin1String(c.noJs));
         }
     }
     prefs.BGColor = QStringLiteral("FFFFFF");
     prefs.LinkColor.clear();
     prefs.VLinkColor = QStringLiteral("111111");
     prefs.ALinkColor = QStringLiteral("222222");
-    testRun().CreateBodyNoJS(testRun().frame);
-    EXPECT_EQ(testRun().frame.bodyTag,
+    testRun().pageTags.bodyTag = testRun().CreateBodyNoJS();
+    EXPECT_EQ(testRun().pageTags.bodyTag,
         QStringLiteral("<body class=\"BodyHtml\" bgcolor=\"#FFFFFF\" text=\"#000000\" "
                        "vlink=\"#111111\" Alink=\"#222222\">\r"));
 }
@@ -97,18 +95,18 @@ TEST_F(PageHeadTest, BackgroundImageIsCopiedAndNamed)
     ASSERT_TRUE(writeFile(image, "GIF89a-new"));
     ASSERT_TRUE(writeFile(out(QStringLiteral("paper bg.gif")), "old"));
     prefs.BGIMagePath = image;
-    testRun().createBody(testRun().frame);
-    EXPECT_TRUE(testRun().frame.bodyTag.contains(QStringLiteral(" background=\"paper bg.gif\"")));
-    testRun().CreateBodyIndivid(testRun().frame);
-    EXPECT_TRUE(testRun().frame.BodyField1.contains(QStringLiteral(" background=\"../paper bg.gif\"")));
+    testRun().pageTags.bodyTag = testRun().createBody();
+    EXPECT_TRUE(testRun().pageTags.bodyTag.contains(QStringLiteral(" background=\"paper bg.gif\"")));
+    testRun().pageTags.BodyField1 = testRun().CreateBodyIndivid();
+    EXPECT_TRUE(testRun().pageTags.BodyField1.contains(QStringLiteral(" background=\"../paper bg.gif\"")));
     EXPECT_EQ(readBytes(QStringLiteral("paper bg.gif")), QByteArray("GIF89a-new"));
     EXPECT_TRUE(testNotifier().messages.isEmpty());
 
     // a path whose folder does not exist cannot be resolved: the tag keeps its earlier value
     prefs.BGIMagePath = QStringLiteral("/no/such/folder/bg.gif");
-    const QString before = testRun().frame.bodyTag;
-    testRun().createBody(testRun().frame);
-    EXPECT_EQ(testRun().frame.bodyTag, before);
+    const QString before = testRun().pageTags.bodyTag;
+    testRun().pageTags.bodyTag = testRun().createBody();
+    EXPECT_EQ(testRun().pageTags.bodyTag, before);
     EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("Error on CreateBody") });
 }
 
@@ -137,21 +135,23 @@ TEST_F(PageHeadTest, CustomTemplateBodyMerge)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        testRun().frame.body2 = QString::fromUtf8(c.body2);
-        EXPECT_EQ(
-            testRun().frame.CreateBodyCustom(QLatin1String(c.call), QStringLiteral("<GEN>")), QLatin1String(c.merged));
+        PageFrame frame;
+        frame.body2 = QString::fromUtf8(c.body2);
+        EXPECT_EQ(frame.CreateBodyCustom(QLatin1String(c.call), QStringLiteral("<GEN>")), QLatin1String(c.merged));
     }
 
-    // the builders merge only with a custom template in use
-    testRun().frame.body2 = QStringLiteral("<body class=t>");
-    testRun().createBody(testRun().frame);
-    EXPECT_TRUE(testRun().frame.bodyTag.startsWith(QStringLiteral("<body class=\"BodyHtml\"")));
+    // the builders merge only with a custom template in use, the one of the run's frame
+    PageFrame frame;
+    frame.body2 = QStringLiteral("<body class=t>");
+    testRun().setFrame(frame);
+    testRun().pageTags.bodyTag = testRun().createBody();
+    EXPECT_TRUE(testRun().pageTags.bodyTag.startsWith(QStringLiteral("<body class=\"BodyHtml\"")));
     prefs.CustomBox = true;
     prefs.CustomPathField = QStringLiteral("/t.html");
-    testRun().createBody(testRun().frame);
-    EXPECT_EQ(testRun().frame.bodyTag, QStringLiteral("<body onload=\"initValues();\" class=t>"));
-    testRun().CreateBodyNoJS(testRun().frame);
-    EXPECT_EQ(testRun().frame.bodyTag, QStringLiteral("<body onload=\"\" class=t>"));
+    testRun().pageTags.bodyTag = testRun().createBody();
+    EXPECT_EQ(testRun().pageTags.bodyTag, QStringLiteral("<body onload=\"initValues();\" class=t>"));
+    testRun().pageTags.bodyTag = testRun().CreateBodyNoJS();
+    EXPECT_EQ(testRun().pageTags.bodyTag, QStringLiteral("<body onload=\"\" class=t>"));
 }
 
 TEST(CreateCSSlinkHead, Levels)

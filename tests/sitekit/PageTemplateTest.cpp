@@ -7,18 +7,15 @@
 
 #include <sys/stat.h>
 
-namespace {
-
-QStringList segments()
-{
-    const PageFrame& m = testRun().frame;
-    return { m.body1, m.body7, m.body2, m.body3, m.body4, m.body5, m.body6 };
-}
-
-} // namespace
-
 class PageTemplateTest : public KitTest {
 protected:
+    // The frame the template is loaded into, as a build's frame is before the run gets it.
+    PageFrame m_frame;
+    QStringList segments() const
+    {
+        const PageFrame& m = m_frame;
+        return { m.body1, m.body7, m.body2, m.body3, m.body4, m.body5, m.body6 };
+    }
     void useCustom(const QByteArray& bytes, const QString& name = QStringLiteral("template.html"))
     {
         const QString path = m_dir.filePath(name);
@@ -33,7 +30,7 @@ TEST_F(PageTemplateTest, BuiltInTemplateCutsIntoTheSevenSegments)
 {
     prefs.BasicBox = true;
     prefs.CustomPathField = QStringLiteral("/no/such/template.html"); // ignored with the built-in choice
-    EXPECT_TRUE(testRun().loadCustom(testRun().frame));
+    EXPECT_TRUE(testRun().loadCustom(m_frame));
     const QStringList expected = {
         QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\" "
                        "\"http://www.w3.org/TR/REC-html40/loose.dtd\">\r\r<html lang=\"en\">\r<head>\r<title>"),
@@ -78,7 +75,7 @@ TEST_F(PageTemplateTest, CustomTemplatesCut)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         useCustom(c.file);
-        EXPECT_TRUE(testRun().loadCustom(testRun().frame));
+        EXPECT_TRUE(testRun().loadCustom(m_frame));
         QStringList want;
         for (const QString& s : c.segments)
             want << s;
@@ -105,7 +102,7 @@ TEST_F(PageTemplateTest, TemplateWithoutPlaceholdersFallsBackToTheBuiltInOne)
         { "missing file", false, "" },
     };
     prefs.BasicBox = true;
-    ASSERT_TRUE(testRun().loadCustom(testRun().frame));
+    ASSERT_TRUE(testRun().loadCustom(m_frame));
     const QStringList builtIn = segments();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,8 +118,8 @@ TEST_F(PageTemplateTest, TemplateWithoutPlaceholdersFallsBackToTheBuiltInOne)
         // tells again.
         for (int load = 0; load < 2; ++load) {
             testNotifier().clear();
-            testRun().frame.body7.clear();
-            EXPECT_FALSE(testRun().loadCustom(testRun().frame));
+            m_frame.body7.clear();
+            EXPECT_FALSE(testRun().loadCustom(m_frame));
             EXPECT_EQ(testNotifier().messages, QStringList { message });
             EXPECT_EQ(segments(), builtIn);
             EXPECT_EQ(prefs.CustomPathField, chosen);
@@ -135,7 +132,7 @@ TEST_F(PageTemplateTest, TemplateWithoutPlaceholdersFallsBackToTheBuiltInOne)
 TEST_F(PageTemplateTest, UnreadableTemplateKeepsTheEarlierSegments)
 {
     prefs.BasicBox = true;
-    ASSERT_TRUE(testRun().loadCustom(testRun().frame));
+    ASSERT_TRUE(testRun().loadCustom(m_frame));
     const QStringList before = segments();
     prefs.BasicBox = false;
     prefs.CustomBox = true;
@@ -147,7 +144,7 @@ TEST_F(PageTemplateTest, UnreadableTemplateKeepsTheEarlierSegments)
         SCOPED_TRACE(why);
         testNotifier().clear();
         prefs.CustomPathField = file;
-        EXPECT_FALSE(testRun().loadCustom(testRun().frame));
+        EXPECT_FALSE(testRun().loadCustom(m_frame));
         EXPECT_EQ(testNotifier().messages,
             QStringList { QStringLiteral("An Error occurred in Load Custom\n\nThe file \"%1\" %2, not a file.")
                               .arg(file, QLatin1String(why)) });
@@ -184,20 +181,22 @@ TEST_F(PageTemplateTest, TemplateBodyTagIsRemovedOnlyForACustomTemplate)
 
 TEST_F(PageTemplateTest, PageAssemblyOrder)
 {
-    testRun().frame.body1 = QStringLiteral(" [1] ");
-    testRun().frame.body7 = QStringLiteral(" [7]\r");
-    testRun().frame.body2 = QStringLiteral("\r[2]\r");
-    testRun().frame.body3 = QStringLiteral("[3]");
-    testRun().frame.body4 = QStringLiteral("[4]");
-    testRun().frame.body5 = QStringLiteral("[5]");
-    testRun().frame.body6 = QStringLiteral("[6]");
-    testRun().frame.headHTML = QStringLiteral("[head]");
-    testRun().frame.hbody = QStringLiteral("[h]");
-    testRun().frame.hbodyend = QStringLiteral("[/h]");
-    testRun().frame.fbody = QStringLiteral("[f]");
-    testRun().frame.fbodyend = QStringLiteral("[/f]");
-    testRun().frame.create = QStringLiteral("[logo]");
-    testRun().frame.Create2 = QStringLiteral("[logo2]");
+    PageFrame shared;
+    shared.body1 = QStringLiteral(" [1] ");
+    shared.body7 = QStringLiteral(" [7]\r");
+    shared.body2 = QStringLiteral("\r[2]\r");
+    shared.body3 = QStringLiteral("[3]");
+    shared.body4 = QStringLiteral("[4]");
+    shared.body5 = QStringLiteral("[5]");
+    shared.body6 = QStringLiteral("[6]");
+    shared.headHTML = QStringLiteral("[head]");
+    shared.hbody = QStringLiteral("[h]");
+    shared.hbodyend = QStringLiteral("[/h]");
+    shared.fbody = QStringLiteral("[f]");
+    shared.fbodyend = QStringLiteral("[/f]");
+    shared.create = QStringLiteral("[logo]");
+    shared.Create2 = QStringLiteral("[logo2]");
+    testRun().setFrame(shared);
     shoppingcart.PreprocessingText = QStringLiteral("<?php /*pre*/ ?>");
 
     PageTemplate::Frame frame;

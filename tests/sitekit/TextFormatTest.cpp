@@ -14,10 +14,11 @@ protected:
 
 TEST_F(TextFormatTest, FactorySettingsGiveParagraphs)
 {
-    testRun().htmlformat(testRun().frame);
-    for (const QString* open : { &testRun().frame.fbody, &testRun().frame.hbody, &testRun().frame.rbody })
+    PageFrame frame;
+    testRun().htmlformat(frame);
+    for (const QString* open : { &frame.fbody, &frame.hbody, &frame.rbody })
         EXPECT_EQ(*open, QStringLiteral("<p>"));
-    for (const QString* close : { &testRun().frame.fbodyend, &testRun().frame.hbodyend, &testRun().frame.rbodyend })
+    for (const QString* close : { &frame.fbodyend, &frame.hbodyend, &frame.rbodyend })
         EXPECT_EQ(*close, QStringLiteral("</p>"));
 }
 
@@ -61,12 +62,13 @@ TEST_F(TextFormatTest, AboveTextLooks)
         prefs.HI = c.i;
         prefs.HU = c.u;
         shoppingcart.CssA = QLatin1String(c.cssClass);
-        testRun().htmlformat(testRun().frame);
-        EXPECT_EQ(testRun().frame.hbody, QLatin1String(c.open));
-        EXPECT_EQ(testRun().frame.hbodyend, QLatin1String(c.close));
+        PageFrame frame;
+        testRun().htmlformat(frame);
+        EXPECT_EQ(frame.hbody, QLatin1String(c.open));
+        EXPECT_EQ(frame.hbodyend, QLatin1String(c.close));
         // the other two blocks keep their own look
-        EXPECT_EQ(testRun().frame.fbody, QStringLiteral("<p>"));
-        EXPECT_EQ(testRun().frame.rbodyend, QStringLiteral("</p>"));
+        EXPECT_EQ(frame.fbody, QStringLiteral("<p>"));
+        EXPECT_EQ(frame.rbodyend, QStringLiteral("</p>"));
     }
 }
 
@@ -76,12 +78,13 @@ TEST_F(TextFormatTest, EachBlockReadsItsOwnSettings)
     prefs.FI = true;
     prefs.Rfr = QStringLiteral("8");
     shoppingcart.CssD = QStringLiteral("desc");
-    testRun().htmlformat(testRun().frame);
-    EXPECT_EQ(testRun().frame.fbody, QStringLiteral("<H4><i>"));
-    EXPECT_EQ(testRun().frame.fbodyend, QStringLiteral("</i></H4>"));
-    EXPECT_EQ(testRun().frame.hbody, QStringLiteral("<p>"));
-    EXPECT_EQ(testRun().frame.rbody, QStringLiteral("<SPAN CLASS=\"desc\" >"));
-    EXPECT_EQ(testRun().frame.rbodyend, QStringLiteral("</SPAN>"));
+    PageFrame frame;
+    testRun().htmlformat(frame);
+    EXPECT_EQ(frame.fbody, QStringLiteral("<H4><i>"));
+    EXPECT_EQ(frame.fbodyend, QStringLiteral("</i></H4>"));
+    EXPECT_EQ(frame.hbody, QStringLiteral("<p>"));
+    EXPECT_EQ(frame.rbody, QStringLiteral("<SPAN CLASS=\"desc\" >"));
+    EXPECT_EQ(frame.rbodyend, QStringLiteral("</SPAN>"));
 }
 
 TEST(SetFontSize, Table)

@@ -117,7 +117,9 @@ TEST_F(TemplateWindowsTest, CheckJudgesTheTextWithoutTouchingTheCurrentSegments)
         // Without its own ZippetHead comment, ZippetHeader's is taken as the head place.
         { QStringLiteral("<title><!--ZippetTitle --></title><!--ZippetHeader--><body><!--ZippetBody -->"), true },
     };
-    testRun().frame.body1 = QStringLiteral("segment in force");
+    PageFrame inForce;
+    inForce.body1 = QStringLiteral("segment in force");
+    testRun().setFrame(inForce);
     CustomWiz& wiz = customWiz();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.left(60).toStdString());
@@ -126,7 +128,7 @@ TEST_F(TemplateWindowsTest, CheckJudgesTheTextWithoutTouchingTheCurrentSegments)
         EXPECT_EQ(wiz.failedtoValidateCustom, !c.accepted);
         EXPECT_EQ(testNotifier().messages,
             c.accepted ? QStringList() : QStringList { PageTemplate::missingPlaceholdersMessage() });
-        EXPECT_EQ(testRun().frame.body1, QStringLiteral("segment in force"));
+        EXPECT_EQ(testRun().frame().body1, QStringLiteral("segment in force"));
     }
     const PageTemplate::Segments s = PageTemplate::cut(kPage);
     EXPECT_EQ(s.body1, QStringLiteral("<html>\n<head>\n<title>"));
@@ -250,9 +252,10 @@ TEST_F(TemplateWindowsTest, CreateAndUseMakesTheSavedTemplateCurrentForTheNextBu
 
     // The build's template loader accepts it and cuts the same segments.
     testNotifier().clear();
-    EXPECT_TRUE(testRun().loadCustom(testRun().frame));
+    PageFrame frame;
+    EXPECT_TRUE(testRun().loadCustom(frame));
     EXPECT_EQ(testNotifier().messages, QStringList());
-    EXPECT_EQ(testRun().frame.body1, QStringLiteral("<html>\n<head>\n<title>"));
+    EXPECT_EQ(frame.body1, QStringLiteral("<html>\n<head>\n<title>"));
 }
 
 TEST_F(TemplateWindowsTest, CreateTemplateLeavesTheChoiceAndARejectedTextStaysOpen)

@@ -156,8 +156,10 @@ TEST_F(CartPage, ShippingOptionsTable)
 
 TEST_F(CartPage, BothPagesAreWrittenAndAFailureIsReported)
 {
-    testRun().frame.body1 = QStringLiteral("<title>");
-    testRun().frame.body7 = QStringLiteral("</title>");
+    PageFrame frame = testRun().frame();
+    frame.body1 = QStringLiteral("<title>");
+    frame.body7 = QStringLiteral("</title>");
+    testRun().setFrame(frame);
     CreateShoppingCartPage(testRun(), true);
     CreateShoppingCartPage(testRun(), false);
     EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
@@ -176,8 +178,10 @@ TEST_F(CartPage, BothPagesAreWrittenAndAFailureIsReported)
 // twice for one page.
 TEST_F(CartPage, AMissingCustomPictureIsReportedOncePerPage)
 {
-    testRun().frame.body1 = QStringLiteral("<title>");
-    testRun().frame.body7 = QStringLiteral("</title>");
+    PageFrame frame = testRun().frame();
+    frame.body1 = QStringLiteral("<title>");
+    frame.body7 = QStringLiteral("</title>");
+    testRun().setFrame(frame);
     const int theme = ButtonsForCart.CurrentTheme;
     const QString custom = ButtonsForCart.customImage(ButtonImage::EmptyCart);
     ButtonsForCart.CurrentTheme = 6; // the custom pictures

@@ -25,9 +25,11 @@ TEST(SearchPageInBrowser, HostileQueriesShowAsText)
     prefs.BasicBox = true;
     prefs.TypePop = 1;
     prefs.TextViewIndex = QStringLiteral("View Index");
-    testRun().loadCustom(testRun().frame);
-    testRun().frame.headHTML = testRun().CreateHead();
-    testRun().CreateBodyNoJS(testRun().frame);
+    PageFrame frame;
+    testRun().loadCustom(frame);
+    frame.headHTML = testRun().CreateHead();
+    testRun().setFrame(frame);
+    testRun().pageTags.bodyTag = testRun().CreateBodyNoJS();
     // the site owner's search data, which the page loads when it is there
     writeFile(dir.path(), QStringLiteral("list.js"),
         QStringLiteral("var title = [2, 'Red mug', 'Blue hat'];\nvar desc = ['', 'a red mug', 'a blue hat'];\n"

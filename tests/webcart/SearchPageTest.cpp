@@ -26,9 +26,11 @@ protected:
     {
         KitTest::SetUp();
         prefs.BasicBox = true;
-        testRun().loadCustom(testRun().frame);
-        testRun().frame.headHTML = testRun().CreateHead();
-        testRun().CreateBodyNoJS(testRun().frame);
+        PageFrame frame;
+        testRun().loadCustom(frame);
+        frame.headHTML = testRun().CreateHead();
+        testRun().setFrame(frame);
+        testRun().pageTags.bodyTag = testRun().CreateBodyNoJS();
         prefs.titlefield = QStringLiteral("My Store");
         prefs.TextViewIndex = QStringLiteral("Back to \"index\"");
         prefs.TypePop = 1;
