@@ -50,7 +50,7 @@ QString searchScript(const SiteRun& run)
 
 } // namespace
 
-void CreateSearchPage(SiteRun& run)
+void CreateSearchPage(const SiteRun& run)
 {
     // The search data is the site owner's own file: the page loads it when the output folder holds one, and asks
     // for no file that is not there (without it the page still shows its keyword form).

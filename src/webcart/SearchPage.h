@@ -8,4 +8,4 @@ struct SiteRun;
 
 // Writes the search page "search" + prefs.filesuffix into the output folder, framed by the site template.
 // Reports its own failure ("Error in createSearchPage").
-void CreateSearchPage(SiteRun& run);
+void CreateSearchPage(const SiteRun& run);
