@@ -40,7 +40,7 @@ class RowWriter {
 public:
     RowWriter(SiteRun& run, SiteRun::RowCounters& counters)
         : m_run(run)
-        , m_prices(run.prices)
+        , m_prices(run.prices())
         , m_counters(counters)
     {
     }
@@ -220,10 +220,10 @@ QString CreateFormLine(SiteRun& run, int i)
     RowContext r;
     r.i = i;
     r.itemNumber = counters.TempStartNumber;
-    if (i < 0 || i >= run.prices.tempcount.size())
+    if (i < 0 || i >= run.prices().tempcount.size())
         return QString();
     try {
-        r.n = run.prices.tempcount.at(i);
+        r.n = run.prices().tempcount.at(i);
         RowWriter writer(run, counters);
 
         QString encoded = EncodingToHTMLpartial(writer.product(i).shortDescription);

@@ -40,13 +40,15 @@ QStringList costsOf(const QList<PriceEntry>& entries)
 
 void setPriceLists(const QList<QList<Entry>>& products)
 {
-    testRun().prices.tempcount.clear();
-    testRun().prices.priceEntries.clear();
+    SiteRun::PriceList prices;
+    prices.tempcount.clear();
+    prices.priceEntries.clear();
     for (const auto& entries : products) {
-        testRun().prices.tempcount << int(entries.size());
+        prices.tempcount << int(entries.size());
         for (const Entry& e : entries)
-            testRun().prices.priceEntries << priceEntry(QString::fromUtf8(e.cost), QString::fromUtf8(e.ship), e.code);
+            prices.priceEntries << priceEntry(QString::fromUtf8(e.cost), QString::fromUtf8(e.ship), e.code);
     }
+    testRun().setPrices(prices);
     testRun().counters.CurrentCost = 0;
     testRun().counters.lastselectedoption = 0;
 }
@@ -198,7 +200,9 @@ TEST_F(IndexRowsTest, ListsShorterThanTheCountFailTheRowWithoutMovingTheItemNumb
 {
     addProduct(QStringLiteral("Mug"), QStringLiteral("5"));
     setPriceLists({ { { "5", "0", 30 } } });
-    testRun().prices.tempcount[0] = 2; // says two entries, the lists hold one
+    SiteRun::PriceList prices = testRun().prices();
+    prices.tempcount[0] = 2; // says two entries, the lists hold one
+    testRun().setPrices(prices);
     testRun().counters.TempStartNumber = 3;
     EXPECT_EQ(CreateFormLine(testRun(), 0), QString());
     EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("Error in CreateFormLine") });
@@ -509,17 +513,19 @@ TEST_F(IndexRowsTest, PriceListsPerProductOrPerTickedOption)
         prefs.BevelPayPal = c.payPal;
         for (int p = 0; p < c.flags.size(); ++p)
             addProduct(QStringLiteral("P%1").arg(p), c.costs.at(p), QString(), QStringLiteral("1``2"), c.flags.at(p));
-        testRun().prices.JStext = QStringLiteral("old");
-        testRun().prices = CreateJavaScript(testRun());
-        EXPECT_EQ(testRun().prices.tempcount, c.counts);
-        EXPECT_EQ(costsOf(testRun().prices.priceEntries), c.listCosts);
-        EXPECT_EQ(codesOf(testRun().prices.priceEntries), c.codes);
-        EXPECT_EQ(!testRun().prices.JStext.isEmpty(), c.script);
+        SiteRun::PriceList old;
+        old.JStext = QStringLiteral("old");
+        testRun().setPrices(old);
+        testRun().setPrices(CreateJavaScript(testRun()));
+        EXPECT_EQ(testRun().prices().tempcount, c.counts);
+        EXPECT_EQ(costsOf(testRun().prices().priceEntries), c.listCosts);
+        EXPECT_EQ(codesOf(testRun().prices().priceEntries), c.codes);
+        EXPECT_EQ(!testRun().prices().JStext.isEmpty(), c.script);
         // Building the same page twice gives the same lists and block.
-        const QString block = testRun().prices.JStext;
-        testRun().prices = CreateJavaScript(testRun());
-        EXPECT_EQ(testRun().prices.JStext, block);
-        EXPECT_EQ(testRun().prices.tempcount, c.counts);
+        const QString block = testRun().prices().JStext;
+        testRun().setPrices(CreateJavaScript(testRun()));
+        EXPECT_EQ(testRun().prices().JStext, block);
+        EXPECT_EQ(testRun().prices().tempcount, c.counts);
     }
 }
 
@@ -532,18 +538,19 @@ TEST_F(IndexRowsTest, PriceListIsReturnedWithTheRunsItemsKept)
     addProduct(QStringLiteral("Free"), QStringLiteral("0"));
     addProduct(QStringLiteral("Jug"), QStringLiteral("6"));
     testRun().counters.TempStartNumber = 5;
-    testRun().prices.pricedItems.insert(
-        QStringLiteral("1"), { QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("Old") });
-    testRun().prices.pricedItemsFolder = QStringLiteral("/out");
-    testRun().prices.checkoutPage = { QStringLiteral("checkout.html"), QStringLiteral("abc") };
-    testRun().prices.JStext = QStringLiteral("old");
-    const QList<PriceEntry> entriesBefore = testRun().prices.priceEntries;
+    SiteRun::PriceList held;
+    held.pricedItems.insert(QStringLiteral("1"), { QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("Old") });
+    held.pricedItemsFolder = QStringLiteral("/out");
+    held.checkoutPage = { QStringLiteral("checkout.html"), QStringLiteral("abc") };
+    held.JStext = QStringLiteral("old");
+    testRun().setPrices(held);
+    const QList<PriceEntry> entriesBefore = testRun().prices().priceEntries;
 
     const SiteRun::PriceList list = CreateJavaScript(testRun());
 
-    EXPECT_EQ(testRun().prices.priceEntries, entriesBefore);
-    EXPECT_EQ(testRun().prices.JStext, QStringLiteral("old"));
-    EXPECT_EQ(testRun().prices.pricedItems.size(), 1);
+    EXPECT_EQ(testRun().prices().priceEntries, entriesBefore);
+    EXPECT_EQ(testRun().prices().JStext, QStringLiteral("old"));
+    EXPECT_EQ(testRun().prices().pricedItems.size(), 1);
     EXPECT_EQ(testRun().counters.TempStartNumber, 5);
     EXPECT_EQ(list.tempcount, (QList<int> { 1, 0, 1 }));
     EXPECT_EQ(costsOf(list.priceEntries), (QStringList { QStringLiteral("4"), QStringLiteral("6") }));

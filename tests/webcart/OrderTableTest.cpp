@@ -187,10 +187,12 @@ TEST_F(OrderTable, StripesAlternateFromTheSecondColourOnEveryPage)
     shoppingcart.ThemeStripeColor1 = QStringLiteral("111111");
     shoppingcart.ThemeStripeColor2 = QStringLiteral("222222");
     // three global options for product 0
-    testRun().prices.tempcount = { 3, 0, 0, 0 };
-    testRun().prices.priceEntries = { { QStringLiteral("1"), QStringLiteral("0"), false, 0 },
+    SiteRun::PriceList prices;
+    prices.tempcount = { 3, 0, 0, 0 };
+    prices.priceEntries = { { QStringLiteral("1"), QStringLiteral("0"), false, 0 },
         { QStringLiteral("2"), QStringLiteral("0"), false, 1 },
         { QStringLiteral("3"), QStringLiteral("0"), false, 2 } };
+    testRun().setPrices(prices);
     for (int k = 0; k < 3; ++k) {
         shoppingcart.optionTable[size_t(k)].name = QStringLiteral("Size %1").arg(k);
         shoppingcart.optionTable[size_t(k)].cost = QStringLiteral("%1.00").arg(k + 1);
