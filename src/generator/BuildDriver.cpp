@@ -458,7 +458,7 @@ QString BuildRun::pageContent(int pageIndex, bool& cancelledInRows)
             cancelledInRows = true;
             return QString();
         }
-        html += CreateFormLine(m_run, int(i));
+        html += CreateFormLine(m_run, m_run.counters, int(i));
         ++m_run.counters.CurrentOptionNum;
     }
     // A Cancel or a failed write during the last row stops the build before the page, as during any other.

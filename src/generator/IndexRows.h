@@ -12,9 +12,9 @@
 SiteRun::PriceList CreateJavaScript(SiteRun& run);
 
 // The rows of product i of the index page being written: its first cell, description, price entries and cart
-// controls, from the run's price list (run.prices()). Advances the build's item number, entry and stripe
-// (run.counters); nothing for a product outside the option lists.
-QString CreateFormLine(SiteRun& run, int i);
+// controls, from the run's price list (run.prices()). Advances the item number, entry and stripe in `counters` (the
+// build's run.counters); nothing for a product outside the option lists.
+QString CreateFormLine(SiteRun& run, SiteRun::RowCounters& counters, int i);
 // The first cell of product i's rows: its thumbnail or name linking its own page, whose picture, thumbnail and page
 // it writes first (imgCreate).
 QString CreateName(SiteRun& run, int i);

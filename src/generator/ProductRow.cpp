@@ -207,7 +207,7 @@ void appendDescriptionPart(const SiteRun& run, QString& html, const QString& x)
 
 } // namespace
 
-QString CreateFormLine(SiteRun& run, int i)
+QString CreateFormLine(SiteRun& run, SiteRun::RowCounters& counters, int i)
 {
     const QString& cr = App.KCr;
     const int b = run.project().prefs.indship ? 5 : 4;
@@ -215,8 +215,6 @@ QString CreateFormLine(SiteRun& run, int i)
     if (run.project().shoppingcart.ThemeBlankBG)
         fw::append(spacer, QLatin1String(" bgcolor=\"#"),
             Escape::htmlAttribute(run.project().shoppingcart.ThemeBlankBGColor), QLatin1String("\" "));
-    // What the rows advance: the item number, the entries and the stripe.
-    SiteRun::RowCounters& counters = run.counters;
     RowContext r;
     r.i = i;
     r.itemNumber = counters.TempStartNumber;

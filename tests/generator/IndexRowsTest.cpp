@@ -137,7 +137,7 @@ TEST_F(IndexRowsTest, RowSkeletonFollowsTheEntryCountAndTheLayoutSwitches)
         shoppingcart.SingleOptionPulldown = c.pullDown;
         testRun().counters.TempStartNumber = 10;
 
-        const QString row = CreateFormLine(testRun(), 0);
+        const QString row = CreateFormLine(testRun(), testRun().counters, 0);
         EXPECT_TRUE(row.startsWith(QStringLiteral("<tr")));
         EXPECT_TRUE(row.contains(QStringLiteral("\r") + QString::fromUtf8(c.firstCell))) << row.toStdString();
         EXPECT_EQ(count(row, QStringLiteral("<tr")), c.rows) << row.toStdString();
@@ -173,7 +173,7 @@ TEST_F(IndexRowsTest, SpacerAndFillerSpansOfAProductWithNothingToBuy)
         setPriceLists({ {} });
         prefs.indship = c.indship;
         prefs.Comments = c.comments;
-        const QString row = CreateFormLine(testRun(), 0);
+        const QString row = CreateFormLine(testRun(), testRun().counters, 0);
         EXPECT_EQ(count(row, QStringLiteral("<td colspan=\"%1\">&nbsp;</td></tr>").arg(c.filler)), 2);
         EXPECT_TRUE(row.contains(QStringLiteral("<tr><td colspan=\"%1\" height=\"10\"").arg(c.spacer)));
         // A description of blanks only shows as an empty cell.
@@ -188,7 +188,7 @@ TEST_F(IndexRowsTest, OutOfRangeIndexGivesNothingAndChangesNoCounter)
     testRun().counters.TempStartNumber = 3;
     for (int i : { -1, 1 }) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(CreateFormLine(testRun(), i), QString());
+        EXPECT_EQ(CreateFormLine(testRun(), testRun().counters, i), QString());
         EXPECT_EQ(testRun().counters.CurrentCost, 0);
         EXPECT_EQ(testRun().counters.lastselectedoption, 0);
         EXPECT_EQ(testRun().counters.TempStartNumber, 3);
@@ -204,7 +204,7 @@ TEST_F(IndexRowsTest, ListsShorterThanTheCountFailTheRowWithoutMovingTheItemNumb
     prices.tempcount[0] = 2; // says two entries, the lists hold one
     testRun().setPrices(prices);
     testRun().counters.TempStartNumber = 3;
-    EXPECT_EQ(CreateFormLine(testRun(), 0), QString());
+    EXPECT_EQ(CreateFormLine(testRun(), testRun().counters, 0), QString());
     EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("Error in CreateFormLine") });
     EXPECT_EQ(testRun().counters.TempStartNumber, 3);
     EXPECT_EQ(testRun().counters.lastselectedoption, 0);
@@ -221,7 +221,7 @@ TEST_F(IndexRowsTest, StripesAlternateOverPricedRowsOnly)
     setPriceLists({ { { "5", "0", 30 }, { "6", "0", 31 } }, {}, { { "7", "0", 30 } } });
     QString rows;
     for (int i = 0; i < 3; ++i)
-        rows += CreateFormLine(testRun(), i);
+        rows += CreateFormLine(testRun(), testRun().counters, i);
     static const QRegularExpression colour(QStringLiteral("bgcolor=\"#(\\d{6})\""));
     QStringList seen;
     QString last;
@@ -242,7 +242,7 @@ TEST_F(IndexRowsTest, OwnCartCellsCallTheCartWithItsNumberDescriptionQuantityCos
     setPriceLists({ { { "4.50", "1.25", 30 } } });
     testRun().counters.CurrentOptionNum = 12;
     testRun().counters.TempStartNumber = 7;
-    const QString row = CreateFormLine(testRun(), 0);
+    const QString row = CreateFormLine(testRun(), testRun().counters, 0);
     // each control is named by its column's caption
     EXPECT_TRUE(row.contains(
         QStringLiteral("<select name=\"Option12A\" size=\"1\" aria-label=\"%1\">").arg(prefs.title4field)));
@@ -266,7 +266,7 @@ TEST_F(IndexRowsTest, HostileCostsReachTheCartAsTheyStandAndCannotLeaveTheirAttr
     prefs.Comments = true;
     addProduct(QStringLiteral("Mug"), QStringLiteral("5"));
     setPriceLists({ { { "5');alert(1);//\"><b>&amp;", "1\"onmouseover=\"x", 30 } } });
-    const QString row = CreateFormLine(testRun(), 0);
+    const QString row = CreateFormLine(testRun(), testRun().counters, 0);
     EXPECT_FALSE(row.contains(QStringLiteral("<b>")));
     const qsizetype at = row.indexOf(QStringLiteral("onBlur=\""));
     ASSERT_GE(at, 0);
@@ -293,7 +293,7 @@ TEST_F(IndexRowsTest, PullDownNumbersItsEntriesLikeSeparateRowsAndReadsThePriceW
         addProduct(QStringLiteral("Mug"), QStringLiteral("25"));
         setPriceLists({ { { "25", "1", 0 }, { "30", "2", 1 } } });
         testRun().counters.TempStartNumber = 4;
-        const QString row = CreateFormLine(testRun(), 0);
+        const QString row = CreateFormLine(testRun(), testRun().counters, 0);
         EXPECT_TRUE(row.contains(QStringLiteral("<option selected value=\"Mug.jpg%20Small @ ") + prefs.dollars
             + QStringLiteral("25\">Small @ ") + prefs.dollars + QStringLiteral("25</option>")))
             << row.toStdString();
@@ -345,7 +345,7 @@ TEST_F(IndexRowsTest, PayPalAndGoogleCellsReplaceTheOwnCart)
         prefs.PayNumber = QStringLiteral("A 1");
         setPriceLists({ { { "2.50", "0", 3 } } });
         testRun().counters.TempStartNumber = 1;
-        const QString row = CreateFormLine(testRun(), 0);
+        const QString row = CreateFormLine(testRun(), testRun().counters, 0);
         EXPECT_TRUE(row.contains(QString::fromUtf8(c.expected))) << row.toStdString();
         EXPECT_FALSE(row.contains(QStringLiteral("setCookie")));
         EXPECT_EQ(testRun().counters.TempStartNumber, 1); // no cart item numbers in these layouts
@@ -361,7 +361,7 @@ TEST_F(IndexRowsTest, PayPalItemNameKeepsAQuoteFromEndingTheLink)
     addProduct(QStringLiteral("Mug"), QStringLiteral("0"));
     setOwnNames(testRun().products[0], QStringLiteral("12\" plate``x"));
     setPriceLists({ { { "3", "0", 30 } } });
-    const QString row = CreateFormLine(testRun(), 0);
+    const QString row = CreateFormLine(testRun(), testRun().counters, 0);
     EXPECT_TRUE(row.contains(QStringLiteral("item_name=12%22%20plate&amount=3\">"))) << row.toStdString();
 }
 
@@ -377,7 +377,7 @@ TEST_F(IndexRowsTest, PayPalItemNameLeavesOutTheCartThumbnail)
     testRun().products[0].imagePath = QStringLiteral("/photos/mug.png");
     setOwnNames(testRun().products[0], QStringLiteral("Large``x"));
     setPriceLists({ { { "3", "0", 30 } } });
-    const QString row = CreateFormLine(testRun(), 0);
+    const QString row = CreateFormLine(testRun(), testRun().counters, 0);
     EXPECT_TRUE(row.contains(QStringLiteral("item_name=Large&amount=3\">"))) << row.toStdString();
 }
 
@@ -388,7 +388,7 @@ TEST_F(IndexRowsTest, OptionNamesComeFromTheSharedTableOrTheProductsOwnFields)
     addProduct(QStringLiteral("Mug"), QStringLiteral("0"));
     setOwnNames(testRun().products[0], QStringLiteral("First``Second"));
     setPriceLists({ { { "1", "0", 7 }, { "2", "0", 31 }, { "3", "0", 35 } } });
-    const QString row = CreateFormLine(testRun(), 0);
+    const QString row = CreateFormLine(testRun(), testRun().counters, 0);
     const QStringList names = { QStringLiteral("Seven"), QStringLiteral("Second") };
     for (const QString& name : names)
         EXPECT_TRUE(row.contains(QStringLiteral(" > \r") + name + QStringLiteral("\r</td>"))) << name.toStdString();
