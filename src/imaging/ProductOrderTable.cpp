@@ -226,16 +226,16 @@ namespace {
     }
 
     // The option rows of product p, from its first entry `first` on, after html; item numbers from the build's
-    // running number.
-    void appendOptionRows(SiteRun& run, QString& html, int p, int first)
+    // running number in `counters`, whose product pages' stripe the rows turn.
+    void appendOptionRows(SiteRun& run, SiteRun::RowCounters& counters, QString& html, int p, int first)
     {
         const QString& cr = App.KCr;
         const int rows = listAt(run.prices().tempcount, p);
-        const int start = run.counters.TempStartNumber;
-        const int optionNum = run.counters.CurrentOptionNum;
+        const int start = counters.TempStartNumber;
+        const int optionNum = counters.CurrentOptionNum;
         const QString currency = run.context().currencySign;
         if (run.project().shoppingcart.SingleOptionPulldown) {
-            const QString s = stripe(run, run.counters);
+            const QString s = stripe(run, counters);
             static const QString select = QLatin1String("document.form.") + QLatin1String(CartForm::kPulldownSelect);
             html.reserve(html.size() + 4096);
             fw::append(html, QLatin1String("<tr><td"), s, QLatin1String(" colspan=\"2\" nowrap>"),
@@ -270,7 +270,7 @@ namespace {
             return;
         }
         for (int j = 0; j < rows; ++j) {
-            const QString s = stripe(run, run.counters);
+            const QString s = stripe(run, counters);
             const int e = first + j;
             const PriceEntry& entry = listAt(run.prices().priceEntries, e);
             const Option option = optionData(run, p, entry);
@@ -344,9 +344,9 @@ namespace {
 
 } // namespace
 
-QString CreateJSBody(SiteRun& run, int i)
+QString CreateJSBody(SiteRun& run, SiteRun::RowCounters& counters, int i)
 {
-    run.counters.ColorCurrentRowIND = false;
+    counters.ColorCurrentRowIND = false;
     const QString& cr = App.KCr;
     QString out;
     try {
@@ -384,7 +384,7 @@ QString CreateJSBody(SiteRun& run, int i)
             // Product i's entries follow those of the products before it (i is in range: its count was read above).
             const int first = std::accumulate(run.prices().tempcount.cbegin(), run.prices().tempcount.cbegin() + i, 0);
             out += sharedTitleRow(run);
-            appendOptionRows(run, out, i, first);
+            appendOptionRows(run, counters, out, i, first);
         }
 
         if (cookieCart(run)) {

@@ -400,7 +400,7 @@ TEST_F(CartScript, SingleOptionPulldownKeepsTheItemNumbersOfTheRows)
     EXPECT_TRUE(product.contains(QStringLiteral("if (PageName==7){")));
     EXPECT_FALSE(product.contains(QStringLiteral("f.tOption0A")));
     EXPECT_TRUE(product.contains(QStringLiteral("f.tOption00.value = \"$\" + round(PageQuant * PageCost)")));
-    const QString table = CreateJSBody(testRun(), 0);
+    const QString table = CreateJSBody(testRun(), testRun().counters, 0);
     EXPECT_TRUE(table.contains(QStringLiteral("setCookie(7*1+document.form.Option000.selectedIndex,")));
 }
 
@@ -496,7 +496,7 @@ TEST(CartScriptFailure, BrokenOptionListsGiveTheWritersMessage)
     // the order table keeps what it built before the failure
     prices.priceEntries = { PriceEntry { QString(), QString(), true, 0 } };
     testRun().setPrices(prices);
-    const QString table = CreateJSBody(testRun(), 1);
+    const QString table = CreateJSBody(testRun(), testRun().counters, 1);
     EXPECT_TRUE(table.contains(QStringLiteral("<table class=\"MainTable\"")));
     EXPECT_FALSE(table.contains(QStringLiteral("</table>")));
     EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("error in createJSBody") });
