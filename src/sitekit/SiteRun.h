@@ -205,9 +205,10 @@ struct SiteRun {
     qsizetype productsWritten { 0 };
     // The running numbers and stripes of the rows the build writes. A build's run starts the item number (forBuild),
     // the driver resets the others where a build or an index page begins and advances the product number after each
-    // row; the row writers advance the rest through this record: the index rows (CreateFormLine) the item number,
-    // the entries and the index stripe, the product pages' order table (CreateJSBody) its own stripe. The cart
-    // scripts only read them, so they number the items and rows as the rows written next do.
+    // row; the row writers that advance the rest take this record as a parameter of their own (the driver and the
+    // product page writer hand them run.counters): the index rows (CreateFormLine) the item number, the entries and
+    // the index stripe, the product pages' order table (CreateJSBody) its own stripe. The cart scripts only read
+    // them, so they number the items and rows as the rows written next do.
     struct RowCounters {
         int TempStartNumber { 0 }; // cart item number of the next priced entry
         int CurrentOptionNum { 0 }; // running product number in the form-control names
