@@ -563,6 +563,27 @@ TEST_F(IndexRowsTest, PriceListIsReturnedWithTheRunsItemsKept)
     EXPECT_TRUE(list.JStext.contains(QStringLiteral("<script")));
 }
 
+// The list a build starts from holds no page of an earlier build (no entries to price a row by, no cart script for a
+// build without products to hand on) and names the new build's folder; what the order scripts were told stays.
+TEST_F(IndexRowsTest, ABuildsPriceListStartsWithoutAnEarlierPage)
+{
+    addProduct(QStringLiteral("Cup"), QStringLiteral("4"));
+    SiteRun::PriceList earlier = CreateJavaScript(testRun());
+    earlier.pricedItemsFolder = QStringLiteral("/old");
+    earlier.checkoutPage = { QStringLiteral("checkout.html"), QStringLiteral("abc") };
+    ASSERT_FALSE(earlier.JStext.isEmpty());
+    ASSERT_FALSE(earlier.pricedItems.isEmpty());
+
+    const SiteRun::PriceList list = earlier.forBuild(QStringLiteral("/new"));
+
+    EXPECT_EQ(list.priceEntries, QList<PriceEntry>());
+    EXPECT_EQ(list.tempcount, QList<int>());
+    EXPECT_EQ(list.JStext, QString());
+    EXPECT_EQ(list.pricedItemsFolder, QStringLiteral("/new"));
+    EXPECT_EQ(list.pricedItems.keys(), earlier.pricedItems.keys());
+    EXPECT_EQ(list.checkoutPage.stamp, QStringLiteral("abc"));
+}
+
 TEST_F(IndexRowsTest, NameCellOfATextProduct)
 {
     struct Case {
