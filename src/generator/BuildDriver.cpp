@@ -458,7 +458,7 @@ QString BuildRun::pageContent(int pageIndex, bool& cancelledInRows)
             cancelledInRows = true;
             return QString();
         }
-        html += CreateFormLine(m_run, int(i));
+        html += CreateFormLine(m_run, m_run.counters, int(i));
         ++m_run.counters.CurrentOptionNum;
     }
     // A Cancel or a failed write during the last row stops the build before the page, as during any other.
@@ -466,7 +466,7 @@ QString BuildRun::pageContent(int pageIndex, bool& cancelledInRows)
         cancelledInRows = true;
         return QString();
     }
-    for (const int entries : m_run.prices.tempcount) {
+    for (const int entries : m_run.prices().tempcount) {
         if (entries > 0) {
             html += totalsAndButtons(pageIndex);
             break;
@@ -489,16 +489,16 @@ bool BuildRun::writeIndexPage(int pageIndex)
     m_run.CheckDollar();
     m_run.counters.CurrentCost = 0;
     m_run.counters.lastselectedoption = 0;
-    m_run.prices = CreateJavaScript(m_run);
+    m_run.setPrices(CreateJavaScript(m_run));
     // The script uses the sign without the euro sign; the rows show it as the merchant typed it.
     m_run.values->currencySign = m_dollarsAsTyped;
 
     bool cancelledInRows = false;
     PageTemplate::Frame frame;
     frame.title = PageTemplate::siteText(m_run, m_run.project().prefs.titlefield);
-    frame.scripts = m_run.prices.JStext;
+    frame.scripts = m_run.prices().JStext;
     frame.bodyTag = m_run.pageTags.bodyTag;
-    if (!m_run.prices.JStext.isEmpty())
+    if (!m_run.prices().JStext.isEmpty())
         frame.bodyStart = PageTemplate::javaScriptNotice();
     frame.trimPieces = true;
     frame.content = pageContent(pageIndex, cancelledInRows);
@@ -542,11 +542,11 @@ BuildOutcome BuildRun::execute()
     // products hand the previous build's cart script on to its e-mail-a-friend page.
     m_run.counters.ColorCurrentRow = false;
     m_run.counters.ColorCurrentRowIND = false;
-    m_run.prices.JStext.clear();
 
     // The build writes its pictures into these two folders: the products' own pictures must not be there.
     const OutputFolder& folder = *m_run.heldOutput();
-    m_run.prices.pricedItemsFolder = folder.path();
+    // The build's price list names its folder and holds no page's entries or script yet.
+    m_run.setPrices(m_run.prices().forBuild(folder.path()));
     if (const auto found = sourceInSiteFolders(folder, FileSet(productSourceFiles(m_run.project())))) {
         notifier().message(sourceInSiteFolderMessage(*found));
         return BuildOutcome::Failed;
@@ -567,8 +567,6 @@ BuildOutcome BuildRun::execute()
 
     // One index page holds every product.
     const qsizetype count = m_run.products.size();
-    m_run.prices.tempcount.clear();
-    m_run.prices.priceEntries.clear();
     m_run.counters.CookieCurNum = 0;
     if (count > 0) {
         if (cancelled())

@@ -30,7 +30,7 @@ SiteRun::PriceList CreateJavaScript(SiteRun& run)
 {
     // The run's list with this page's entries made afresh: the items of earlier pages, the build's folder and the
     // checkout stamp stay as they are.
-    SiteRun::PriceList list = run.prices;
+    SiteRun::PriceList list = run.prices();
     try {
         list.priceEntries.clear();
         list.tempcount.clear();

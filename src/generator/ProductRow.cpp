@@ -40,7 +40,7 @@ class RowWriter {
 public:
     RowWriter(SiteRun& run, SiteRun::RowCounters& counters)
         : m_run(run)
-        , m_prices(run.prices)
+        , m_prices(run.prices())
         , m_counters(counters)
     {
     }
@@ -207,7 +207,7 @@ void appendDescriptionPart(const SiteRun& run, QString& html, const QString& x)
 
 } // namespace
 
-QString CreateFormLine(SiteRun& run, int i)
+QString CreateFormLine(SiteRun& run, SiteRun::RowCounters& counters, int i)
 {
     const QString& cr = App.KCr;
     const int b = run.project().prefs.indship ? 5 : 4;
@@ -215,15 +215,13 @@ QString CreateFormLine(SiteRun& run, int i)
     if (run.project().shoppingcart.ThemeBlankBG)
         fw::append(spacer, QLatin1String(" bgcolor=\"#"),
             Escape::htmlAttribute(run.project().shoppingcart.ThemeBlankBGColor), QLatin1String("\" "));
-    // What the rows advance: the item number, the entries and the stripe.
-    SiteRun::RowCounters& counters = run.counters;
     RowContext r;
     r.i = i;
     r.itemNumber = counters.TempStartNumber;
-    if (i < 0 || i >= run.prices.tempcount.size())
+    if (i < 0 || i >= run.prices().tempcount.size())
         return QString();
     try {
-        r.n = run.prices.tempcount.at(i);
+        r.n = run.prices().tempcount.at(i);
         RowWriter writer(run, counters);
 
         QString encoded = EncodingToHTMLpartial(writer.product(i).shortDescription);

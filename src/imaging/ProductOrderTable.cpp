@@ -226,16 +226,16 @@ namespace {
     }
 
     // The option rows of product p, from its first entry `first` on, after html; item numbers from the build's
-    // running number.
-    void appendOptionRows(SiteRun& run, QString& html, int p, int first)
+    // running number in `counters`, whose product pages' stripe the rows turn.
+    void appendOptionRows(SiteRun& run, SiteRun::RowCounters& counters, QString& html, int p, int first)
     {
         const QString& cr = App.KCr;
-        const int rows = listAt(run.prices.tempcount, p);
-        const int start = run.counters.TempStartNumber;
-        const int optionNum = run.counters.CurrentOptionNum;
+        const int rows = listAt(run.prices().tempcount, p);
+        const int start = counters.TempStartNumber;
+        const int optionNum = counters.CurrentOptionNum;
         const QString currency = run.context().currencySign;
         if (run.project().shoppingcart.SingleOptionPulldown) {
-            const QString s = stripe(run, run.counters);
+            const QString s = stripe(run, counters);
             static const QString select = QLatin1String("document.form.") + QLatin1String(CartForm::kPulldownSelect);
             html.reserve(html.size() + 4096);
             fw::append(html, QLatin1String("<tr><td"), s, QLatin1String(" colspan=\"2\" nowrap>"),
@@ -243,7 +243,7 @@ namespace {
                 QLatin1String("\" size=\"1\""), Escape::ariaLabel(run.project().prefs.title2field), QLatin1String(">"),
                 cr);
             for (int j = 0; j < rows; ++j) {
-                const Option option = optionData(run, p, listAt(run.prices.priceEntries, first + j));
+                const Option option = optionData(run, p, listAt(run.prices().priceEntries, first + j));
                 QString priced;
                 priced.reserve(3 + currency.size() + option.price.size());
                 fw::append(priced, QLatin1String(" @ "), currency, option.price);
@@ -254,7 +254,7 @@ namespace {
                     Escape::htmlText(priced), QLatin1String("</option>"), cr);
             }
             fw::append(html, QLatin1String("</select>"), cr);
-            const QString& ship = listAt(run.prices.priceEntries, first).shipping;
+            const QString& ship = listAt(run.prices().priceEntries, first).shipping;
             QString args;
             args.reserve(512);
             fw::append(args, CartForm::pulldownItemExpression(start, select), QLatin1Char(','), select,
@@ -270,9 +270,9 @@ namespace {
             return;
         }
         for (int j = 0; j < rows; ++j) {
-            const QString s = stripe(run, run.counters);
+            const QString s = stripe(run, counters);
             const int e = first + j;
-            const PriceEntry& entry = listAt(run.prices.priceEntries, e);
+            const PriceEntry& entry = listAt(run.prices().priceEntries, e);
             const Option option = optionData(run, p, entry);
             fw::append(html, QLatin1String("<tr><td"), s, QLatin1String(">"), EncodingToHTMLpartial(option.text));
             if (option.own)
@@ -344,15 +344,15 @@ namespace {
 
 } // namespace
 
-QString CreateJSBody(SiteRun& run, int i)
+QString CreateJSBody(SiteRun& run, SiteRun::RowCounters& counters, int i)
 {
-    run.counters.ColorCurrentRowIND = false;
+    counters.ColorCurrentRowIND = false;
     const QString& cr = App.KCr;
     QString out;
     try {
         const int c = 4 + (run.project().prefs.indship ? 1 : 0) + (run.project().prefs.Comments ? 1 : 0);
         const QString columns = QString::number(c);
-        const int rows = listAt(run.prices.tempcount, i);
+        const int rows = listAt(run.prices().tempcount, i);
 
         out.reserve(8192);
         const bool background = run.project().prefs.TBBGBox && !fw::trim(run.project().prefs.TableBG).isEmpty();
@@ -382,9 +382,9 @@ QString CreateJSBody(SiteRun& run, int i)
 
         if (rows > 0) {
             // Product i's entries follow those of the products before it (i is in range: its count was read above).
-            const int first = std::accumulate(run.prices.tempcount.cbegin(), run.prices.tempcount.cbegin() + i, 0);
+            const int first = std::accumulate(run.prices().tempcount.cbegin(), run.prices().tempcount.cbegin() + i, 0);
             out += sharedTitleRow(run);
-            appendOptionRows(run, out, i, first);
+            appendOptionRows(run, counters, out, i, first);
         }
 
         if (cookieCart(run)) {

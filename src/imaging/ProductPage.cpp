@@ -112,7 +112,7 @@ QString imgCreateHTMLpage(SiteRun& run, int index, QString& description, const P
     else if (formAround)
         fw::append(page, QLatin1String("<form name=\"form\" id=\"form\" method=\"get\"  >"), cr);
     if (productPageScripts().CreateJSBody)
-        page += PageTemplate::siteText(run, productPageScripts().CreateJSBody(run, index));
+        page += PageTemplate::siteText(run, productPageScripts().CreateJSBody(run, run.counters, index));
     if (formAround)
         fw::append(page, QLatin1String("</form>"), cr);
     fw::append(page, run.frame().body5, run.frame().fbody,

@@ -17,7 +17,8 @@
 struct ProductPageScripts {
     std::function<QString(SiteRun& run, int index)> CreateJSCookieInd; // the page's cart script element (defines
                                                                        // initValues())
-    std::function<QString(SiteRun& run, int index)> CreateJSBody; // the order table, fields of the form named "form"
+    // the order table, fields of the form named "form"; it turns the product pages' stripe in `counters`
+    std::function<QString(SiteRun& run, SiteRun::RowCounters& counters, int index)> CreateJSBody;
 };
 ProductPageScripts& productPageScripts();
 

@@ -164,7 +164,7 @@ namespace {
         const T::Code lineEnd = T::whitespace(App.KCr + QString(indent, QLatin1Char(' ')));
         T::Script names(T::Script::Syntax::VBScript);
         bool first = true;
-        for (auto it = run.prices.pricedItems.cbegin(); it != run.prices.pricedItems.cend(); ++it) {
+        for (auto it = run.prices().pricedItems.cbegin(); it != run.prices().pricedItems.cend(); ++it) {
             if (it->name.isEmpty())
                 continue;
             if (!first)

@@ -200,10 +200,10 @@ QString CreateOrderRulesPHP(const SiteRun& run, const QString& build, const QStr
         { QStringLiteral("asked"), askedFields(run) } };
     if (!itemsDigest.isEmpty())
         rules.insert(QStringLiteral("items"), itemsDigest);
-    if (!run.prices.checkoutPage.stamp.isEmpty())
+    if (!run.prices().checkoutPage.stamp.isEmpty())
         rules.insert(QStringLiteral("checkout"),
-            QJsonObject { { QStringLiteral("file"), run.prices.checkoutPage.file },
-                { QStringLiteral("stamp"), run.prices.checkoutPage.stamp } });
+            QJsonObject { { QStringLiteral("file"), run.prices().checkoutPage.file },
+                { QStringLiteral("stamp"), run.prices().checkoutPage.stamp } });
     return dataFile("orderscripts/orderrules.php", "RULES", rules);
 }
 

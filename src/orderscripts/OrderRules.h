@@ -24,7 +24,7 @@ inline constexpr int kRulesFormat = 1;
 // too, so the scripts tell a copy that an opcode cache kept from an earlier upload from the files uploaded; and the
 // stamps of the rest of the upload the scripts read or take orders from: `items`, the MD5 digest (hex) of the data of
 // "orderitems.php" as written with them (itemsDigest; none where no such file is written), and `checkout`, the file
-// name and stamp of the checkout page the run writes (run.prices.checkoutPage; none where the scripts are written
+// name and stamp of the checkout page the run writes (run.prices().checkoutPage; none where the scripts are written
 // without it), so that an upload that is not whole, or an order sent from a copy of another upload's page, is told
 // apart.
 QString CreateOrderRulesPHP(const SiteRun& run, const QString& build, const QString& itemsDigest);
@@ -47,7 +47,7 @@ enum class AdHocPublished {
 AdHocPublished publishAdHocItems(const SiteRun& run);
 
 // "orderitems.php": {"format", "items"}: the price, own shipping and name of every item number the pages of the last
-// build sell, an object by item number of {"cost", "ship", "name"}: the run's price list's items (run.prices).
+// build sell, an object by item number of {"cost", "ship", "name"}: the run's price list's items (run.prices()).
 QString CreateOrderItemsPHP(const SiteRun::PriceList& prices);
 
 } // namespace ShoppingcartProcessing

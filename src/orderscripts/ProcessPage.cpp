@@ -102,8 +102,8 @@ namespace {
     {
         const QString name = QStringLiteral("orderitems.php");
         const SiteWriter site = run.output();
-        if (!run.prices.pricedItemsFolder.isEmpty() && run.prices.pricedItemsFolder == site.root())
-            return CreateOrderItemsPHP(run.prices).toUtf8();
+        if (!run.prices().pricedItemsFolder.isEmpty() && run.prices().pricedItemsFolder == site.root())
+            return CreateOrderItemsPHP(run.prices()).toUtf8();
         // Read through the output folder, as every file of the site is: never from a place its path leads to now.
         constexpr qint64 kLargestList = 256LL * 1024 * 1024;
         if (!ScriptFile::isMarked(site, name))

@@ -127,8 +127,8 @@ void SiteRun::EmailAFriendpage()
 
     PageTemplate::Frame form = frame;
     form.scripts = (project().prefs.JSProtect ? rightClickGuardScript(project().prefs.JSRightClickMsg) : QString())
-        + fw::trim(prices.JStext);
-    if (!prices.JStext.isEmpty())
+        + fw::trim(prices().JStext);
+    if (!prices().JStext.isEmpty())
         form.bodyStart = PageTemplate::javaScriptNotice();
     form.content = emailMeContent(*this);
     if (!writeWebFile(

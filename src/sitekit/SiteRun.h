@@ -205,9 +205,10 @@ struct SiteRun {
     qsizetype productsWritten { 0 };
     // The running numbers and stripes of the rows the build writes. A build's run starts the item number (forBuild),
     // the driver resets the others where a build or an index page begins and advances the product number after each
-    // row; the row writers advance the rest through this record: the index rows (CreateFormLine) the item number,
-    // the entries and the index stripe, the product pages' order table (CreateJSBody) its own stripe. The cart
-    // scripts only read them, so they number the items and rows as the rows written next do.
+    // row; the row writers that advance the rest take this record as a parameter of their own (the driver and the
+    // product page writer hand them run.counters): the index rows (CreateFormLine) the item number, the entries and
+    // the index stripe, the product pages' order table (CreateJSBody) its own stripe. The cart scripts only read
+    // them, so they number the items and rows as the rows written next do.
     struct RowCounters {
         int TempStartNumber { 0 }; // cart item number of the next priced entry
         int CurrentOptionNum { 0 }; // running product number in the form-control names
@@ -220,9 +221,11 @@ struct SiteRun {
     RowCounters counters;
 
     // ---- The index page's price list and script
-    // What the index page sells and the order scripts' price rules check: made by CreateJavaScript (which returns it,
-    // and the driver keeps it here) before the page's rows, read by the rows, the product pages, the cart script and
-    // the order scripts. The checkout page writer adds its stamp before the order scripts are written.
+    // What the index page sells and the order scripts' price rules check: made by CreateJavaScript (which returns it)
+    // before the page's rows, and kept by the run, which gives it out read-only (prices()) to the rows, the product
+    // pages, the cart script and the order scripts. Only its makers change it: the driver stores a list whole
+    // (setPrices: the one CreateJavaScript returned, or the one a build starts from), and the checkout page writer
+    // adds its stamp before the order scripts are written (stampCheckoutPage).
     struct PriceList {
         // Every entry of every product of the page in product order, and the count of entries of every product;
         // made afresh for each index page.
@@ -251,9 +254,27 @@ struct SiteRun {
             QString stamp;
         };
         CheckoutStamp checkoutPage;
-    };
-    PriceList prices;
 
+        // The list a build into `folder` starts from: this one's priced items and checkout stamp, no page's entries,
+        // counts or script (so a build without products hands no cart script on to its e-mail-a-friend page).
+        PriceList forBuild(QString folder) const
+        {
+            PriceList list = *this;
+            list.priceEntries.clear();
+            list.tempcount.clear();
+            list.JStext.clear();
+            list.pricedItemsFolder = std::move(folder);
+            return list;
+        }
+    };
+    const PriceList& prices() const { return m_prices; }
+    void setPrices(PriceList prices) { m_prices = std::move(prices); }
+    void stampCheckoutPage(PriceList::CheckoutStamp page) { m_prices.checkoutPage = std::move(page); }
+
+private:
+    PriceList m_prices;
+
+public:
     // ---- The page frame the run makes for its pages (makePageFrame)
     // The template's segments, the head, the text wrappers, the logo bars and the heading rows' colours that every
     // page writer reads (sitekit/PageFrame.h): made once the settings are known (makePageFrame) and handed to the run

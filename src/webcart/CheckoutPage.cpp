@@ -874,7 +874,7 @@ void CreateCheckoutPage(SiteRun& run, bool /*flag*/)
             = QString::fromLatin1(QCryptographicHash::hash(page.toUtf8(), QCryptographicHash::Md5).toHex());
         page.replace(QLatin1String(kUnstampedPage), stamp);
         const QString name = CheckoutWriter::fileName(run);
-        run.prices.checkoutPage = { name, stamp };
+        run.stampCheckoutPage({ name, stamp });
         writeOrderScripts(run);
         run.progress().setTexts(QStringLiteral("Creating html files "), QStringLiteral("Creating Checkout html file "));
         if (!writeWebFile(run, QString(), name, page))

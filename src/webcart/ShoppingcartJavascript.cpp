@@ -522,12 +522,12 @@ QString CreateJSCookieMain(SiteRun& run, const SiteRun::PriceList& prices)
 
 QString CreateJSCookieInd(SiteRun& run, int p)
 {
-    if (run.products.isEmpty() || p < 0 || p >= run.prices.tempcount.size())
+    if (run.products.isEmpty() || p < 0 || p >= run.prices().tempcount.size())
         return QString();
     return guarded("Error in CreateJSCookieInd", [&run, p] {
         if (!cookieCart(run))
             return pageScriptStart() + JSOpenIn() + gap() + JSRound() + pageScriptEnd();
-        const RowClauses rows = rowClauses(run, run.prices, p, p, true);
+        const RowClauses rows = rowClauses(run, run.prices(), p, p, true);
         const QStringList pieces = productPageScriptPieces(run);
         if (pieces.size() != 4)
             return productPageScript(run, rows.restore, rows.lineTotal, rows.clause);

@@ -44,7 +44,7 @@ protected:
         RecordingProgress recorded;
         return createSite(shown ? *shown : recorded, copy, [this](const SiteRun& run) {
             ended = { run.products, run.productsWritten, run.frame().titleBGText, bool(run.CancelEverything),
-                run.prices.pricedItems.keys(), run.prices.tempcount };
+                run.prices().pricedItems.keys(), run.prices().tempcount };
         });
     }
 };

@@ -40,13 +40,15 @@ QStringList costsOf(const QList<PriceEntry>& entries)
 
 void setPriceLists(const QList<QList<Entry>>& products)
 {
-    testRun().prices.tempcount.clear();
-    testRun().prices.priceEntries.clear();
+    SiteRun::PriceList prices;
+    prices.tempcount.clear();
+    prices.priceEntries.clear();
     for (const auto& entries : products) {
-        testRun().prices.tempcount << int(entries.size());
+        prices.tempcount << int(entries.size());
         for (const Entry& e : entries)
-            testRun().prices.priceEntries << priceEntry(QString::fromUtf8(e.cost), QString::fromUtf8(e.ship), e.code);
+            prices.priceEntries << priceEntry(QString::fromUtf8(e.cost), QString::fromUtf8(e.ship), e.code);
     }
+    testRun().setPrices(prices);
     testRun().counters.CurrentCost = 0;
     testRun().counters.lastselectedoption = 0;
 }
@@ -137,7 +139,7 @@ TEST_F(IndexRowsTest, RowSkeletonFollowsTheEntryCountAndTheLayoutSwitches)
         shoppingcart.SingleOptionPulldown = c.pullDown;
         testRun().counters.TempStartNumber = 10;
 
-        const QString row = CreateFormLine(testRun(), 0);
+        const QString row = CreateFormLine(testRun(), testRun().counters, 0);
         EXPECT_TRUE(row.startsWith(QStringLiteral("<tr")));
         EXPECT_TRUE(row.contains(QStringLiteral("\r") + QString::fromUtf8(c.firstCell))) << row.toStdString();
         EXPECT_EQ(count(row, QStringLiteral("<tr")), c.rows) << row.toStdString();
@@ -173,7 +175,7 @@ TEST_F(IndexRowsTest, SpacerAndFillerSpansOfAProductWithNothingToBuy)
         setPriceLists({ {} });
         prefs.indship = c.indship;
         prefs.Comments = c.comments;
-        const QString row = CreateFormLine(testRun(), 0);
+        const QString row = CreateFormLine(testRun(), testRun().counters, 0);
         EXPECT_EQ(count(row, QStringLiteral("<td colspan=\"%1\">&nbsp;</td></tr>").arg(c.filler)), 2);
         EXPECT_TRUE(row.contains(QStringLiteral("<tr><td colspan=\"%1\" height=\"10\"").arg(c.spacer)));
         // A description of blanks only shows as an empty cell.
@@ -188,7 +190,7 @@ TEST_F(IndexRowsTest, OutOfRangeIndexGivesNothingAndChangesNoCounter)
     testRun().counters.TempStartNumber = 3;
     for (int i : { -1, 1 }) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(CreateFormLine(testRun(), i), QString());
+        EXPECT_EQ(CreateFormLine(testRun(), testRun().counters, i), QString());
         EXPECT_EQ(testRun().counters.CurrentCost, 0);
         EXPECT_EQ(testRun().counters.lastselectedoption, 0);
         EXPECT_EQ(testRun().counters.TempStartNumber, 3);
@@ -200,9 +202,11 @@ TEST_F(IndexRowsTest, ListsShorterThanTheCountFailTheRowWithoutMovingTheItemNumb
 {
     addProduct(QStringLiteral("Mug"), QStringLiteral("5"));
     setPriceLists({ { { "5", "0", 30 } } });
-    testRun().prices.tempcount[0] = 2; // says two entries, the lists hold one
+    SiteRun::PriceList prices = testRun().prices();
+    prices.tempcount[0] = 2; // says two entries, the lists hold one
+    testRun().setPrices(prices);
     testRun().counters.TempStartNumber = 3;
-    EXPECT_EQ(CreateFormLine(testRun(), 0), QString());
+    EXPECT_EQ(CreateFormLine(testRun(), testRun().counters, 0), QString());
     EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("Error in CreateFormLine") });
     EXPECT_EQ(testRun().counters.TempStartNumber, 3);
     EXPECT_EQ(testRun().counters.lastselectedoption, 0);
@@ -219,7 +223,7 @@ TEST_F(IndexRowsTest, StripesAlternateOverPricedRowsOnly)
     setPriceLists({ { { "5", "0", 30 }, { "6", "0", 31 } }, {}, { { "7", "0", 30 } } });
     QString rows;
     for (int i = 0; i < 3; ++i)
-        rows += CreateFormLine(testRun(), i);
+        rows += CreateFormLine(testRun(), testRun().counters, i);
     static const QRegularExpression colour(QStringLiteral("bgcolor=\"#(\\d{6})\""));
     QStringList seen;
     QString last;
@@ -240,7 +244,7 @@ TEST_F(IndexRowsTest, OwnCartCellsCallTheCartWithItsNumberDescriptionQuantityCos
     setPriceLists({ { { "4.50", "1.25", 30 } } });
     testRun().counters.CurrentOptionNum = 12;
     testRun().counters.TempStartNumber = 7;
-    const QString row = CreateFormLine(testRun(), 0);
+    const QString row = CreateFormLine(testRun(), testRun().counters, 0);
     // each control is named by its column's caption
     EXPECT_TRUE(row.contains(
         QStringLiteral("<select name=\"Option12A\" size=\"1\" aria-label=\"%1\">").arg(prefs.title4field)));
@@ -264,7 +268,7 @@ TEST_F(IndexRowsTest, HostileCostsReachTheCartAsTheyStandAndCannotLeaveTheirAttr
     prefs.Comments = true;
     addProduct(QStringLiteral("Mug"), QStringLiteral("5"));
     setPriceLists({ { { "5');alert(1);//\"><b>&amp;", "1\"onmouseover=\"x", 30 } } });
-    const QString row = CreateFormLine(testRun(), 0);
+    const QString row = CreateFormLine(testRun(), testRun().counters, 0);
     EXPECT_FALSE(row.contains(QStringLiteral("<b>")));
     const qsizetype at = row.indexOf(QStringLiteral("onBlur=\""));
     ASSERT_GE(at, 0);
@@ -291,7 +295,7 @@ TEST_F(IndexRowsTest, PullDownNumbersItsEntriesLikeSeparateRowsAndReadsThePriceW
         addProduct(QStringLiteral("Mug"), QStringLiteral("25"));
         setPriceLists({ { { "25", "1", 0 }, { "30", "2", 1 } } });
         testRun().counters.TempStartNumber = 4;
-        const QString row = CreateFormLine(testRun(), 0);
+        const QString row = CreateFormLine(testRun(), testRun().counters, 0);
         EXPECT_TRUE(row.contains(QStringLiteral("<option selected value=\"Mug.jpg%20Small @ ") + prefs.dollars
             + QStringLiteral("25\">Small @ ") + prefs.dollars + QStringLiteral("25</option>")))
             << row.toStdString();
@@ -343,7 +347,7 @@ TEST_F(IndexRowsTest, PayPalAndGoogleCellsReplaceTheOwnCart)
         prefs.PayNumber = QStringLiteral("A 1");
         setPriceLists({ { { "2.50", "0", 3 } } });
         testRun().counters.TempStartNumber = 1;
-        const QString row = CreateFormLine(testRun(), 0);
+        const QString row = CreateFormLine(testRun(), testRun().counters, 0);
         EXPECT_TRUE(row.contains(QString::fromUtf8(c.expected))) << row.toStdString();
         EXPECT_FALSE(row.contains(QStringLiteral("setCookie")));
         EXPECT_EQ(testRun().counters.TempStartNumber, 1); // no cart item numbers in these layouts
@@ -359,7 +363,7 @@ TEST_F(IndexRowsTest, PayPalItemNameKeepsAQuoteFromEndingTheLink)
     addProduct(QStringLiteral("Mug"), QStringLiteral("0"));
     setOwnNames(testRun().products[0], QStringLiteral("12\" plate``x"));
     setPriceLists({ { { "3", "0", 30 } } });
-    const QString row = CreateFormLine(testRun(), 0);
+    const QString row = CreateFormLine(testRun(), testRun().counters, 0);
     EXPECT_TRUE(row.contains(QStringLiteral("item_name=12%22%20plate&amount=3\">"))) << row.toStdString();
 }
 
@@ -375,7 +379,7 @@ TEST_F(IndexRowsTest, PayPalItemNameLeavesOutTheCartThumbnail)
     testRun().products[0].imagePath = QStringLiteral("/photos/mug.png");
     setOwnNames(testRun().products[0], QStringLiteral("Large``x"));
     setPriceLists({ { { "3", "0", 30 } } });
-    const QString row = CreateFormLine(testRun(), 0);
+    const QString row = CreateFormLine(testRun(), testRun().counters, 0);
     EXPECT_TRUE(row.contains(QStringLiteral("item_name=Large&amount=3\">"))) << row.toStdString();
 }
 
@@ -386,7 +390,7 @@ TEST_F(IndexRowsTest, OptionNamesComeFromTheSharedTableOrTheProductsOwnFields)
     addProduct(QStringLiteral("Mug"), QStringLiteral("0"));
     setOwnNames(testRun().products[0], QStringLiteral("First``Second"));
     setPriceLists({ { { "1", "0", 7 }, { "2", "0", 31 }, { "3", "0", 35 } } });
-    const QString row = CreateFormLine(testRun(), 0);
+    const QString row = CreateFormLine(testRun(), testRun().counters, 0);
     const QStringList names = { QStringLiteral("Seven"), QStringLiteral("Second") };
     for (const QString& name : names)
         EXPECT_TRUE(row.contains(QStringLiteral(" > \r") + name + QStringLiteral("\r</td>"))) << name.toStdString();
@@ -511,17 +515,19 @@ TEST_F(IndexRowsTest, PriceListsPerProductOrPerTickedOption)
         prefs.BevelPayPal = c.payPal;
         for (int p = 0; p < c.flags.size(); ++p)
             addProduct(QStringLiteral("P%1").arg(p), c.costs.at(p), QString(), QStringLiteral("1``2"), c.flags.at(p));
-        testRun().prices.JStext = QStringLiteral("old");
-        testRun().prices = CreateJavaScript(testRun());
-        EXPECT_EQ(testRun().prices.tempcount, c.counts);
-        EXPECT_EQ(costsOf(testRun().prices.priceEntries), c.listCosts);
-        EXPECT_EQ(codesOf(testRun().prices.priceEntries), c.codes);
-        EXPECT_EQ(!testRun().prices.JStext.isEmpty(), c.script);
+        SiteRun::PriceList old;
+        old.JStext = QStringLiteral("old");
+        testRun().setPrices(old);
+        testRun().setPrices(CreateJavaScript(testRun()));
+        EXPECT_EQ(testRun().prices().tempcount, c.counts);
+        EXPECT_EQ(costsOf(testRun().prices().priceEntries), c.listCosts);
+        EXPECT_EQ(codesOf(testRun().prices().priceEntries), c.codes);
+        EXPECT_EQ(!testRun().prices().JStext.isEmpty(), c.script);
         // Building the same page twice gives the same lists and block.
-        const QString block = testRun().prices.JStext;
-        testRun().prices = CreateJavaScript(testRun());
-        EXPECT_EQ(testRun().prices.JStext, block);
-        EXPECT_EQ(testRun().prices.tempcount, c.counts);
+        const QString block = testRun().prices().JStext;
+        testRun().setPrices(CreateJavaScript(testRun()));
+        EXPECT_EQ(testRun().prices().JStext, block);
+        EXPECT_EQ(testRun().prices().tempcount, c.counts);
     }
 }
 
@@ -534,18 +540,19 @@ TEST_F(IndexRowsTest, PriceListIsReturnedWithTheRunsItemsKept)
     addProduct(QStringLiteral("Free"), QStringLiteral("0"));
     addProduct(QStringLiteral("Jug"), QStringLiteral("6"));
     testRun().counters.TempStartNumber = 5;
-    testRun().prices.pricedItems.insert(
-        QStringLiteral("1"), { QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("Old") });
-    testRun().prices.pricedItemsFolder = QStringLiteral("/out");
-    testRun().prices.checkoutPage = { QStringLiteral("checkout.html"), QStringLiteral("abc") };
-    testRun().prices.JStext = QStringLiteral("old");
-    const QList<PriceEntry> entriesBefore = testRun().prices.priceEntries;
+    SiteRun::PriceList held;
+    held.pricedItems.insert(QStringLiteral("1"), { QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("Old") });
+    held.pricedItemsFolder = QStringLiteral("/out");
+    held.checkoutPage = { QStringLiteral("checkout.html"), QStringLiteral("abc") };
+    held.JStext = QStringLiteral("old");
+    testRun().setPrices(held);
+    const QList<PriceEntry> entriesBefore = testRun().prices().priceEntries;
 
     const SiteRun::PriceList list = CreateJavaScript(testRun());
 
-    EXPECT_EQ(testRun().prices.priceEntries, entriesBefore);
-    EXPECT_EQ(testRun().prices.JStext, QStringLiteral("old"));
-    EXPECT_EQ(testRun().prices.pricedItems.size(), 1);
+    EXPECT_EQ(testRun().prices().priceEntries, entriesBefore);
+    EXPECT_EQ(testRun().prices().JStext, QStringLiteral("old"));
+    EXPECT_EQ(testRun().prices().pricedItems.size(), 1);
     EXPECT_EQ(testRun().counters.TempStartNumber, 5);
     EXPECT_EQ(list.tempcount, (QList<int> { 1, 0, 1 }));
     EXPECT_EQ(costsOf(list.priceEntries), (QStringList { QStringLiteral("4"), QStringLiteral("6") }));
@@ -556,6 +563,27 @@ TEST_F(IndexRowsTest, PriceListIsReturnedWithTheRunsItemsKept)
     EXPECT_EQ(list.checkoutPage.file, QStringLiteral("checkout.html"));
     EXPECT_EQ(list.checkoutPage.stamp, QStringLiteral("abc"));
     EXPECT_TRUE(list.JStext.contains(QStringLiteral("<script")));
+}
+
+// The list a build starts from holds no page of an earlier build (no entries to price a row by, no cart script for a
+// build without products to hand on) and names the new build's folder; what the order scripts were told stays.
+TEST_F(IndexRowsTest, ABuildsPriceListStartsWithoutAnEarlierPage)
+{
+    addProduct(QStringLiteral("Cup"), QStringLiteral("4"));
+    SiteRun::PriceList earlier = CreateJavaScript(testRun());
+    earlier.pricedItemsFolder = QStringLiteral("/old");
+    earlier.checkoutPage = { QStringLiteral("checkout.html"), QStringLiteral("abc") };
+    ASSERT_FALSE(earlier.JStext.isEmpty());
+    ASSERT_FALSE(earlier.pricedItems.isEmpty());
+
+    const SiteRun::PriceList list = earlier.forBuild(QStringLiteral("/new"));
+
+    EXPECT_EQ(list.priceEntries, QList<PriceEntry>());
+    EXPECT_EQ(list.tempcount, QList<int>());
+    EXPECT_EQ(list.JStext, QString());
+    EXPECT_EQ(list.pricedItemsFolder, QStringLiteral("/new"));
+    EXPECT_EQ(list.pricedItems.keys(), earlier.pricedItems.keys());
+    EXPECT_EQ(list.checkoutPage.stamp, QStringLiteral("abc"));
 }
 
 TEST_F(IndexRowsTest, NameCellOfATextProduct)

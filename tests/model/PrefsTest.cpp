@@ -40,8 +40,8 @@ TEST_F(PrefsTest, StartValues)
     EXPECT_EQ(prefs.SI.size(), 9u);
     for (bool b : prefs.BI)
         EXPECT_FALSE(b);
-    EXPECT_EQ(testRun().prices.priceEntries, QList<PriceEntry> { PriceEntry() });
-    EXPECT_EQ(testRun().prices.tempcount, QList<int> { 0 });
+    EXPECT_EQ(testRun().prices().priceEntries, QList<PriceEntry> { PriceEntry() });
+    EXPECT_EQ(testRun().prices().tempcount, QList<int> { 0 });
 }
 
 TEST_F(PrefsTest, NewRollHoldsOneEmptyProduct)

@@ -344,7 +344,9 @@ TEST_F(AspOrderScript, TheOriginPatternTakesSchemeHostAndPortOnly)
 TEST_F(AspOrderScript, TheMailNamesEachItemByTheStoresOneText)
 {
     itemNamesOrder(testRun(), 10, {}, QString());
-    testRun().prices.pricedItems.insert(QStringLiteral("99"), { QStringLiteral("1"), QStringLiteral("0"), QString() });
+    SiteRun::PriceList sold = testRun().prices();
+    sold.pricedItems.insert(QStringLiteral("99"), { QStringLiteral("1"), QStringLiteral("0"), QString() });
+    testRun().setPrices(sold);
     const Parsed page = written();
     ASSERT_EQ(page.complaints, QStringList());
 

@@ -55,7 +55,8 @@ inline QList<std::pair<QString, QString>> itemNamesOrder(
 {
     static const QRegularExpression itemField(QStringLiteral("^[ndcsqf]\\["));
     static const QRegularExpression totals(QStringLiteral("^(total|paymentAmount)$"));
-    run.prices.pricedItems.clear();
+    SiteRun::PriceList prices = run.prices();
+    prices.pricedItems.clear();
     shoppingcart.AdHocItems.clear();
     QList<std::pair<QString, QString>> posted;
     int slot = 0;
@@ -65,13 +66,14 @@ inline QList<std::pair<QString, QString>> itemNamesOrder(
             recordAdHocItem(
                 { number, QString::fromUtf8(name.typed), QStringLiteral("10"), QStringLiteral("0"), false });
         else
-            run.prices.pricedItems.insert(number, { QStringLiteral("10"), QStringLiteral("0"), ruledName(name) });
+            prices.pricedItems.insert(number, { QStringLiteral("10"), QStringLiteral("0"), ruledName(name) });
         const QString at = QStringLiteral("[%1]").arg(slot++);
         posted << std::pair { QStringLiteral("n") + at, number }
                << std::pair { QStringLiteral("d") + at, cartDescription(name) }
                << std::pair { QStringLiteral("c") + at, QStringLiteral("10") }
                << std::pair { QStringLiteral("q") + at, QStringLiteral("1") };
     }
+    run.setPrices(prices);
     for (const auto& [field, value] : form) {
         if (field == QLatin1String("orderedtotal"))
             posted << std::pair { field, QString::number(slot) };

@@ -35,11 +35,12 @@ struct Result {
 // A small store: item 101 at 12.50 (own shipping 1.00), item 205 at 4.00 (own shipping 0.50); nothing else on.
 void plainStore()
 {
-    testRun().prices.pricedItems = {
-        { QStringLiteral("101"), { QStringLiteral("12.50"), QStringLiteral("1.00"), QStringLiteral("Blue mug") } },
-        { QStringLiteral("205"), { QStringLiteral("4.00"), QStringLiteral("0.50"), QStringLiteral("Tea towel") } }
-    };
-    testRun().prices.pricedItemsFolder = prefs.outputFolder;
+    SiteRun::PriceList prices = testRun().prices();
+    prices.pricedItems = { { QStringLiteral("101"),
+                               { QStringLiteral("12.50"), QStringLiteral("1.00"), QStringLiteral("Blue mug") } },
+        { QStringLiteral("205"), { QStringLiteral("4.00"), QStringLiteral("0.50"), QStringLiteral("Tea towel") } } };
+    prices.pricedItemsFolder = prefs.outputFolder;
+    testRun().setPrices(prices);
     prefs.oneship = prefs.SomeShip = shoppingcart.SomeShip2 = prefs.indship = false;
     prefs.SalesBox = false;
     shoppingcart.ProcessFee = shoppingcart.Discount = shoppingcart.CouponsEnabled = shoppingcart.MinOrder = false;
@@ -168,7 +169,9 @@ TEST_F(OrderCheck, HonestOrdersAreAcceptedWithThePagesTotal)
         // The pages read a price or a rate as a number, whatever its count of decimals.
         { "a price and a tax rate written with more decimals than cents",
             [] {
-                testRun().prices.pricedItems[QStringLiteral("101")].cost = QStringLiteral("12.499999999999998");
+                SiteRun::PriceList prices = testRun().prices();
+                prices.pricedItems[QStringLiteral("101")].cost = QStringLiteral("12.499999999999998");
+                testRun().setPrices(prices);
                 prefs.SalesBox = true;
                 prefs.SalesValue = QStringLiteral("10.0000000001");
             },
@@ -659,8 +662,10 @@ TEST_F(OrderCheck, ScriptsWrittenOutsideABuildGoWithTheItemsOfTheLastBuild)
 {
     EXPECT_EQ(check(cart(QStringLiteral("29.00"))).refusal, QString());
     const QByteArray items = readBytes(QStringLiteral("orderitems.php"));
-    testRun().prices.pricedItems.clear();
-    testRun().prices.pricedItemsFolder.clear();
+    SiteRun::PriceList prices = testRun().prices();
+    prices.pricedItems.clear();
+    prices.pricedItemsFolder.clear();
+    testRun().setPrices(prices);
     shoppingcart.ProcessFee = true;
     shoppingcart.ProcessFeeAmt = QStringLiteral("1.00");
     ShoppingcartProcessing::CreatePHPemail(testRun());

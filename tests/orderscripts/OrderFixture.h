@@ -69,11 +69,12 @@ protected:
         shoppingcart.PHPProcessBodyText = QStringLiteral("Thank you for your order!");
         shoppingcart.PHPProcessBodyfailText = QStringLiteral("Your transaction was declined.");
         // What the store sells, as a build of its pages records it, and its shipping: ground at a flat 5.00.
-        testRun().prices.pricedItems = {
-            { QStringLiteral("101"), { QStringLiteral("12.50"), QStringLiteral("0"), QStringLiteral("Blue mug") } },
-            { QStringLiteral("205"), { QStringLiteral("4.00"), QStringLiteral("0"), QStringLiteral("Tea towel") } }
-        };
-        testRun().prices.pricedItemsFolder = prefs.outputFolder;
+        SiteRun::PriceList prices = testRun().prices();
+        prices.pricedItems = { { QStringLiteral("101"),
+                                   { QStringLiteral("12.50"), QStringLiteral("0"), QStringLiteral("Blue mug") } },
+            { QStringLiteral("205"), { QStringLiteral("4.00"), QStringLiteral("0"), QStringLiteral("Tea towel") } } };
+        prices.pricedItemsFolder = prefs.outputFolder;
+        testRun().setPrices(prices);
         prefs.oneship = true;
         prefs.GroundBox = true;
         prefs.twodaybox = prefs.overnightBox = prefs.zeroshipbox = false;

@@ -44,12 +44,14 @@ protected:
     {
         OrderTest::SetUp();
         KX_REQUIRE_PEER(!PhpServer::php().isEmpty(), "php");
-        testRun().prices.pricedItems = {
+        SiteRun::PriceList prices = testRun().prices();
+        prices.pricedItems = {
             { QStringLiteral("101"), { QStringLiteral("12.50"), QStringLiteral("1.00"), QStringLiteral("Blue mug") } },
             { QStringLiteral("205"), { QStringLiteral("4"), QStringLiteral("0.5"), QStringLiteral("Tea towel") } },
             { QStringLiteral("310"),
                 { QStringLiteral("7.4999999"), QStringLiteral("0"), QStringLiteral("Shirt - Large") } },
         };
+        testRun().setPrices(prices);
         prefs.oneship = prefs.SomeShip = shoppingcart.SomeShip2 = false;
         prefs.indship = true;
         shoppingcart.AdHocItems.clear();
@@ -207,9 +209,11 @@ TEST_F(OrderPrices, TheAnswerFollowsTheStoreAsItIsNow)
     EXPECT_EQ(entries(ask({ QStringLiteral("101"), QStringLiteral("205"), QStringLiteral("NEW") })),
         QStringList({ QStringLiteral("101 sold 12.50 1.00 fixed"), QStringLiteral("205 sold 4.00 0.50 fixed"),
             QStringLiteral("NEW unsold") }));
-    testRun().prices.pricedItems = {
+    SiteRun::PriceList prices = testRun().prices();
+    prices.pricedItems = {
         { QStringLiteral("101"), { QStringLiteral("15"), QStringLiteral("2.25"), QStringLiteral("Blue mug") } },
     };
+    testRun().setPrices(prices);
     ShoppingcartProcessing::CreatePHPemail(testRun());
     recordAdHocItem(
         { QStringLiteral("NEW"), QStringLiteral("Engraving"), QStringLiteral("8.5"), QStringLiteral("0"), false });

@@ -762,8 +762,10 @@ TEST_F(OrderRun, EachItemHasOneTextInTheReceiptTheMailAndTheRow)
 
     // Rules that name no item (an older build's): the receipt and the row read each posted description as the cart
     // pages read it, to the same text.
-    for (auto it = testRun().prices.pricedItems.begin(); it != testRun().prices.pricedItems.end(); ++it)
+    SiteRun::PriceList prices = testRun().prices();
+    for (auto it = prices.pricedItems.begin(); it != prices.pricedItems.end(); ++it)
         it->name.clear();
+    testRun().setPrices(prices);
     ShoppingcartProcessing::CreatePHPemail(testRun());
     useDatabase();
     const QString unnamed = pageText(post(posted).body);

@@ -121,7 +121,9 @@ TEST_F(OrderScripts, TheFilesOfEachSetting)
         SCOPED_TRACE(c.name);
         QTemporaryDir folder;
         prefs.outputFolder = folder.path();
-        testRun().prices.pricedItemsFolder = prefs.outputFolder; // a build into the folder
+        SiteRun::PriceList prices = testRun().prices();
+        prices.pricedItemsFolder = prefs.outputFolder; // a build into the folder
+        testRun().setPrices(prices);
         choose(c.processor);
         shoppingcart.FinalClearCart = c.finalClearCart;
         shoppingcart.ordernum = c.orderNumbers;

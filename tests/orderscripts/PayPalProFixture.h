@@ -116,9 +116,11 @@ protected:
         shoppingcart.bevelPaypalPro = true;
         shoppingcart.PayCurrency = QStringLiteral("EUR");
         // What the store's pages sell: item 1 at 19.99.
-        testRun().prices.pricedItems
+        SiteRun::PriceList prices = testRun().prices();
+        prices.pricedItems
             = { { QStringLiteral("1"), { QStringLiteral("19.99"), QStringLiteral("0"), QStringLiteral("Mug") } } };
-        testRun().prices.pricedItemsFolder = prefs.outputFolder;
+        prices.pricedItemsFolder = prefs.outputFolder;
+        testRun().setPrices(prices);
         shoppingcart.PaypalPro_apiuser = QStringLiteral("merchant_api1.example.com");
         shoppingcart.PaypalPro_password = QStringLiteral("pw'\\$1");
         shoppingcart.PaypalPro_signature = QStringLiteral("SIG-\"x\"");

@@ -599,7 +599,9 @@ TEST_F(PayPalProPhp, ReturnAndCancelAddressesKeepTheShoppersSchemeAndFolder)
 {
     prefs.outputFolder = path(QStringLiteral("shop"));
     QDir().mkpath(prefs.outputFolder);
-    testRun().prices.pricedItemsFolder = prefs.outputFolder; // the store is built into the folder "shop"
+    SiteRun::PriceList prices = testRun().prices();
+    prices.pricedItemsFolder = prefs.outputFolder; // the store is built into the folder "shop"
+    testRun().setPrices(prices);
     prefs.filesuffix = QStringLiteral(".php");
     const QString https = m_dir.filePath(QStringLiteral("https.php"));
     // (as a browser that reached the store over https names it as its origin)

@@ -58,7 +58,9 @@ protected:
     // the order script's code (its stamp with it).
     static void rebuild(bool newCode)
     {
-        testRun().prices.pricedItems[QStringLiteral("101")].cost = QStringLiteral("14.00");
+        SiteRun::PriceList prices = testRun().prices();
+        prices.pricedItems[QStringLiteral("101")].cost = QStringLiteral("14.00");
+        testRun().setPrices(prices);
         if (newCode)
             shoppingcart.PHPProcessBodyText = kNewThanks;
         ShoppingcartProcessing::CreatePHPemail(testRun());

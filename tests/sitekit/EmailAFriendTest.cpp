@@ -55,7 +55,9 @@ protected:
         prefs.titlefield = QStringLiteral("My Store");
         prefs.BGColor = QStringLiteral("FFFFFF");
         prefs.TextPrefColor = QStringLiteral("000000");
-        testRun().prices.JStext = QStringLiteral("  <script>/*cart*/</script>\r");
+        SiteRun::PriceList prices;
+        prices.JStext = QStringLiteral("  <script>/*cart*/</script>\r");
+        testRun().setPrices(prices);
         ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("pages")));
         m_php = QStandardPaths::findExecutable(QStringLiteral("php"));
     }

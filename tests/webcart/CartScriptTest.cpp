@@ -56,7 +56,7 @@ protected:
     void writeScripts(const QString& dir, const QString& shipping = QStringLiteral("4.50"))
     {
         const TestRunValues run(withShippingDefault(shipping));
-        writeFile(dir, QStringLiteral("index.js"), CreateJSCookieMain(testRun(), testRun().prices));
+        writeFile(dir, QStringLiteral("index.js"), CreateJSCookieMain(testRun(), testRun().prices()));
         writeFile(dir, QStringLiteral("product0.html"), CreateJSCookieInd(testRun(), 0));
         writeFile(dir, QStringLiteral("cart.js"),
             JSInitVariables(testRun()) + JS_coupon(testRun()) + JSGetAllCookie(testRun()) + JSWriteCookie(testRun())
@@ -296,7 +296,9 @@ TEST_F(CartScript, BadSettingsStillGiveRunningScripts)
     shoppingcart.CookiePath = QStringLiteral("/a b;");
     shoppingcart.ProcessFee = true;
     shoppingcart.ProcessFeeAmt = QStringLiteral("007");
-    testRun().prices.priceEntries[0].cost = QStringLiteral("19,99");
+    SiteRun::PriceList prices = testRun().prices();
+    prices.priceEntries[0].cost = QStringLiteral("19,99");
+    testRun().setPrices(prices);
     writeScripts(dir.path(), QStringLiteral("4,50"));
     runNode(QStringLiteral("record.test.mjs"),
         { dir.path(),
@@ -338,7 +340,7 @@ TEST_F(CartScript, WithPayPalOrGoogleThePagesCarryNoCookieCart)
         SetUp();
         prefs.BevelPayPal = which == 0;
         shoppingcart.bevelGoogle = which == 1;
-        EXPECT_EQ(CreateJSCookieMain(testRun(), testRun().prices), JSOpenIn() + QStringLiteral("\r\r"));
+        EXPECT_EQ(CreateJSCookieMain(testRun(), testRun().prices()), JSOpenIn() + QStringLiteral("\r\r"));
         const QString product = CreateJSCookieInd(testRun(), 0);
         EXPECT_TRUE(product.contains(QStringLiteral("function OpenIn(")));
         EXPECT_TRUE(product.contains(QStringLiteral("function round(")));
@@ -364,7 +366,7 @@ TEST_F(CartScript, IndexScriptNamesTheRowsOfEveryProduct)
 {
     testRun().counters.TempStartNumber = 12;
     testRun().counters.CurrentOptionNum = 3;
-    const QString script = CreateJSCookieMain(testRun(), testRun().prices);
+    const QString script = CreateJSCookieMain(testRun(), testRun().prices());
     EXPECT_TRUE(script.contains(QStringLiteral("if (Xname[i] == '12')  {Xname[i] ='12';"
                                                "f.Option3A.options.selectedIndex = quant[i];"
                                                "if (f.Option3A.selectedIndex < 0) {f.Option3A.options["
@@ -389,7 +391,7 @@ TEST_F(CartScript, SingleOptionPulldownKeepsTheItemNumbersOfTheRows)
 {
     shoppingcart.SingleOptionPulldown = true;
     testRun().counters.TempStartNumber = 7;
-    const QString index = CreateJSCookieMain(testRun(), testRun().prices);
+    const QString index = CreateJSCookieMain(testRun(), testRun().prices());
     EXPECT_TRUE(index.contains(QStringLiteral("if (PageName==7){ Xname[i] = '7'; quant[i]=PageQuant ; found=1;")));
     EXPECT_TRUE(index.contains(QStringLiteral("if (PageName==8){ Xname[i] = '8'; quant[i]=PageQuant ; found=1;")));
     EXPECT_TRUE(index.contains(QStringLiteral("if (Xname[i] == '8')  {f.tOption1A.value")));
@@ -398,7 +400,7 @@ TEST_F(CartScript, SingleOptionPulldownKeepsTheItemNumbersOfTheRows)
     EXPECT_TRUE(product.contains(QStringLiteral("if (PageName==7){")));
     EXPECT_FALSE(product.contains(QStringLiteral("f.tOption0A")));
     EXPECT_TRUE(product.contains(QStringLiteral("f.tOption00.value = \"$\" + round(PageQuant * PageCost)")));
-    const QString table = CreateJSBody(testRun(), 0);
+    const QString table = CreateJSBody(testRun(), testRun().counters, 0);
     EXPECT_TRUE(table.contains(QStringLiteral("setCookie(7*1+document.form.Option000.selectedIndex,")));
 }
 
@@ -483,15 +485,18 @@ TEST(CartScriptFailure, BrokenOptionListsGiveTheWritersMessage)
     setUpStore({ { QStringLiteral("Mug"), QStringLiteral("19.99"), QStringLiteral("1.50"), QString() },
         { QStringLiteral("Hat"), QStringLiteral("5.50"), QStringLiteral("0"), QString() } });
     testNotifier().clear();
-    testRun().prices.priceEntries.resize(1); // the second product's entry is missing
-    EXPECT_EQ(CreateJSCookieMain(testRun(), testRun().prices), QString());
+    SiteRun::PriceList prices = testRun().prices();
+    prices.priceEntries.resize(1); // the second product's entry is missing
+    testRun().setPrices(prices);
+    EXPECT_EQ(CreateJSCookieMain(testRun(), testRun().prices()), QString());
     EXPECT_EQ(CreateJSCookieInd(testRun(), 1), QString());
     EXPECT_EQ(testNotifier().messages,
         (QStringList { QStringLiteral("Error in CreateJSCookieMain"), QStringLiteral("Error in CreateJSCookieInd") }));
     testNotifier().clear();
     // the order table keeps what it built before the failure
-    testRun().prices.priceEntries = { PriceEntry { QString(), QString(), true, 0 } };
-    const QString table = CreateJSBody(testRun(), 1);
+    prices.priceEntries = { PriceEntry { QString(), QString(), true, 0 } };
+    testRun().setPrices(prices);
+    const QString table = CreateJSBody(testRun(), testRun().counters, 1);
     EXPECT_TRUE(table.contains(QStringLiteral("<table class=\"MainTable\"")));
     EXPECT_FALSE(table.contains(QStringLiteral("</table>")));
     EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("error in createJSBody") });

@@ -40,18 +40,20 @@ inline void setUpStore(const QList<TestProduct>& products, int startNumber = 3, 
     prefs.dollarfieldText = QStringLiteral("$");
     prefs.filesuffix = QStringLiteral(".html");
     prefs.PopupMenu1 = 0;
-    testRun().prices.tempcount.clear();
-    testRun().prices.priceEntries.clear();
+    SiteRun::PriceList prices;
+    prices.tempcount.clear();
+    prices.priceEntries.clear();
     for (const TestProduct& p : products) {
         prefs.products.append(Product {
             p.name, QString(), p.name + QStringLiteral(" long"), QStringLiteral("1"), p.path, Rotation::None, {} });
         productText::setOwnOptions(prefs.products.last(), p.name, p.cost, p.ship);
         const bool priced = fw::val(p.cost) > 0;
-        testRun().prices.tempcount << (priced ? 1 : 0);
+        prices.tempcount << (priced ? 1 : 0);
         if (priced) {
-            testRun().prices.priceEntries << PriceEntry { p.cost, p.ship, true, 0 };
+            prices.priceEntries << PriceEntry { p.cost, p.ship, true, 0 };
         }
     }
+    testRun().setPrices(prices);
     testRun().counters.TempStartNumber = startNumber;
     testRun().counters.CurrentOptionNum = optionNum;
     testRun().products = prefs.products;

@@ -96,7 +96,7 @@ TEST_F(OrderTable, EveryRowSpansTheColumnCount)
         shoppingcart.searchbox = c.search;
         prefs.BevelPayPal = c.processor == 1;
         shoppingcart.bevelGoogle = c.processor == 2;
-        const QString table = CreateJSBody(testRun(), 2);
+        const QString table = CreateJSBody(testRun(), testRun().counters, 2);
         EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
         const QList<int> widths = rowWidths(table);
         // search row and navigation line span the count; with a processor the title and option rows have four
@@ -126,7 +126,7 @@ TEST_F(OrderTable, NavigationLinksTheNeighboursOwnPages)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.i);
-        const QString table = CreateJSBody(testRun(), c.i);
+        const QString table = CreateJSBody(testRun(), testRun().counters, c.i);
         const QString line
             = table.section(QStringLiteral("<tr class=\"TopicLine\">"), 1).section(QStringLiteral("</tr>"), 0, 0);
         EXPECT_EQ(line.contains(QStringLiteral("value=\"Previous\"")), c.previous != nullptr) << line.toStdString();
@@ -141,13 +141,14 @@ TEST_F(OrderTable, NavigationLinksTheNeighboursOwnPages)
         }
         EXPECT_TRUE(line.contains(QStringLiteral("View Index")));
     }
-    EXPECT_TRUE(CreateJSBody(testRun(), 0).contains(QStringLiteral("<p align=\"center\">\r&nbsp;")));
-    EXPECT_TRUE(CreateJSBody(testRun(), 3).contains(QStringLiteral("</td></tr>\r")));
+    EXPECT_TRUE(
+        CreateJSBody(testRun(), testRun().counters, 0).contains(QStringLiteral("<p align=\"center\">\r&nbsp;")));
+    EXPECT_TRUE(CreateJSBody(testRun(), testRun().counters, 3).contains(QStringLiteral("</td></tr>\r")));
 }
 
 TEST_F(OrderTable, ProductWithoutOptionsKeepsTheTotalField)
 {
-    const QString table = CreateJSBody(testRun(), 1);
+    const QString table = CreateJSBody(testRun(), testRun().counters, 1);
     EXPECT_FALSE(table.contains(QStringLiteral("Description")));
     EXPECT_FALSE(table.contains(QStringLiteral("setCookie")));
     EXPECT_TRUE(table.contains(QStringLiteral(" <input name =total type=hidden  value=0>")));
@@ -161,7 +162,7 @@ TEST_F(OrderTable, RowsOfTheCookieCartCallSetCookieWithTheRowsNames)
     testRun().counters.TempStartNumber = 12;
     testRun().counters.CurrentOptionNum = 5;
     setOwnNames(prefs.products[0], QStringLiteral("Mug \"Big\" & <b>tall</b>"));
-    const QString table = CreateJSBody(testRun(), 0);
+    const QString table = CreateJSBody(testRun(), testRun().counters, 0);
     EXPECT_TRUE(table.contains(QStringLiteral("onClick=\"setCookie('12','")));
     EXPECT_TRUE(table.contains(QStringLiteral(",document.form.Option5A[document.form.Option5A.selectedIndex].value,"
                                               "'19.99','1.50', document.form.tComments5A.value);return false;\"")));
@@ -187,16 +188,18 @@ TEST_F(OrderTable, StripesAlternateFromTheSecondColourOnEveryPage)
     shoppingcart.ThemeStripeColor1 = QStringLiteral("111111");
     shoppingcart.ThemeStripeColor2 = QStringLiteral("222222");
     // three global options for product 0
-    testRun().prices.tempcount = { 3, 0, 0, 0 };
-    testRun().prices.priceEntries = { { QStringLiteral("1"), QStringLiteral("0"), false, 0 },
+    SiteRun::PriceList prices;
+    prices.tempcount = { 3, 0, 0, 0 };
+    prices.priceEntries = { { QStringLiteral("1"), QStringLiteral("0"), false, 0 },
         { QStringLiteral("2"), QStringLiteral("0"), false, 1 },
         { QStringLiteral("3"), QStringLiteral("0"), false, 2 } };
+    testRun().setPrices(prices);
     for (int k = 0; k < 3; ++k) {
         shoppingcart.optionTable[size_t(k)].name = QStringLiteral("Size %1").arg(k);
         shoppingcart.optionTable[size_t(k)].cost = QStringLiteral("%1.00").arg(k + 1);
     }
     for (int page = 0; page < 2; ++page) {
-        const QString table = CreateJSBody(testRun(), 0);
+        const QString table = CreateJSBody(testRun(), testRun().counters, 0);
         static const QRegularExpression colour(QStringLiteral("<tr><td bgcolor=\"#(\\d+)\" >Size"));
         QStringList colours;
         auto it = colour.globalMatch(table);
@@ -230,7 +233,7 @@ TEST_F(OrderTable, PayPalLinksSendTheChosenItemNumber)
         prefs.PayWA2 = QStringLiteral("&currency_code=USD\">Buy</a>");
         prefs.PayNumberPop = c.choice;
         prefs.PayNumber = QString::fromUtf8(c.custom);
-        const QString link = CreateJSBody(testRun(), 0)
+        const QString link = CreateJSBody(testRun(), testRun().counters, 0)
                                  .section(QStringLiteral("<a href=\"https://pay.test/"), 1)
                                  .section(QLatin1Char('"'), 0, 0);
         EXPECT_TRUE(link.contains(QStringLiteral("&amount=19.99&currency_code=USD"))) << link.toStdString();
@@ -264,8 +267,8 @@ TEST_F(OrderTable, QuantitiesOutsideTheListComeBackInChromium)
             QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><link rel=\"icon\" href=\"data:,\">"
                            "<title>p</title>\n")
                 + CreateJSCookieInd(testRun(), 0) + QStringLiteral("</head><body onload=\"initValues();\">\n")
-                + QStringLiteral("<form name=\"form\" id=\"form\" method=\"get\"  >") + CreateJSBody(testRun(), 0)
-                + QStringLiteral("</form></body></html>\n"));
+                + QStringLiteral("<form name=\"form\" id=\"form\" method=\"get\"  >")
+                + CreateJSBody(testRun(), testRun().counters, 0) + QStringLiteral("</form></body></html>\n"));
         args << folder + QLatin1Char('=') + QString::number(k.quantity);
     }
     EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
@@ -294,8 +297,8 @@ TEST_F(OrderTable, PullDownPricesWithEveryCurrencySignInChromium)
             QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><link rel=\"icon\" href=\"data:,\">"
                            "<title>p</title>\n")
                 + CreateJSCookieInd(testRun(), 0) + QStringLiteral("</head><body onload=\"initValues();\">\n")
-                + QStringLiteral("<form name=\"form\" id=\"form\" method=\"get\"  >") + CreateJSBody(testRun(), 0)
-                + QStringLiteral("</form></body></html>\n"));
+                + QStringLiteral("<form name=\"form\" id=\"form\" method=\"get\"  >")
+                + CreateJSBody(testRun(), testRun().counters, 0) + QStringLiteral("</form></body></html>\n"));
         args << folder;
     }
     EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
@@ -320,8 +323,8 @@ TEST_F(OrderTable, CartValuesFromOutsideInChromium)
             QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><link rel=\"icon\" href=\"data:,\">"
                            "<title>p</title>\n")
                 + CreateJSCookieInd(testRun(), 0) + QStringLiteral("</head><body onload=\"initValues();\">\n")
-                + QStringLiteral("<form name=\"form\" id=\"form\" method=\"get\"  >") + CreateJSBody(testRun(), 0)
-                + QStringLiteral("</form></body></html>\n"));
+                + QStringLiteral("<form name=\"form\" id=\"form\" method=\"get\"  >")
+                + CreateJSBody(testRun(), testRun().counters, 0) + QStringLiteral("</form></body></html>\n"));
     }
     EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
     KX_REQUIRE_PEER(QFile::exists(QStringLiteral("/usr/bin/chromium")), "Chromium (/usr/bin/chromium)");
@@ -350,8 +353,8 @@ TEST_F(OrderTable, ProductPagesInChromium)
         const QString html = QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><link rel=\"icon\" "
                                             "href=\"data:,\"><title>p</title>\n")
             + CreateJSCookieInd(testRun(), p.index) + QStringLiteral("</head><body onload=\"initValues();\">\n")
-            + QStringLiteral("<form name=\"form\" id=\"form\" method=\"get\"  >") + CreateJSBody(testRun(), p.index)
-            + QStringLiteral("</form></body></html>\n");
+            + QStringLiteral("<form name=\"form\" id=\"form\" method=\"get\"  >")
+            + CreateJSBody(testRun(), testRun().counters, p.index) + QStringLiteral("</form></body></html>\n");
         writeFile(shop, QString::fromLatin1(p.file), html);
     }
     // the cart page's script pieces with the coupon box, and a stand-in for the coupon lookup

@@ -96,11 +96,13 @@ int main(int argc, char** argv)
     shoppingcart.DiscountLevel2 = QStringLiteral("7.5");
     // The order script checks the orders against the items the run's pages sold.
     SiteRun site = SiteRun::forOneWriter();
+    SiteRun::PriceList sold;
     for (int i = 0; i < kItems; ++i)
-        site.prices.pricedItems.insert(QString::number(1000 + i),
+        sold.pricedItems.insert(QString::number(1000 + i),
             { QStringLiteral("%1.%2").arg(1 + i % 50).arg(i % 100, 2, 10, QLatin1Char('0')), QStringLiteral("0"),
                 QStringLiteral("Item %1").arg(i) });
-    site.prices.pricedItemsFolder = prefs.outputFolder;
+    sold.pricedItemsFolder = prefs.outputFolder;
+    site.setPrices(std::move(sold));
     ShoppingcartProcessing::CreatePHPemail(site);
 
     QFile driver(folder.filePath(QStringLiteral("bench.php")));
