@@ -263,23 +263,30 @@ struct SiteRun {
     // ---- The buttons
     // The button images copied into the output folder in the current phase of the run, one flag a button image (the
     // three checkout buttons share one), and the folder they went into: flags set for another folder count as
-    // cleared. The button writers advance it as they copy (ButtonsForCartModule::imageSource); the driver clears it
-    // before the index page and again before the cart pages (ButtonsForCartModule::clearCopiedFlags), so each image
-    // is copied at most once a phase.
-    struct CopiedButtonImages {
-        std::array<bool, kButtonImages.size()> copiedButtonImages {};
-        QString copiedButtonImagesFolder;
+    // cleared. Only the button writers advance it, as they copy (ButtonsForCartModule::imageSource, firstCopy); the
+    // driver clears it before the index page and again before the cart pages (ButtonsForCartModule::clearCopiedFlags,
+    // clear), so each image is copied at most once a phase. Everyone else only reads the flags.
+    class CopiedButtonImages {
+    public:
+        const std::array<bool, kButtonImages.size()>& copiedButtonImages() const { return m_copied; }
+        const QString& copiedButtonImagesFolder() const { return m_folder; }
 
         // Marks `image` copied into `folder`: true when it was not yet copied there in this phase, so the caller
         // copies it now. A copy into another folder starts the flags afresh.
         bool firstCopy(ButtonImage image, const QString& folder)
         {
-            if (folder != copiedButtonImagesFolder) {
-                copiedButtonImages.fill(false);
-                copiedButtonImagesFolder = folder;
+            if (folder != m_folder) {
+                m_copied.fill(false);
+                m_folder = folder;
             }
-            return !std::exchange(copiedButtonImages[std::size_t(image)], true);
+            return !std::exchange(m_copied[std::size_t(image)], true);
         }
+        // Every image not yet copied in the phase that starts now; the folder stays.
+        void clear() { m_copied.fill(false); }
+
+    private:
+        std::array<bool, kButtonImages.size()> m_copied {};
+        QString m_folder;
     };
     CopiedButtonImages buttonCopies;
 
