@@ -157,8 +157,13 @@ ProductImages imgCreate(SiteRun& run, int index, QString& description, const Pic
     }
 
     Progress& progress = run.progress();
-    const QString top = QStringLiteral("File #") + QString::number(index + 1) + QStringLiteral(" of ")
-        + QString::number(run.products.size());
+    // Made once for every step of the product, in one piece.
+    QString top;
+    top.reserve(32);
+    top += QLatin1String("File #");
+    fw::appendNumber(top, qint64(index) + 1);
+    top += QLatin1String(" of ");
+    fw::appendNumber(top, run.products.size());
     const ImageBuildSettings* settings = run.imageInput.imageSettings().get();
     const bool htmlOnly = settings ? settings->htmlOnly : bool(run.project().shoppingcart.CreateHTMLOnly);
     if (r.outcome != Outcome::TextProduct && !htmlOnly) {
