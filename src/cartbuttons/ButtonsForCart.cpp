@@ -64,8 +64,8 @@ int ButtonsForCartModule::theme(const SiteRun& run)
     return *run.project().linked.CurrentTheme;
 }
 
-ButtonsForCartModule::Source ButtonsForCartModule::imageSource(
-    SiteRun& run, Image image, const QString& prefix, const char* writer, const char* notFound)
+ButtonsForCartModule::Source ButtonsForCartModule::imageSource(const SiteRun& run, SiteRun::CopiedButtonImages& copies,
+    Image image, const QString& prefix, const char* writer, const char* notFound)
 {
     const int theme = ButtonsForCartModule::theme(run);
     const QString& custom = (*run.project().linked.buttonImages)[std::size_t(image)];
@@ -93,14 +93,14 @@ ButtonsForCartModule::Source ButtonsForCartModule::imageSource(
     const SiteWriter site = run.output();
     // Images copied into another output folder are not in this one. A failure is reported once per phase: the button
     // keeps its link, only the picture would be missing.
-    if (run.buttonCopies.firstCopy(image, site.root()) && !site.copyPicture(sourcePath, QString(), name))
+    if (copies.firstCopy(image, site.root()) && !site.copyPicture(sourcePath, QString(), name))
         ButtonText::reportFailure(writer);
     return { true, prefix + Prefs::URLEncode(name) };
 }
 
 void ButtonsForCartModule::clearCopiedFlags(SiteRun::CopiedButtonImages& copies)
 {
-    copies.copiedButtonImages.fill(false);
+    copies.clear();
 }
 
 void ButtonsForCartModule::reset()

@@ -13,11 +13,11 @@
  *
  * The theme and the twelve custom images are settings: the button theme window, the custom theme window and the
  * project loader write them (the cart section of the project file carries them), the writers read them as the
- * build's copy holds them (run.project().linked). The writers take the run they write for: its twelve copied flags
- * (run.buttonCopies, SiteRun::CopiedButtonImages) say that a button's image was already copied into the root of the
- * output folder in the current phase of the run; the build driver clears them with clearCopiedFlags() before the index
- * pages and again before the cart and checkout pages, so each image is copied at most once per phase however many rows
- * show it.
+ * build's copy holds them (run.project().linked). The writers take the run they write for, mutably for its twelve
+ * copied flags alone (run.buttonCopies, SiteRun::CopiedButtonImages), which they advance as they copy: they say that a
+ * button's image was already copied into the root of the output folder in the current phase of the run; the build
+ * driver clears them with clearCopiedFlags() before the index pages and again before the cart and checkout pages, so
+ * each image is copied at most once per phase however many rows show it.
  *
  * Each writer returns the text of one button; the page writer places it unchanged. Theme 0 is a plain form button,
  * 1 to 5 the images shipped in "buttons/cart1" to "cart5", 6 the user's image files, 7 the user's image addresses;
@@ -92,13 +92,14 @@ private:
     static int theme(const SiteRun& run);
     // The image source for the markup in themes 1 to 7 (theme 0 never asks): theme 7 gives the custom address,
     // theme 6 and the image themes copy the image into the output folder root while its copied flag is false and
-    // give the prefix followed by the copy's name. No value means the writer fails: the messages are shown.
+    // give the prefix followed by the copy's name, advancing the run's copied flags (`copies`, run.buttonCopies). No
+    // value means the writer fails: the messages are shown.
     struct Source {
         bool ok;
         QString src;
     };
-    static Source imageSource(
-        SiteRun& run, Image image, const QString& prefix, const char* writer, const char* notFound);
+    static Source imageSource(const SiteRun& run, SiteRun::CopiedButtonImages& copies, Image image,
+        const QString& prefix, const char* writer, const char* notFound);
 };
 
 extern ButtonsForCartModule ButtonsForCart;

@@ -34,8 +34,8 @@ T::Code ButtonsForCartModule::ButtonChangeCreate(SiteRun& run)
                          "j +\".value);\\\"\";"
                       << cr << "   whattowrite += \" type=button value=\\\"" << T::jsText(caption) << "\\\">\";" << cr
                       << cr;
-    const Source image
-        = imageSource(run, Image::Change, QString(), "ButtonChangeCreate", "unable to find Change Button custom image");
+    const Source image = imageSource(run, run.buttonCopies, Image::Change, QString(), "ButtonChangeCreate",
+        "unable to find Change Button custom image");
     if (!image.ok)
         return T::Code();
     const T::Fixed open = theme(run) == 6 || theme(run) == 7
@@ -57,8 +57,8 @@ T::Code ButtonsForCartModule::ButtonDeleteCreate(SiteRun& run)
         return script << "   whattowrite += \"<input onClick=\\\"deleteItem('\"+Xname[i]" << cr
                       << "   whattowrite += \"');\\\" type=button value=\\\"" << T::jsText(caption) << "\\\">\"" << cr
                       << cr;
-    const Source image
-        = imageSource(run, Image::Delete, QString(), "ButtonDeleteCreate", "unable to find Delete Button custom image");
+    const Source image = imageSource(run, run.buttonCopies, Image::Delete, QString(), "ButtonDeleteCreate",
+        "unable to find Delete Button custom image");
     if (!image.ok)
         return T::Code();
     return script << "   whattowrite += \"<a href=\\\"" << T::jsText(cartPageAttribute(run))
@@ -76,8 +76,8 @@ T::Code ButtonsForCartModule::ButtonEmptyCartCreate(SiteRun& run, int /*depth*/)
     if (theme(run) == 0)
         return script << " whattowrite += \"<input type=button value=\\\"" << T::jsText(caption)
                       << "\\\" onClick=\\\"EmptyCart();\\\">\";" << cr;
-    const Source image = imageSource(
-        run, Image::EmptyCart, QString(), "ButtonEmptyCartCreate", "unable to find Empty Cart Button custom image");
+    const Source image = imageSource(run, run.buttonCopies, Image::EmptyCart, QString(), "ButtonEmptyCartCreate",
+        "unable to find Empty Cart Button custom image");
     if (!image.ok)
         return T::Code();
     return script << " whattowrite += \"<a href=\\\"" << T::jsText(cartPageAttribute(run))
@@ -94,8 +94,8 @@ T::Code ButtonsForCartModule::ButtonCheckout1Create(SiteRun& run, const QString&
         return script << "document.write('<INPUT type=button value=\\\"" << T::jsText(caption)
                       << "\\\" onClick=\\'OpenIn(\\\"" << T::jsText(Escape::htmlAttribute(Escape::jsString(address)))
                       << "\\\")\\'>')" << cr;
-    const Source image = imageSource(
-        run, Image::Checkout, QString(), "ButtonCheckout1Create", "unable to find Checkout1 Button custom image");
+    const Source image = imageSource(run, run.buttonCopies, Image::Checkout, QString(), "ButtonCheckout1Create",
+        "unable to find Checkout1 Button custom image");
     if (!image.ok)
         return T::Code();
     return script << "document.write('<a href=\\\"" << T::jsText(Escape::htmlAttribute(address)) << "\\\"><img alt=\\\""
@@ -112,8 +112,8 @@ T::Code ButtonsForCartModule::ButtonCheckout1CreatePOST(SiteRun& run, const QStr
     if (theme(run) == 0)
         return script << "document.write('<INPUT type=button value=\\\"" << T::jsText(caption)
                       << "\\\" onClick=\\'document.form77.submit();\\'>')" << cr;
-    const Source image = imageSource(
-        run, Image::Checkout, QString(), "ButtonCheckout1CreatePOST", "unable to find Checkout Button custom image");
+    const Source image = imageSource(run, run.buttonCopies, Image::Checkout, QString(), "ButtonCheckout1CreatePOST",
+        "unable to find Checkout Button custom image");
     if (!image.ok)
         return T::Code();
     return script << "document.write('<a href=\\\"#\\\" onClick=\\\"document.form77.submit();\\\" ><img alt=\\\""

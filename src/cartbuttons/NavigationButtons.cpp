@@ -68,7 +68,7 @@ QString ButtonsForCartModule::ButtonViewCartCreate(SiteRun& run, int depth, cons
     const Target target = pageTarget(run, depth, QStringLiteral("viewcart"), query);
     if (theme(run) == 0)
         return plainButton(run.project().prefs.TextViewCart, target) + App.KCr;
-    const Source image = imageSource(run, Image::ViewCart, depthPrefix(depth), "ButtonViewCartCreate",
+    const Source image = imageSource(run, run.buttonCopies, Image::ViewCart, depthPrefix(depth), "ButtonViewCartCreate",
         "unable to find View Cart Button custom image");
     if (!image.ok)
         return QString();
@@ -80,7 +80,7 @@ QString ButtonsForCartModule::ButtonCheckoutCreate(SiteRun& run, int depth, cons
     const Target target = pageTarget(run, depth, QStringLiteral("checkout"), query);
     if (theme(run) == 0)
         return plainButton(run.project().prefs.TextCheckout, target) + App.KCr;
-    const Source image = imageSource(run, Image::Checkout, depthPrefix(depth), "ButtonCheckoutCreate",
+    const Source image = imageSource(run, run.buttonCopies, Image::Checkout, depthPrefix(depth), "ButtonCheckoutCreate",
         "unable to find Checkout Button custom image");
     if (!image.ok)
         return QString();
@@ -95,8 +95,8 @@ QString ButtonsForCartModule::ButtonViewIndexCreate(
         useScriptVariable ? QStringLiteral("returnIndex") : QString(), run.project().prefs.filesuffix + tail };
     if (theme(run) == 0)
         return plainButton(run.project().prefs.TextViewIndex, target) + App.KCr;
-    const Source image = imageSource(run, Image::ViewIndex, depthPrefix(depth), "ButtonViewIndexCreate",
-        "unable to find View Index Button custom image");
+    const Source image = imageSource(run, run.buttonCopies, Image::ViewIndex, depthPrefix(depth),
+        "ButtonViewIndexCreate", "unable to find View Index Button custom image");
     if (!image.ok)
         return QString();
     return linkOpen(target) + imageWithAlt(run.project().prefs.TextViewIndex, image.src) + App.KCr;
@@ -108,8 +108,8 @@ QString ButtonsForCartModule::ButtonViewAlbumCreate(SiteRun& run, int depth, boo
         useScriptVariable ? QStringLiteral("returnAlbum") : QString(), run.project().prefs.filesuffix };
     if (theme(run) == 0)
         return plainButton(run.project().prefs.TextAlbumLink, target) + QLatin1String("&nbsp;&nbsp;") + App.KCr;
-    const Source image = imageSource(run, Image::ViewAlbum, depthPrefix(depth), "ButtonViewAlbumCreate",
-        "unable to find View Album Button custom image");
+    const Source image = imageSource(run, run.buttonCopies, Image::ViewAlbum, depthPrefix(depth),
+        "ButtonViewAlbumCreate", "unable to find View Album Button custom image");
     if (!image.ok)
         return QString();
     return linkOpen(target) + imageWithAlt(run.project().prefs.TextAlbumLink, image.src) + App.KCr;

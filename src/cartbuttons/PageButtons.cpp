@@ -28,8 +28,8 @@ QString ButtonsForCartModule::ButtonAddToCartCreate(
         fw::append(text, QLatin1String("<input  id=\"#a"), attr(itemNumber), QLatin1String("\" onClick=\"setCookie("),
             argumentList, QLatin1String(");return false;\" type=button value=\""), caption, QLatin1String("\">"));
     } else {
-        const Source image = imageSource(run, Image::AddToCart, depthPrefix(depth), "ButtonAddToCartCreate",
-            "unable to find Add to cart Button custom image");
+        const Source image = imageSource(run, run.buttonCopies, Image::AddToCart, depthPrefix(depth),
+            "ButtonAddToCartCreate", "unable to find Add to cart Button custom image");
         if (!image.ok)
             return QString();
         text = QLatin1String(theme(run) == 6 ? "<a  href=\"#a" : "<a href=\"#a") + attr(itemNumber)
@@ -64,7 +64,7 @@ QString ButtonsForCartModule::ButtonNextPageCreate(SiteRun& run, const QString& 
     const QString link = Prefs::URLEncode(pageName);
     if (theme(run) == 0)
         return productPagePlain(run.project().prefs.TextNext, link);
-    const Source image = imageSource(run, Image::NextPage, depthPrefix(depth), "ButtonNextPageCreate",
+    const Source image = imageSource(run, run.buttonCopies, Image::NextPage, depthPrefix(depth), "ButtonNextPageCreate",
         "unable to find Next Page Button custom image");
     if (!image.ok)
         return QString();
@@ -76,8 +76,8 @@ QString ButtonsForCartModule::ButtonPreviousPageCreate(SiteRun& run, const QStri
     const QString link = Prefs::URLEncode(pageName);
     if (theme(run) == 0)
         return productPagePlain(run.project().prefs.TextPrevious, link);
-    const Source image = imageSource(run, Image::PreviousPage, depthPrefix(depth), "ButtonPreviousPageCreate",
-        "unable to find Previous Button custom image");
+    const Source image = imageSource(run, run.buttonCopies, Image::PreviousPage, depthPrefix(depth),
+        "ButtonPreviousPageCreate", "unable to find Previous Button custom image");
     if (!image.ok)
         return QString();
     return productPageImage(run.project().prefs.TextPrevious, link, image.src);
@@ -96,8 +96,8 @@ QString ButtonsForCartModule::ButtonSubmitCreate(SiteRun& run, bool throughEnter
             + QLatin1String("\" >") + spaces;
     }
     // The checkout page lies in the output folder: no prefix.
-    const Source image
-        = imageSource(run, Image::Submit, QString(), "ButtonSubmitCreate", "unable to find Submit Button custom image");
+    const Source image = imageSource(run, run.buttonCopies, Image::Submit, QString(), "ButtonSubmitCreate",
+        "unable to find Submit Button custom image");
     if (!image.ok)
         return QString();
     const QString src = attr(image.src);

@@ -334,7 +334,7 @@ private:
     void setTexts(const QString& top, const QString& bottom)
     {
         m_run.progressStepText = top;
-        m_run.imageResults.progressTop = top;
+        m_run.imageResults.setProgressTop(top);
         m_progress.setTexts(top, bottom);
     }
     void writeSharedFiles();
@@ -355,8 +355,8 @@ void BuildRun::writeSharedFiles()
     m_run.pageTags.bodyTag = m_run.createBody();
     FolderCreate(m_run);
     LogoCreate(m_run);
-    if (m_run.project().shoppingcart.FrameImage && !m_run.imageResults.pictureFrame.createdPictureFrameParts)
-        m_run.imageResults.pictureFrame = CreatePictureFrameParts(m_run, 2);
+    if (m_run.project().shoppingcart.FrameImage && !m_run.imageResults.pictureFrame().createdPictureFrameParts())
+        m_run.imageResults.setPictureFrame(CreatePictureFrameParts(m_run, 2));
     m_run.CreateAboveFile();
     m_run.CreateBelowFile();
 }
@@ -444,9 +444,9 @@ QString BuildRun::pageContent(int pageIndex, bool& cancelledInRows)
 
     // The pictures of the page's products are made ahead, on several threads; the rows then write the files.
     m_run.imageInput = m_run.imageInput.forPage(m_run.values->productNames, int(m_run.productsWritten));
-    m_run.imageResults.pictures.reset(); // the last page's work, done, goes before this page's starts
-    m_run.imageResults.pictures = prepareProductImages(m_run);
-    if (!m_run.imageResults.pictures || cancelled()) {
+    m_run.imageResults.setPictures({}); // the last page's work, done, goes before this page's starts
+    m_run.imageResults.setPictures(prepareProductImages(m_run));
+    if (!m_run.imageResults.pictures() || cancelled()) {
         m_run.CancelEverything = true;
         cancelledInRows = true;
         return QString();

@@ -59,8 +59,8 @@ QString CreateName(SiteRun& run, int i, const QString& knownPageAddress, NameCel
 
         // The product's picture, thumbnail and own page; the thumbnail's size is read just below.
         QString longDescription = EncodingToHTMLpartial(run.products.value(i).description);
-        const ProductImages made = imgCreate(run, i, longDescription, run.imageResults.lastPictureSizes);
-        run.imageResults.lastPictureSizes = made.sizes;
+        const ProductImages made = imgCreate(run, i, longDescription, run.imageResults.lastPictureSizes());
+        run.imageResults.add(made);
         const bool page = made.page;
         const bool thumbnail = made.thumbnail;
         if (files)

@@ -23,12 +23,11 @@ constexpr int kDefaultFrameWidth = 20;
 SiteRun::PictureFrameParts CreatePictureFrameParts(const SiteRun& run, int frameSet)
 {
     // Copied even when the folder cannot be made: a build that fails here does not try again for every page.
-    SiteRun::PictureFrameParts parts;
-    parts.createdPictureFrameParts = true;
+    int frameWidth = 0;
     const SiteWriter site = run.output();
     if (!site.makeFolder(QStringLiteral("images"))) {
         notifier().message(QStringLiteral("Error in CreatePictureFrameparts"));
-        return parts;
+        return SiteRun::PictureFrameParts::copied(frameWidth);
     }
     for (const char* part : kParts) {
         const QString source
@@ -48,17 +47,17 @@ SiteRun::PictureFrameParts CreatePictureFrameParts(const SiteRun& run, int frame
             QImageReader reader(&buffer);
             reader.setDecideFormatFromContent(true); // the parts are copied whatever their format
             const QSize size = reader.size();
-            parts.PictureFrameSizeFromImage = size.isValid() && size.height() > 0 ? size.height() : kDefaultFrameWidth;
+            frameWidth = size.isValid() && size.height() > 0 ? size.height() : kDefaultFrameWidth;
         }
     }
-    return parts;
+    return SiteRun::PictureFrameParts::copied(frameWidth);
 }
 
 QString CreatePictureFrame(
     const SiteRun& run, const QString& source, int width, int height, int level, const QString& link)
 {
     const QString eol = QStringLiteral("\n");
-    const QString fw = QString::number(run.imageResults.pictureFrame.PictureFrameSizeFromImage);
+    const QString fw = QString::number(run.imageResults.pictureFrame().PictureFrameSizeFromImage());
     const QString w = QString::number(width);
     const QString h = QString::number(height);
     const QString p = level == 1 ? QStringLiteral("../") : QString();

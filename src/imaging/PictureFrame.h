@@ -13,7 +13,7 @@
 /// Copies the eight parts of frame set `frameSet` ("f2_tl.gif" ...) into "images" of the output folder, replacing
 /// the copies of an earlier build; a part missing from the data folder leaves no copy. Returns the parts as copied,
 /// with the frame's width (20 when the top edge cannot be read; 0 when "images" could not be made), for the run to
-/// keep (imageResults.pictureFrame): a run copies them once, and a frame written after reads its width there.
+/// keep (imageResults.setPictureFrame): a run copies them once, and a frame written after reads its width there.
 SiteRun::PictureFrameParts CreatePictureFrameParts(const SiteRun& run, int frameSet);
 
 /**

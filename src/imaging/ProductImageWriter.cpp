@@ -27,8 +27,8 @@ SiteRun::ImageStageInput startImageBuild(const SiteRun& run)
 
 void finishImageBuild(SiteRun::ImageStageResults results)
 {
-    const QStringList& cutOffPictures = results.cutOffPictures;
-    const QStringList& pictureFailures = results.pictureFailures;
+    const QStringList& cutOffPictures = results.cutOffPictures();
+    const QStringList& pictureFailures = results.pictureFailures();
     if (!cutOffPictures.isEmpty()) {
         notifier().notice(QStringLiteral("These pictures are damaged: their files end too early, and the site shows "
                                          "them only as far as they could be read, grey below.")
@@ -118,7 +118,7 @@ std::shared_ptr<ImageJobRun> prepareProductImages(const SiteRun& run, QThreadPoo
 
 bool finishProductImages(const SiteRun& run)
 {
-    const std::shared_ptr<ImageJobRun>& pictures = run.imageResults.pictures;
+    const std::shared_ptr<ImageJobRun>& pictures = run.imageResults.pictures();
     return !pictures || pictures->waitForAll(run.progress());
 }
 
@@ -131,7 +131,7 @@ ProductImages imgCreate(SiteRun& run, int index, QString& description, const Pic
         return made;
     }
     ImageJobResult r;
-    const std::shared_ptr<ImageJobRun> pictures = run.imageResults.pictures;
+    const std::shared_ptr<ImageJobRun> pictures = run.imageResults.pictures();
     if (pictures && index < pictures->jobs().size()) {
         // A Cancel while waiting stopped the work: the build ends, and this product gets nothing more.
         if (!pictures->waitFor(index, run.progress()))
@@ -145,20 +145,25 @@ ProductImages imgCreate(SiteRun& run, int index, QString& description, const Pic
     using Outcome = ImageJobResult::Outcome;
     for (const QString& m : r.messages) {
         if (run.imageInput.imageSettings())
-            run.imageResults.pictureFailures << run.products.value(index).name + QStringLiteral(": ") + m;
+            made.pictureFailures << run.products.value(index).name + QStringLiteral(": ") + m;
         else
             notifier().message(m);
     }
     if (r.outcome == Outcome::Failed)
         return made;
     if (r.cutOff) {
-        run.imageResults.cutOffPictures << run.products.value(index).name + QStringLiteral(" (")
-                + PathCodec::toNative(run.products.value(index).imagePath) + QStringLiteral(")");
+        made.cutOffPicture = run.products.value(index).name + QStringLiteral(" (")
+            + PathCodec::toNative(run.products.value(index).imagePath) + QStringLiteral(")");
     }
 
     Progress& progress = run.progress();
-    const QString top = QStringLiteral("File #") + QString::number(index + 1) + QStringLiteral(" of ")
-        + QString::number(run.products.size());
+    // Made once for every step of the product, in one piece.
+    QString top;
+    top.reserve(32);
+    top += QLatin1String("File #");
+    fw::appendNumber(top, qint64(index) + 1);
+    top += QLatin1String(" of ");
+    fw::appendNumber(top, run.products.size());
     const ImageBuildSettings* settings = run.imageInput.imageSettings().get();
     const bool htmlOnly = settings ? settings->htmlOnly : bool(run.project().shoppingcart.CreateHTMLOnly);
     if (r.outcome != Outcome::TextProduct && !htmlOnly) {
@@ -177,13 +182,13 @@ ProductImages imgCreate(SiteRun& run, int index, QString& description, const Pic
             progress.setThumbnail(r.thumbnail);
         }
     }
-    run.imageResults.progressTop = top;
+    made.progressTop = top;
 
     // After a write that failed, which stops the build, no page is written anew: the earlier one stays beside the
     // pictures that are still the earlier build's.
     if (const WriteWatch* watch = WriteWatch::current(); watch && watch->failed())
         return made;
-    const QString page = imgCreateHTMLpage(run, index, description, made.sizes);
+    const QString page = imgCreateHTMLpage(run, index, description, made.sizes, top);
     if (!run.output().writeText(QStringLiteral("pages"), productPageName(run, index), page,
             run.project().prefs.indexcreator, run.project().prefs.indextype1)) {
         notifier().message(QString::fromLatin1(kImgCreateError));

@@ -36,7 +36,7 @@ QString productPageName(const SiteRun& run, int index);
 
 /**
  * Starts the picture work of every product of the current index page at once, on the picture thread pool, before the
- * rows are written, and returns it; the driver keeps it in the run (imageResults.pictures), where imgCreate then
+ * rows are written, and returns it; the driver keeps it in the run (imageResults.pictures()), where imgCreate then
  * waits for its own product's pictures only and passes the results on, so the rows are written while later pictures
  * are still being made. The files are the same as when imgCreate does the work itself. None when the build is
  * cancelled already (imgCreate then does the work of each product itself).
@@ -47,22 +47,19 @@ std::shared_ptr<ImageJobRun> prepareProductImages(const SiteRun& run, QThreadPoo
 /// when a Cancel stopped it.
 bool finishProductImages(const SiteRun& run);
 
-// What the image writer made of one product.
-struct ProductImages {
-    bool page = false; // its own page was written
-    bool thumbnail = false; // the site holds a thumbnail of it for the index to show
-    PictureSizes sizes; // its picture's and thumbnail's, or those it was handed when it got none
-    explicit operator bool() const { return page; }
-};
+// What the image writer made of one product: its files and sizes, and what its caller adds to the build's results.
+using ProductImages = SiteRun::ProductImages;
 
 /**
  * The product image writer: product `index` of the current index page gets its image in "images", its thumbnail
  * in "thumbnails" and its own page in "pages" (text from imgCreateHTMLpage, with the description, already encoded
  * for HTML by the row writer, whose line ends become "<br>" in the caller's variable). Returns the sizes of the
- * picture and thumbnail it wrote, or `earlier` (the last product's) when the product got none. Messages go to the
- * notifier in order; during a build (startImageBuild) they are gathered, with the product's name, into the run's
- * results for the one message of finishImageBuild. No page (false) when its source is not a picture, a Cancel stopped
+ * picture and thumbnail it wrote, or `earlier` (the last product's) when the product got none, with the progress text
+ * it showed and a cut-off source. Messages go to the notifier in order; during a build (startImageBuild) they are
+ * returned instead, with the product's name, for the caller to add to the run's results (ImageStageResults::add) and
+ * the one message of finishImageBuild. No page (false) when its source is not a picture, a Cancel stopped
  * the picture work while it waited for it, the page could not be written, or a write that failed stopped the build. The
  * thumbnail is one this build wrote, or in a build of text files only, which writes none, one an earlier build wrote.
  */
+// It takes the run mutably for the product page's writers (imgCreateHTMLpage), not for the image stage's results.
 ProductImages imgCreate(SiteRun& run, int index, QString& description, const PictureSizes& earlier = {});

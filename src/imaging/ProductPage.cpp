@@ -20,7 +20,8 @@ ProductPageScripts& productPageScripts()
     return scripts;
 }
 
-QString imgCreateHTMLpage(SiteRun& run, int index, QString& description, const PictureSizes& sizes)
+QString imgCreateHTMLpage(
+    SiteRun& run, int index, QString& description, const PictureSizes& sizes, const QString& progressTop)
 {
     if (index < 0 || index >= run.products.size()) {
         notifier().message(QStringLiteral("An exception on the imgcreate method"));
@@ -80,8 +81,8 @@ QString imgCreateHTMLpage(SiteRun& run, int index, QString& description, const P
     if (noPicture) {
         page += PageTemplate::siteText(run, name);
     } else if (run.project().shoppingcart.FrameImage) {
-        if (!run.imageResults.pictureFrame.createdPictureFrameParts)
-            run.imageResults.pictureFrame = CreatePictureFrameParts(run, 2);
+        if (!run.imageResults.pictureFrame().createdPictureFrameParts())
+            run.imageResults.setPictureFrame(CreatePictureFrameParts(run, 2));
         page += CreatePictureFrame(
             run, QStringLiteral("images/") + imgUrl, sizes.fullWidth, sizes.fullHeight, 1, QString());
     } else {
@@ -125,7 +126,7 @@ QString imgCreateHTMLpage(SiteRun& run, int index, QString& description, const P
     QString step = QStringLiteral("Creating html file for Image ");
     fw::appendNumber(step, qint64(index) + 1);
     fw::append(step, QLatin1String(" for Roll "), run.NewRollName);
-    progress.setTexts(run.imageResults.progressTop, step);
+    progress.setTexts(progressTop, step);
     progress.setValue(progressPercent(index, int(run.products.size()) - 1));
     return page;
 }

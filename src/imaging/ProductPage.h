@@ -26,7 +26,15 @@ ProductPageScripts& productPageScripts();
  * The complete text of product `index`'s page (index in the run's product list, SiteRun::products). The
  * description comes encoded for HTML by the row writer; each line feed and each carriage return in it becomes
  * "<br>", also in the caller's variable. Copies the frame parts when frames are on; the frame is sized for the
- * picture's `sizes`. Lines end with a carriage
- * return. On failure "An exception on the imgcreate method" and the empty text.
+ * picture's `sizes`; the progress shows `progressTop` above its step (the image writer's own text, not yet
+ * in the run's results). Lines end with a carriage return. On failure "An exception on the imgcreate method" and the
+ * empty text. It takes the run mutably for the cart script writers (CreateJSCookieInd, CreateJSBody), the currency
+ * sign (CheckDollar) and the frame parts it copies when the run holds none.
  */
-QString imgCreateHTMLpage(SiteRun& run, int index, QString& description, const PictureSizes& sizes = {});
+QString imgCreateHTMLpage(
+    SiteRun& run, int index, QString& description, const PictureSizes& sizes, const QString& progressTop);
+// The same under the progress text the run's results hold.
+inline QString imgCreateHTMLpage(SiteRun& run, int index, QString& description, const PictureSizes& sizes = {})
+{
+    return imgCreateHTMLpage(run, index, description, sizes, run.imageResults.progressTop());
+}

@@ -292,29 +292,37 @@ public:
     // ---- The buttons
     // The button images copied into the output folder in the current phase of the run, one flag a button image (the
     // three checkout buttons share one), and the folder they went into: flags set for another folder count as
-    // cleared. The button writers advance it as they copy (ButtonsForCartModule::imageSource); the driver clears it
-    // before the index page and again before the cart pages (ButtonsForCartModule::clearCopiedFlags), so each image
-    // is copied at most once a phase.
-    struct CopiedButtonImages {
-        std::array<bool, kButtonImages.size()> copiedButtonImages {};
-        QString copiedButtonImagesFolder;
+    // cleared. Only the button writers advance it, as they copy (ButtonsForCartModule::imageSource, firstCopy); the
+    // driver clears it before the index page and again before the cart pages (ButtonsForCartModule::clearCopiedFlags,
+    // clear), so each image is copied at most once a phase. Everyone else only reads the flags.
+    class CopiedButtonImages {
+    public:
+        const std::array<bool, kButtonImages.size()>& copiedButtonImages() const { return m_copied; }
+        const QString& copiedButtonImagesFolder() const { return m_folder; }
 
         // Marks `image` copied into `folder`: true when it was not yet copied there in this phase, so the caller
         // copies it now. A copy into another folder starts the flags afresh.
         bool firstCopy(ButtonImage image, const QString& folder)
         {
-            if (folder != copiedButtonImagesFolder) {
-                copiedButtonImages.fill(false);
-                copiedButtonImagesFolder = folder;
+            if (folder != m_folder) {
+                m_copied.fill(false);
+                m_folder = folder;
             }
-            return !std::exchange(copiedButtonImages[std::size_t(image)], true);
+            return !std::exchange(m_copied[std::size_t(image)], true);
         }
+        // Every image not yet copied in the phase that starts now; the folder stays.
+        void clear() { m_copied.fill(false); }
+
+    private:
+        std::array<bool, kButtonImages.size()> m_copied {};
+        QString m_folder;
     };
     CopiedButtonImages buttonCopies;
 
     // ---- The image stage (imaging/ProductImageWriter.h): what the driver hands it (imageInput), and what the image
     // writers make and hand on to the row and page writers and to the end of the build (imageResults). The stage's
-    // functions return what they make; the driver, the row writer and the product page writer keep it here.
+    // functions return what they make (imgCreate a product's pictures, CreatePictureFrameParts the frame parts,
+    // prepareProductImages a page's picture work); the driver, the row writer and the product page writer keep it here.
 
     // What the build driver hands the image stage: the build's image settings, taken once when it starts
     // (startImageBuild), and for each index page the names of all products of the build and the place of the page's
@@ -349,23 +357,80 @@ public:
     };
 
     // The picture frame's parts as a build copied them into "images" (imaging/PictureFrame.h): copied once a run.
-    struct PictureFrameParts {
-        bool createdPictureFrameParts { false };
-        int PictureFrameSizeFromImage { 0 }; // the frame's width: the height of its top edge
+    // None until CreatePictureFrameParts hands over the parts it copied (copied).
+    class PictureFrameParts {
+    public:
+        PictureFrameParts() = default;
+        // The parts copied, with the frame's width (0 when "images" could not be made).
+        static PictureFrameParts copied(int frameWidth)
+        {
+            PictureFrameParts parts;
+            parts.m_created = true;
+            parts.m_frameWidth = frameWidth;
+            return parts;
+        }
+
+        bool createdPictureFrameParts() const { return m_created; }
+        int PictureFrameSizeFromImage() const { return m_frameWidth; } // the frame's width: the height of its top edge
+
+    private:
+        bool m_created { false };
+        int m_frameWidth { 0 };
+    };
+
+    // What the image writer made of one product (imgCreate's result): its files and sizes, and what its caller (the
+    // row writer) adds to the build's results.
+    struct ProductImages {
+        bool page = false; // its own page was written
+        bool thumbnail = false; // the site holds a thumbnail of it for the index to show
+        PictureSizes sizes; // its picture's and thumbnail's, or those it was handed when it got none
+        QString progressTop; // the upper progress text it showed ("File #2 of 9"); null when it showed none
+        QStringList pictureFailures; // "product: message" of each of its messages in a build
+        QString cutOffPicture; // "product (file)" when its source ended early; empty otherwise
+        explicit operator bool() const { return page; }
     };
 
     // What the image stage makes in one build and hands on: a new build starts from an empty one, and the driver hands
-    // it to finishImageBuild when the build ends.
-    struct ImageStageResults {
-        QString progressTop; // the upper progress text the image writer last showed ("File #2 of 9")
+    // it to finishImageBuild when the build ends. Read-only but to its makers: the driver (the progress text, the
+    // frame parts of the build, the page's picture work), the row writer (each product's pictures, add) and the
+    // product page writer (the frame parts of a page written without them).
+    class ImageStageResults {
+    public:
+        // The upper progress text the image writer last showed ("File #2 of 9"), or the driver since.
+        const QString& progressTop() const { return m_progressTop; }
         // The sizes of the product image and thumbnail of the last product that got them, as the image writer handed
         // them to the row writer (imgCreate's result); a product without a picture shows these.
-        PictureSizes lastPictureSizes;
-        PictureFrameParts pictureFrame;
+        const PictureSizes& lastPictureSizes() const { return m_lastPictureSizes; }
+        const PictureFrameParts& pictureFrame() const { return m_pictureFrame; }
         // The picture work of the current index page, started ahead of its rows (prepareProductImages).
-        std::shared_ptr<ImageJobRun> pictures;
-        QStringList cutOffPictures; // "product (file)" of each source that ended early, in the order written
-        QStringList pictureFailures; // "product: message" of each picture that failed in a build, in product order
+        const std::shared_ptr<ImageJobRun>& pictures() const { return m_pictures; }
+        // "product (file)" of each source that ended early, in the order written.
+        const QStringList& cutOffPictures() const { return m_cutOffPictures; }
+        // "product: message" of each picture that failed in a build, in product order.
+        const QStringList& pictureFailures() const { return m_pictureFailures; }
+
+        void setProgressTop(const QString& top) { m_progressTop = top; }
+        void setPictureFrame(const PictureFrameParts& parts) { m_pictureFrame = parts; }
+        void setPictures(std::shared_ptr<ImageJobRun> pictures) { m_pictures = std::move(pictures); }
+        // One product's pictures as imgCreate made them: its sizes become the last ones, its failures and cut-off
+        // picture are listed, its progress text (if it showed one) is the last shown.
+        void add(const ProductImages& made)
+        {
+            m_lastPictureSizes = made.sizes;
+            m_pictureFailures << made.pictureFailures;
+            if (!made.cutOffPicture.isEmpty())
+                m_cutOffPictures << made.cutOffPicture;
+            if (!made.progressTop.isNull())
+                m_progressTop = made.progressTop;
+        }
+
+    private:
+        QString m_progressTop;
+        PictureSizes m_lastPictureSizes;
+        PictureFrameParts m_pictureFrame;
+        std::shared_ptr<ImageJobRun> m_pictures;
+        QStringList m_cutOffPictures;
+        QStringList m_pictureFailures;
     };
 
     ImageStageInput imageInput;

@@ -76,9 +76,9 @@ QStringList imageSources(const QString& text)
     return found;
 }
 
-bool& flagOf(Image image)
+bool flagOf(Image image)
 {
-    return buttonRun().buttonCopies.copiedButtonImages[std::size_t(image)];
+    return buttonRun().buttonCopies.copiedButtonImages()[std::size_t(image)];
 }
 
 QString& customOf(Image image)

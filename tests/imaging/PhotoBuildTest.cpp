@@ -252,11 +252,13 @@ TEST_F(WriterTest, CutOffJpegIsNamedInTheBuildsNotice)
         addProduct(QStringLiteral("Dunes"), cut, QStringLiteral("1"));
         siteRun.imageInput = startImageBuild(siteRun);
         siteRun.imageResults = {};
-        siteRun.imageResults.pictures = prepareProductImages(siteRun);
-        EXPECT_TRUE(siteRun.imageResults.pictures);
+        siteRun.imageResults.setPictures(prepareProductImages(siteRun));
+        EXPECT_TRUE(siteRun.imageResults.pictures());
         for (int i = 0; i < 3; ++i) {
             QString description;
-            EXPECT_TRUE(imgCreate(siteRun, i, description));
+            const ProductImages made = imgCreate(siteRun, i, description);
+            EXPECT_TRUE(made);
+            siteRun.imageResults.add(made); // as the row writer does
         }
         EXPECT_TRUE(recorder.notices.isEmpty());
         finishImageBuild(std::exchange(siteRun.imageResults, {}));
@@ -321,8 +323,8 @@ TEST_F(WriterTest, CancelDuringPictureWorkStopsWithinASecondAndLeavesTheGlobalPo
     });
     painter.start();
     clock.start();
-    siteRun.imageResults.pictures = prepareProductImages(siteRun);
-    EXPECT_TRUE(siteRun.imageResults.pictures);
+    siteRun.imageResults.setPictures(prepareProductImages(siteRun));
+    EXPECT_TRUE(siteRun.imageResults.pictures());
     EXPECT_FALSE(finishProductImages(siteRun));
     const qint64 stoppedAt = clock.elapsed();
     painter.stop();
@@ -336,7 +338,7 @@ TEST_F(WriterTest, CancelDuringPictureWorkStopsWithinASecondAndLeavesTheGlobalPo
     EXPECT_LT(stoppedAt - cancelledAt, std::max<qint64>(1000, 2 * cancelledAt))
         << "first product done after " << cancelledAt;
     EXPECT_LT(longestWait, std::max<qint64>(500, cancelledAt / 2)) << "first product done after " << cancelledAt;
-    const auto& jobs = siteRun.imageResults.pictures->jobs();
+    const auto& jobs = siteRun.imageResults.pictures()->jobs();
     EXPECT_TRUE(std::any_of(jobs.begin(), jobs.end(), [](const ImageJob& job) {
         return job.result.outcome == ImageJobResult::Outcome::Pending; // the work did not run to its end
     }));

@@ -24,6 +24,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -445,6 +446,45 @@ TEST_F(WriterTest, SourceThatIsNoPictureGetsNoPage)
     }
 }
 
+// In a build the picture messages are for the one message at its end: imgCreate returns them with the product's name
+// and shows none, and the build's results hold them once the row writer adds what imgCreate returned.
+TEST_F(WriterTest, BuildReturnsThePictureMessagesForTheResults)
+{
+    QFile bad(sources() + QStringLiteral("/bad.jpg"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not a picture at all");
+    bad.close();
+    prefs.ImgHeight = false;
+    addProduct(QStringLiteral("bad"), bad.fileName());
+    addProduct(QStringLiteral("good"), fixture(QStringLiteral("g.jpg"), quadrants(40, 30)));
+    siteRun.imageInput = startImageBuild(siteRun);
+    messages().clear();
+    const QString failure = QStringLiteral("bad: Not a Valid BackGround image file");
+
+    QString description;
+    const ProductImages failed = imgCreate(siteRun, 0, description);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(failed.pictureFailures, QStringList { failure });
+    EXPECT_TRUE(failed.progressTop.isNull()); // it got no further than the failure
+    EXPECT_TRUE(messages().messages.isEmpty());
+    EXPECT_TRUE(siteRun.imageResults.pictureFailures().isEmpty());
+    siteRun.imageResults.add(failed);
+
+    const ProductImages made = imgCreate(siteRun, 1, description);
+    ASSERT_TRUE(made);
+    EXPECT_TRUE(made.pictureFailures.isEmpty());
+    EXPECT_TRUE(made.cutOffPicture.isEmpty());
+    EXPECT_EQ(made.progressTop, QStringLiteral("File #2 of 2"));
+    siteRun.imageResults.add(made);
+    EXPECT_EQ(siteRun.imageResults.pictureFailures(), QStringList { failure });
+    EXPECT_EQ(siteRun.imageResults.lastPictureSizes(), made.sizes);
+    EXPECT_EQ(siteRun.imageResults.progressTop(), QStringLiteral("File #2 of 2"));
+
+    finishImageBuild(std::exchange(siteRun.imageResults, {}));
+    ASSERT_EQ(messages().messages.size(), 1);
+    EXPECT_TRUE(messages().messages.first().contains(failure)) << qPrintable(messages().messages.first());
+}
+
 TEST_F(WriterTest, HtmlOnlyBuildWritesNoPictures)
 {
     addProduct(QStringLiteral("h"), fixture(QStringLiteral("h.jpg"), quadrants(1600, 1200)), QStringLiteral("1"));
@@ -487,8 +527,8 @@ TEST_F(WriterTest, ThreadPoolWritesTheSameFilesAsOneThread)
         if (pool) {
             QThreadPool threads;
             threads.setMaxThreadCount(4);
-            siteRun.imageResults.pictures = prepareProductImages(siteRun, &threads);
-            EXPECT_TRUE(siteRun.imageResults.pictures);
+            siteRun.imageResults.setPictures(prepareProductImages(siteRun, &threads));
+            EXPECT_TRUE(siteRun.imageResults.pictures());
             EXPECT_TRUE(finishProductImages(siteRun));
             EXPECT_FALSE(progress.values.isEmpty());
         }

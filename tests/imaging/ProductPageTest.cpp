@@ -175,7 +175,7 @@ TEST_F(WriterTest, FramedPageReferencesPartsThatArePresent)
     AppPaths::setShippedDataDir(QString());
     const QString pagePath = out(QStringLiteral("pages/p001.html"));
     const QString page = readText(pagePath);
-    EXPECT_EQ(siteRun.imageResults.pictureFrame.PictureFrameSizeFromImage, 12);
+    EXPECT_EQ(siteRun.imageResults.pictureFrame().PictureFrameSizeFromImage(), 12);
     const QStringList src = srcAttributes(page);
     EXPECT_EQ(src.filter(QStringLiteral("FR_")).size(), 8);
     for (const QString& s : src.filter(QStringLiteral("images/"))) {
@@ -190,7 +190,7 @@ TEST_F(WriterTest, FramedPageReferencesPartsThatArePresent)
 
 TEST_F(WriterTest, FrameTableText)
 {
-    siteRun.imageResults.pictureFrame.PictureFrameSizeFromImage = 12;
+    siteRun.imageResults.setPictureFrame(SiteRun::PictureFrameParts::copied(12));
     const QString expected = QStringLiteral(
         "<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\">\n<tr>\n<td nowrap><a href=\"pages/p001.html\">"
         "<img alt=\"\" src=\"images/FR_tl.gif\"  border=\"0\" >"
@@ -225,13 +225,13 @@ TEST_F(WriterTest, FramePartsAreCopiedOncePerBuild)
     stale.write("old");
     stale.close();
     const SiteRun::PictureFrameParts parts = CreatePictureFrameParts(siteRun, 2);
-    EXPECT_TRUE(parts.createdPictureFrameParts);
-    EXPECT_EQ(parts.PictureFrameSizeFromImage, 7);
+    EXPECT_TRUE(parts.createdPictureFrameParts());
+    EXPECT_EQ(parts.PictureFrameSizeFromImage(), 7);
     EXPECT_TRUE(QFileInfo::exists(out(QStringLiteral("images/FR_t.gif"))));
     EXPECT_FALSE(QFileInfo::exists(out(QStringLiteral("images/FR_tl.gif")))); // gone from the data: no stale copy
 
     // The product pages of a build that holds the parts copy nothing again, and frame with the width it holds.
-    siteRun.imageResults.pictureFrame = parts;
+    siteRun.imageResults.setPictureFrame(parts);
     QFile::remove(out(QStringLiteral("images/FR_t.gif")));
     shoppingcart.FrameImage = true;
     addProduct(QStringLiteral("framed"), fixture(QStringLiteral("f.jpg"), quadrants(40, 30)));
@@ -245,7 +245,7 @@ TEST_F(WriterTest, FramePartsAreCopiedOncePerBuild)
     siteRun.imageResults = {};
     QFile::remove(data.path() + QStringLiteral("/frames/f2_t.gif"));
     ASSERT_TRUE(imgCreate(siteRun, 0, description));
-    EXPECT_TRUE(siteRun.imageResults.pictureFrame.createdPictureFrameParts);
-    EXPECT_EQ(siteRun.imageResults.pictureFrame.PictureFrameSizeFromImage, 20); // no top edge: the default width
+    EXPECT_TRUE(siteRun.imageResults.pictureFrame().createdPictureFrameParts());
+    EXPECT_EQ(siteRun.imageResults.pictureFrame().PictureFrameSizeFromImage(), 20); // no top edge: the default width
     AppPaths::setShippedDataDir(QString());
 }

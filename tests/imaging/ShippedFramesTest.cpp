@@ -80,12 +80,12 @@ TEST_F(WriterTest, FramedProductFindsEveryShippedFramePart)
     shoppingcart.FrameImage = true;
     addProduct(QStringLiteral("framed"), fixture(QStringLiteral("f.jpg"), quadrants(240, 160)));
     siteRun.imageInput = startImageBuild(siteRun).forPage(productNames(siteRun.products), 0);
-    siteRun.imageResults.pictureFrame = CreatePictureFrameParts(siteRun, 2); // as the build does before the products
+    siteRun.imageResults.setPictureFrame(CreatePictureFrameParts(siteRun, 2)); // as the build does before the products
     QString description;
     const ProductImages made = imgCreate(siteRun, 0, description);
     ASSERT_TRUE(made);
     EXPECT_TRUE(messages().messages.isEmpty()) << qPrintable(messages().messages.join(QLatin1Char('|')));
-    EXPECT_EQ(siteRun.imageResults.pictureFrame.PictureFrameSizeFromImage, shippedWidth);
+    EXPECT_EQ(siteRun.imageResults.pictureFrame().PictureFrameSizeFromImage(), shippedWidth);
 
     const QString pagePath = out(QStringLiteral("pages/p001.html"));
     const QString page = readText(pagePath);

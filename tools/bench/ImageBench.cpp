@@ -123,11 +123,11 @@ int main(int argc, char** argv)
     run.imageInput = startImageBuild(run);
     QElapsedTimer timer;
     timer.start();
-    run.imageResults.pictures = prepareProductImages(run);
-    const bool finished = run.imageResults.pictures && finishProductImages(run);
+    run.imageResults.setPictures(prepareProductImages(run));
+    const bool finished = run.imageResults.pictures() && finishProductImages(run);
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
     int failures = 0;
-    const std::shared_ptr<ImageJobRun>& pictures = run.imageResults.pictures;
+    const std::shared_ptr<ImageJobRun>& pictures = run.imageResults.pictures();
     const qsizetype jobs = pictures ? pictures->jobs().size() : 0;
     if (pictures) {
         for (const ImageJob& job : pictures->jobs())
