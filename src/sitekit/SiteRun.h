@@ -271,10 +271,6 @@ struct SiteRun {
     void setPrices(PriceList prices) { m_prices = std::move(prices); }
     void stampCheckoutPage(PriceList::CheckoutStamp page) { m_prices.checkoutPage = std::move(page); }
 
-private:
-    PriceList m_prices;
-
-public:
     // ---- The page frame the run makes for its pages (makePageFrame)
     // The template's segments, the head, the text wrappers, the logo bars and the heading rows' colours that every
     // page writer reads (sitekit/PageFrame.h): made once the settings are known (makePageFrame) and handed to the run
@@ -285,10 +281,6 @@ public:
     // writers of the pages that need them and read by those that follow.
     PageTags pageTags;
 
-private:
-    PageFrame m_frame;
-
-public:
     // ---- The buttons
     // The button images copied into the output folder in the current phase of the run, one flag a button image (the
     // three checkout buttons share one), and the folder they went into: flags set for another folder count as
@@ -507,6 +499,8 @@ private:
     };
     SettingsLink m_settings;
     SiteOutput m_output;
+    PriceList m_prices; // prices(): stored whole by its makers
+    PageFrame m_frame; // frame(): handed over by its maker
     mutable BuildContext m_projectValues; // context() of a writer called on its own
 };
 
