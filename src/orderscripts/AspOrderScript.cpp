@@ -213,6 +213,7 @@ namespace {
         const auto at = [](const char* name) { return OrderText::column(kScript, name); };
         return aspBlock(kScript, 0,
             { T::vbs("CART_PICTURE", QLatin1String(CartForm::kCartPicturePattern)),
+                T::vbs("HIDDEN_ELEMENT", QLatin1String(CartForm::kHiddenElementPattern)),
                 T::vbs("BLOCK_TAG", QLatin1String(CartForm::kBlockTagPattern)),
                 T::vbs("MARKUP_TAG", QLatin1String(CartForm::kMarkupTagPattern)),
                 T::code("REFERENCES", referenceTable(at("REFERENCES"))),

@@ -56,6 +56,7 @@ namespace {
                 ProgramTemplate::number("TRANSACTION_SEED", kTransactionCounterSeed),
                 ProgramTemplate::number("ORDER_SEED", kOrderCounterSeed),
                 ProgramTemplate::php("CART_PICTURE", QLatin1String(CartForm::kCartPicturePattern)),
+                ProgramTemplate::php("HIDDEN_ELEMENT", QLatin1String(CartForm::kHiddenElementPattern)),
                 ProgramTemplate::php("BLOCK_TAG", QLatin1String(CartForm::kBlockTagPattern)),
                 ProgramTemplate::php("MARKUP_TAG", QLatin1String(CartForm::kMarkupTagPattern)),
                 ProgramTemplate::php("BARE_REFERENCES", bareReferenceNames()),

@@ -80,12 +80,15 @@ QString cartItemName(const QString& description)
     if (name.contains(QLatin1Char('<'))) {
         static const QRegularExpression picture(
             QString::fromLatin1(kCartPicturePattern), QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression hidden(
+            QString::fromLatin1(kHiddenElementPattern), QRegularExpression::CaseInsensitiveOption);
         static const QRegularExpression block(
             QString::fromLatin1(kBlockTagPattern), QRegularExpression::CaseInsensitiveOption);
         static const QRegularExpression markup(QString::fromLatin1(kMarkupTagPattern));
         const QRegularExpressionMatch found = picture.match(name);
         if (found.hasMatch())
             name.remove(0, found.capturedEnd());
+        name.remove(hidden);
         name.replace(block, QStringLiteral(" "));
         name.remove(markup);
     }

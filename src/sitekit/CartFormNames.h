@@ -70,13 +70,16 @@ inline constexpr char kBlockTagPattern[]
       R"(fieldset|figcaption|figure|footer|form|frame|frameset|h[1-6]|head|header|hgroup|hr|html|legend|li|listing|)"
       R"(main|menu|nav|ol|optgroup|option|p|plaintext|pre|search|section|summary|table|tbody|td|tfoot|th|thead|tr|)"
       R"(ul|xmp)(?=[ \t\n\f\r/>])[^<>]*>)";
+// A script or a style sheet in a name, from its start tag to its end tag (matched without regard to case): the page
+// shows nothing of it.
+inline constexpr char kHiddenElementPattern[] = R"(<(script|style)(?=[ \t\n\f\r/>])[^<>]*>[\s\S]*?</\1[ \t\n\f\r]*>)";
 // The text the shopper reads of a cart description (decoded), and the one text of the item that leaves the store:
-// the text the index page shows of it. After the picture in front, a tag of a block (kBlockTagPattern) reads as a
-// blank and every other tag as nothing; then each character reference is read as the browser reads it (&amp; is
-// "&", &eacute; an e with its accent, &#36; "$"); then each run of blanks (space, tab, line ends, vertical tab, form
-// feed) is one blank, none at
-// either end. A no-break space (&nbsp;) stays one: the page shows it so, and never joins or drops it. The cart
-// pages read a description alike (cartPlainText).
+// the text the index page shows of it. After the picture in front and every script or style sheet
+// (kHiddenElementPattern), a tag of a block (kBlockTagPattern) reads as a blank and every other tag as nothing; then
+// each character reference is read as the browser reads it (&amp; is "&", &#36; "$", &eacute; an e with its
+// accent); then each run of blanks (space, tab, line ends, vertical tab, form feed) is one blank, none at either end.
+// A no-break space (&nbsp;) stays one: the page shows it so, and never joins or drops it. The cart pages read a
+// description alike (cartPlainText), and so do the order scripts where the store's rules name no item.
 QString cartItemName(const QString& description);
 
 // The item_name value of a PayPal add-to-cart link for an option whose cart description (percent-encoded, as the

@@ -61,10 +61,13 @@ inline constexpr NameReading kNameReadings[] = {
     { "a<li>b<hr>c<h2>d</h2>e", "a b c d e" },
     { "a<table><tr><td>x</td><td>y</td></tr></table>b", "a x y b" },
     { "<b>Bo</b>ld <em>it</em>alic <a href=\"x\">li</a>nk", "Bold italic link" },
-    { "a<img src=\"x.jpg\">b<wbr>c", "abc" },
+    { "a<img src=\"\">b<wbr>c", "abc" },
     { "a <!-- note --> b<!--x-->c", "a bc" },
     { "a<pre>b</pre>c<blockquote>d</blockquote>", "a b c d" },
     { "a<bR>b<pa>c", "a bc" },
+    // A script or a style sheet shows nothing; an end tag without its start is a tag like any other.
+    { "A<style>b{}</style>B<SCRIPT type=\"x\">c</Script >C", "ABC" },
+    { "Night</script> sky", "Night sky" },
     { "Prints < 8 inch > 5 inch", "Prints < 8 inch > 5 inch" },
     { "1<2 and 3>2", "1<2 and 3>2" },
     // Named references, with and without their ";" (the older names only), and the longest older name a run of

@@ -29,7 +29,8 @@ TEST(CartFormNames, ANameReadsAsTheIndexPageShowsIt)
     for (const NameReading& reading : kNameReadings)
         check(reading.typed, reading.text);
     // Only the picture in front is the cart's: one further on is markup of the name, and stands for nothing.
-    EXPECT_EQ(CartForm::cartItemName(QStringLiteral("Mug ") + kPicture + QStringLiteral("cup")), QStringLiteral("Mug cup"));
+    EXPECT_EQ(
+        CartForm::cartItemName(QStringLiteral("Mug ") + kPicture + QStringLiteral("cup")), QStringLiteral("Mug cup"));
 }
 
 // A name without markup or references reads as it is typed, blanks aside: the stores of earlier builds name their

@@ -2076,7 +2076,7 @@ function kx_text_references(string $text): string
         }
         for ($length = min(strlen($run), 6); $length >= 2; $length--) {
             $prefix = substr($run, 0, $length);
-            if (strpos(' @php:BARE_REFERENCES@ ', " $prefix ") !== false) {
+            if (strpos(' ' . '@php:BARE_REFERENCES@' . ' ', " $prefix ") !== false) {
                 return html_entity_decode("&$prefix;", ENT_QUOTES | ENT_HTML5, 'UTF-8') . substr($m[0], $length + 1);
             }
         }
@@ -2085,11 +2085,13 @@ function kx_text_references(string $text): string
 }
 
 // The text of a name as the shopper reads it on the index page and the cart pages (their cartPlainText): without the
-// cart's picture in front, a tag of a block (a paragraph, a line break) read as a blank and every other tag as
-// nothing, the character references read as the page reads them, each run of blanks one blank, none at either end.
+// cart's picture in front and without its scripts and style sheets, a tag of a block (a paragraph, a line break) read
+// as a blank and every other tag as nothing, the character references read as the page reads them, each run of blanks
+// one blank, none at either end.
 function kx_plain_name(string $text): string
 {
     $text = preg_replace('#' . '@php:CART_PICTURE@' . '#i', '', $text) ?? $text;
+    $text = preg_replace('#' . '@php:HIDDEN_ELEMENT@' . '#i', '', $text) ?? $text;
     $text = preg_replace('#' . '@php:BLOCK_TAG@' . '#i', ' ', $text) ?? $text;
     $text = preg_replace('#' . '@php:MARKUP_TAG@' . '#', '', $text) ?? $text;
     return trim(preg_replace('/[ \t\n\x0B\f\r]+/', ' ', kx_text_references($text)) ?? $text, ' ');

@@ -185,16 +185,19 @@ Function KxTextReferences(text)
 End Function
 
 ' A posted description as the shopper reads it on the index page and the cart pages: without the cart's picture in
-' front, a tag of a block (a paragraph, a line break) read as a blank and every other tag as nothing, the character
-' references read as the page reads them, each run of blanks and control characters one blank, none at either end.
+' front and without its scripts and style sheets, a tag of a block (a paragraph, a line break) read as a blank and
+' every other tag as nothing, the character references read as the page reads them, each run of blanks and control
+' characters one blank, none at either end.
 Function KxPlainName(text)
   Dim re, plain
   Set re = New RegExp
   re.Pattern = "@vbs:CART_PICTURE@"
   re.IgnoreCase = True
   plain = re.Replace(text, "")
-  re.Pattern = "@vbs:BLOCK_TAG@"
+  re.Pattern = "@vbs:HIDDEN_ELEMENT@"
   re.Global = True
+  plain = re.Replace(plain, "")
+  re.Pattern = "@vbs:BLOCK_TAG@"
   plain = re.Replace(plain, " ")
   re.Pattern = "@vbs:MARKUP_TAG@"
   re.IgnoreCase = False

@@ -32,14 +32,15 @@ function cartAttributeText(s) {
 // or an http(s) one, counts); alt and name are plain text (the name as cartPlainText reads it). The build reads the
 // name for the processors' buttons by the same pattern.
 var cartPicture = new RegExp("@js:PICTURE@", "i");
-// The text of a name as the shopper reads it on the index page: a tag of a block (a paragraph, a line break) stands
-// for a blank and every other tag for nothing, the character references are read as the page reads them, and each
-// run of blanks is one blank, none at either end (a no-break space stays as it is). The build names the item alike
-// for the order mail and the processors.
+// The text of a name as the shopper reads it on the index page: a script or a style sheet is none of it, a tag of a
+// block (a paragraph, a line break) stands for a blank and every other tag for nothing, the character references are
+// read as the page reads them, and each run of blanks is one blank, none at either end (a no-break space stays as it
+// is). The build names the item alike for the order mail and the processors.
+var cartHidden = new RegExp("@js:HIDDEN@", "gi");
 var cartBlock = new RegExp("@js:BLOCK@", "gi");
 var cartMarkup = new RegExp("@js:MARKUP@", "g");
 function cartPlainText(s) {
-    var text = String(s).replace(cartBlock, " ").replace(cartMarkup, "");
+    var text = String(s).replace(cartHidden, "").replace(cartBlock, " ").replace(cartMarkup, "");
     return cartReferences(text).replace(/[ \t\n\v\f\r]+/g, " ").replace(/^ | $/g, "");
 }
 function cartItemParts(s) {
