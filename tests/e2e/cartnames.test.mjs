@@ -1,6 +1,6 @@
 // Print names with quotes, apostrophes, ampersands, accents, "<" and "%", the cart's separator, markup, a tag that
-// closes a script, character references and an emoji in a photo store that ships (one shipping method, each print with its own shipping),
-// driven in Chromium: every cart page shows each print's thumbnail, which loads, and its name as its one text (the
+// closes a script, character references and an emoji in a photo store that ships (one shipping method, each print
+// with its own shipping), driven in Chromium: every cart page shows each print's thumbnail, which loads, and its name as its one text (the
 // name without markup), however often the pages stored the cart again (the cart page stores it when it works out the
 // shipping, the index page when a print is added, the checkout page's prologue when the cart is posted); every
 // processor that is told the items is told the same text: PayPal's web cart from the checkout page, its add-to-cart
