@@ -2050,7 +2050,17 @@ function kx_numeric_reference(int $value): string
     if ($value === 0 || $value > 0x10FFFF || ($value >= 0xD800 && $value <= 0xDFFF)) {
         $value = 0xFFFD;
     }
-    return mb_chr($windows1252[$value] ?? $value, 'UTF-8');
+    $c = $windows1252[$value] ?? $value;
+    if ($c < 0x80) {
+        return chr($c);
+    }
+    if ($c < 0x800) {
+        return chr(0xC0 | $c >> 6) . chr(0x80 | $c & 0x3F);
+    }
+    if ($c < 0x10000) {
+        return chr(0xE0 | $c >> 12) . chr(0x80 | $c >> 6 & 0x3F) . chr(0x80 | $c & 0x3F);
+    }
+    return chr(0xF0 | $c >> 18) . chr(0x80 | $c >> 12 & 0x3F) . chr(0x80 | $c >> 6 & 0x3F) . chr(0x80 | $c & 0x3F);
 }
 
 // A text with its character references read as a browser reads the text of a page (the build's reading of a name):
