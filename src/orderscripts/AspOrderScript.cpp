@@ -5,10 +5,12 @@
 #include "model/ShoppingCart.h"
 #include "orderscripts/OrderScriptText.h"
 #include "orderscripts/PlainCardMail.h"
+#include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
 #include "sitekit/CartFormNames.h"
 #include "sitekit/CartScriptValues.h"
 #include "sitekit/Escape.h"
+#include "sitekit/HtmlText.h"
 #include "sitekit/PageTemplate.h"
 #include "sitekit/ProjectSettings.h"
 #include "sitekit/ScriptFile.h"
@@ -175,12 +177,46 @@ namespace {
         return names;
     }
 
+    // The character references a browser knows, as calls that add them to the script's tables, the first at column
+    // indent: each entry its name, "*" where it is read without ";" too ("=" where not) and its code points.
+    T::Code referenceTable(int indent)
+    {
+        const T::Code lineEnd = T::whitespace(App.KCr + QString(indent, QLatin1Char(' ')));
+        T::Script table(T::Script::Syntax::VBScript);
+        QString list;
+        const auto add = [&](bool last) {
+            if (list.isEmpty())
+                return;
+            table << "KxAddReferences " << T::vbsLiteral(list);
+            if (!last)
+                table << lineEnd;
+            list.clear();
+        };
+        for (const HtmlText::NamedReference& reference : HtmlText::namedReferences()) {
+            if (!list.isEmpty())
+                list += QLatin1Char(' ');
+            list += QLatin1String(reference.name) + QLatin1Char(reference.bare ? '*' : '=');
+            fw::appendNumber(list, qint64(reference.first));
+            if (reference.second != 0) {
+                list += QLatin1Char('+');
+                fw::appendNumber(list, qint64(reference.second));
+            }
+            if (list.size() >= 900)
+                add(false);
+        }
+        add(true);
+        return table;
+    }
+
     T::Code scriptBlock(const SiteRun& run)
     {
         const auto at = [](const char* name) { return OrderText::column(kScript, name); };
         return aspBlock(kScript, 0,
             { T::vbs("CART_PICTURE", QLatin1String(CartForm::kCartPicturePattern)),
+                T::vbs("HIDDEN_ELEMENT", QLatin1String(CartForm::kHiddenElementPattern)),
+                T::vbs("BLOCK_TAG", QLatin1String(CartForm::kBlockTagPattern)),
                 T::vbs("MARKUP_TAG", QLatin1String(CartForm::kMarkupTagPattern)),
+                T::code("REFERENCES", referenceTable(at("REFERENCES"))),
                 T::code("ITEM_NAMES", itemNames(run, at("ITEM_NAMES"))),
                 T::code("COMMENTS",
                     run.project().prefs.CommentsBox

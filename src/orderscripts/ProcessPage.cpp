@@ -17,6 +17,7 @@
 #include "sitekit/CartScriptValues.h"
 #include "sitekit/CheckoutFormFields.h"
 #include "sitekit/Escape.h"
+#include "sitekit/HtmlText.h"
 #include "sitekit/PageTemplate.h"
 #include "sitekit/ProgramTemplate.h"
 #include "sitekit/ProjectSettings.h"
@@ -31,6 +32,17 @@ namespace T = ProgramTemplate;
 
 namespace {
 
+    // The names of the character references that a browser reads without their ";", one blank between each two.
+    QString bareReferenceNames()
+    {
+        QStringList names;
+        for (const HtmlText::NamedReference& reference : HtmlText::namedReferences()) {
+            if (reference.bare)
+                names << QLatin1String(reference.name);
+        }
+        return names.join(QLatin1Char(' '));
+    }
+
     // The shared routines of the order scripts, as the program carries them, still without their build's stamp.
     ProgramTemplate::Code orderKit()
     {
@@ -44,7 +56,10 @@ namespace {
                 ProgramTemplate::number("TRANSACTION_SEED", kTransactionCounterSeed),
                 ProgramTemplate::number("ORDER_SEED", kOrderCounterSeed),
                 ProgramTemplate::php("CART_PICTURE", QLatin1String(CartForm::kCartPicturePattern)),
+                ProgramTemplate::php("HIDDEN_ELEMENT", QLatin1String(CartForm::kHiddenElementPattern)),
+                ProgramTemplate::php("BLOCK_TAG", QLatin1String(CartForm::kBlockTagPattern)),
                 ProgramTemplate::php("MARKUP_TAG", QLatin1String(CartForm::kMarkupTagPattern)),
+                ProgramTemplate::php("BARE_REFERENCES", bareReferenceNames()),
                 ProgramTemplate::php("BUILD", QLatin1String(kUnstampedBuild)) });
     }
 

@@ -3,6 +3,7 @@
 #include "model/Prefs.h"
 #include "platform/FrameworkText.h"
 #include "sitekit/Escape.h"
+#include "sitekit/HtmlText.h"
 #include "sitekit/ProjectSettings.h"
 #include "sitekit/SiteRun.h"
 
@@ -75,16 +76,25 @@ namespace {
 QString cartItemName(const QString& description)
 {
     QString name = description;
-    // Most names hold no markup at all; the expressions run only where a tag may stand.
+    // Most names hold no markup and no reference at all; the expressions run only where a tag may stand.
     if (name.contains(QLatin1Char('<'))) {
         static const QRegularExpression picture(
             QString::fromLatin1(kCartPicturePattern), QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression hidden(
+            QString::fromLatin1(kHiddenElementPattern), QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression block(
+            QString::fromLatin1(kBlockTagPattern), QRegularExpression::CaseInsensitiveOption);
         static const QRegularExpression markup(QString::fromLatin1(kMarkupTagPattern));
         const QRegularExpressionMatch found = picture.match(name);
         if (found.hasMatch())
             name.remove(0, found.capturedEnd());
-        name.replace(markup, QStringLiteral(" "));
+        name.remove(hidden);
+        name.replace(block, QStringLiteral(" "));
+        name.remove(markup);
     }
+    // The references are read once the tags are gone, so that "&lt;b&gt;" stays text.
+    if (name.contains(QLatin1Char('&')))
+        name = HtmlText::decodeReferences(name);
     // Each run of blanks one blank, none at either end (the cart pages' cartPlainText).
     QString text;
     text.reserve(name.size());

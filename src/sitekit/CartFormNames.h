@@ -62,9 +62,24 @@ inline constexpr char kCartPicturePattern[]
 // A tag of the merchant's markup in a name: "<" and a letter, "/", "!" or "?", up to the next ">" (a "<" that starts
 // no tag, as in "Prints < 8 inch", is text).
 inline constexpr char kMarkupTagPattern[] = R"(<[A-Za-z/!?][^<>]*>)";
+// A tag of an element that a browser shows on lines of its own (a paragraph, a list item, a table's parts) or that
+// breaks the line (<br>), matched without regard to case: where it stands the page shows a line end, which reads as
+// a blank. Every other tag (<i>, <span>, a comment) stands for nothing, so "<i>Ital</i>ic" reads "Italic".
+inline constexpr char kBlockTagPattern[]
+    = R"(</?(?:address|article|aside|blockquote|body|br|caption|center|col|colgroup|dd|details|dialog|dir|div|dl|dt|)"
+      R"(fieldset|figcaption|figure|footer|form|frame|frameset|h[1-6]|head|header|hgroup|hr|html|legend|li|listing|)"
+      R"(main|menu|nav|ol|optgroup|option|p|plaintext|pre|search|section|summary|table|tbody|td|tfoot|th|thead|tr|)"
+      R"(ul|xmp)(?=[ \t\n\f\r/>])[^<>]*>)";
+// A script or a style sheet in a name, from its start tag to its end tag (matched without regard to case): the page
+// shows nothing of it.
+inline constexpr char kHiddenElementPattern[] = R"(<(script|style)(?=[ \t\n\f\r/>])[^<>]*>[\s\S]*?</\1[ \t\n\f\r]*>)";
 // The text the shopper reads of a cart description (decoded), and the one text of the item that leaves the store:
-// after the picture in front, every tag of markup read as a blank, each run of blanks one blank, none at either end.
-// The cart pages read a description alike (cartPlainText).
+// the text the index page shows of it. After the picture in front and every script or style sheet
+// (kHiddenElementPattern), a tag of a block (kBlockTagPattern) reads as a blank and every other tag as nothing; then
+// each character reference is read as the browser reads it (&amp; is "&", &#36; "$", &eacute; an e with its
+// accent); then each run of blanks (space, tab, line ends, vertical tab, form feed) is one blank, none at either end.
+// A no-break space (&nbsp;) stays one: the page shows it so, and never joins or drops it. The cart pages read a
+// description alike (cartPlainText), and so do the order scripts where the store's rules name no item.
 QString cartItemName(const QString& description);
 
 // The item_name value of a PayPal add-to-cart link for an option whose cart description (percent-encoded, as the

@@ -1,6 +1,7 @@
 #include "sitekit/Escape.h"
 
 #include "platform/FrameworkText.h"
+#include "sitekit/CartFormNames.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -126,11 +127,17 @@ QString accessibleName(const QString& caption)
     const auto found = known.constFind(caption);
     if (found != known.cend())
         return *found;
+    // The caption's text as the page shows it: no script or style sheet, a block's tag (<br>, <p>) a blank, any other
+    // tag nothing, so that "<i>Ital</i>ic" names "Italic" as the name's text reads (CartForm::cartItemName).
+    static const QRegularExpression hidden(
+        QString::fromLatin1(CartForm::kHiddenElementPattern), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression block(
+        QString::fromLatin1(CartForm::kBlockTagPattern), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression tag(QStringLiteral("<[^<>]*>"));
     QString shown = caption;
-    // Most captions hold no markup; the pattern is only run over those that may.
+    // Most captions hold no markup; the patterns are only run over those that may.
     if (shown.contains(QLatin1Char('<')))
-        shown.replace(tag, QStringLiteral(" "));
+        shown.remove(hidden).replace(block, QStringLiteral(" ")).remove(tag);
     const QString name = merchantAttribute(shown).simplified();
     if (known.size() >= 32)
         known.clear();

@@ -432,6 +432,8 @@ QString JSCartValueFunctions()
 {
     return ProgramTemplate::fill(QStringLiteral("webcart/cartpages/cart-values.js"),
         { ProgramTemplate::js("PICTURE", QLatin1String(CartForm::kCartPicturePattern)),
+            ProgramTemplate::js("HIDDEN", QLatin1String(CartForm::kHiddenElementPattern)),
+            ProgramTemplate::js("BLOCK", QLatin1String(CartForm::kBlockTagPattern)),
             ProgramTemplate::js("MARKUP", QLatin1String(CartForm::kMarkupTagPattern)) })
         .text();
 }

@@ -189,6 +189,11 @@ TEST_F(AdHocFixture, PayPalKindLink)
         { "<b>Gift</b>  card<br>", "7", false,
             QStringLiteral("\r") + link.addFirst + QStringLiteral("Gift+card+7&amount=2.50") + link.addSecond
                 + QStringLiteral("\r") },
+        // ... its references read as the page reads them, a reference that spells a tag still text in the address.
+        { "Caf&eacute; &amp; <i>cr</i>&egrave;me&nbsp;5 &lt;b&gt;", "7", false,
+            QStringLiteral("\r") + link.addFirst
+                + QStringLiteral("Caf%C3%A9+%26+cr%C3%A8me%C2%A05+%3Cb%3E+7&amount=2.50") + link.addSecond
+                + QStringLiteral("\r") },
         { "Tea", "7", true,
             QStringLiteral("\r<form name=\"addToCart7\" id=\"addToCart7\"><input name=\"costs\" value=\"2.50\">")
                 + link.addFirst

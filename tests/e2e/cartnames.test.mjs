@@ -1,11 +1,12 @@
 // Print names with quotes, apostrophes, ampersands, accents, "<" and "%", the cart's separator, markup, a tag that
-// closes a script and an emoji in a photo store that ships (one shipping method, each print with its own shipping),
-// driven in Chromium: every cart page shows each print's thumbnail, which loads, and its name as its one text (the
+// closes a script, character references and an emoji in a photo store that ships (one shipping method, each print
+// with its own shipping), driven in Chromium: every cart page shows each print's thumbnail, which loads, and its name as its one text (the
 // name without markup), however often the pages stored the cart again (the cart page stores it when it works out the
 // shipping, the index page when a print is added, the checkout page's prologue when the cart is posted); every
 // processor that is told the items is told the same text: PayPal's web cart from the checkout page, its add-to-cart
 // links, Google Checkout's cart form and PayPal Pro's express checkout; and the order script's receipt and mail name
-// each print by it too, at the price the mail writes.
+// each print by it too, at the price the mail writes. The index page of a store of the same prints without pictures
+// shows each name as that text.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -22,9 +23,14 @@ import { recordPages, serveStore } from './lib/store.mjs';
 const here = path.dirname(fileURLToPath(import.meta.url));
 
 // Each print as the merchant names it, and where it holds markup the one text of it the store gives everywhere.
+// A name's text is the text the index page shows of it (what Chromium's innerText gives, each run of blanks one
+// blank): a block's tag (<br>) reads as a blank, any other tag as nothing, a reference as its character, "&nbsp;" as
+// a no-break space.
 const prints = [['Lighthouse at dawn'], ['12" print of the bay'], ["Ann's harbour"], ['Dawn & Dusk'], ['Été à Paris'],
     ['Prints < 8 inch'], ['50% grey study'], ['Gold ^~^ frame'], ['<b>Bold</b> harbour', 'Bold harbour'],
-    ['Night</script> sky', 'Night sky'], ['Sunrise \u{1F305}']];
+    ['Night</script> sky', 'Night sky'], ['Sunrise \u{1F305}'], ['Tom &amp; Jerry', 'Tom & Jerry'],
+    ['Caf&eacute; Noir', 'Café Noir'], ['5 &lt; 6 rule', '5 < 6 rule'], ['A&nbsp;B', 'A\u00a0B'],
+    ['Price &#36;5', 'Price $5'], ['<i>Ital</i>ic', 'Italic'], ['Line<br>Break', 'Line Break']];
 const names = prints.map(([typed]) => typed);
 const texts = prints.map(([typed, text]) => text ?? typed);
 
@@ -36,12 +42,14 @@ const phpMail = { PHP_To_Address: 'orders@example.com', PHP_From_Address: 'shop@
 const payPalBeside = { SelectedProcessType: '3', PayPal2: 'true', PayPal_Email: 'pay@example.com', ...phpMail };
 
 // Builds a store of the prints with `settings` and serves it; the posts to PayPal and Google are kept in
-// store.posted, their pictures played locally.
-async function printStore(settings) {
+// store.posted, their pictures played locally. Without `pictures` the prints are text products: the index page shows
+// each name itself.
+async function printStore(settings, { pictures = true } = {}) {
     const store = { root: tempDir(), posted: [] };
     store.site = path.join(store.root, 'site');
     fs.mkdirSync(path.join(store.root, 'photos'));
     const products = names.map((name, i) => {
+        if (!pictures) return { name, desc: name, cost: `${10 + i}`, ship: '1' };
         const picture = path.join(store.root, 'photos', `print${i}.jpg`);
         makeJpeg(picture, 240, 160, ['steelblue', 'firebrick', 'seagreen'][i % 3]);
         // The description is the name too, for the stores whose cart describes an item by it.
@@ -85,7 +93,8 @@ async function shown(page) {
         text: document.body.innerText,
         pictures: [...document.images].filter((i) => /\/thumbnails\//.test(i.src)).map((i) => ({
             src: i.getAttribute('src'), alt: i.alt, width: i.naturalWidth,
-            row: i.closest('tr')?.innerText.replace(/\s+/g, ' ').trim() ?? '',
+            // (each run of blanks one blank; a no-break space is the name's own)
+            row: i.closest('tr')?.innerText.replace(/[ \t\n\r\f]+/g, ' ').trim() ?? '',
         })),
     }));
 }
@@ -197,6 +206,46 @@ for (const kind of checkoutStores) {
         });
     });
 }
+
+describe('print names on the index page', () => {
+    // Prints without a picture: the index page shows each name as its markup, in the row of its add-to-cart button.
+    test('the index page shows each name as the text the cart pages show and the order scripts give', async () => {
+        const store = await printStore(payPalBeside, { pictures: false });
+        try {
+            assert.equal(store.built.status, 0, store.built.stdout + store.built.stderr);
+            const page = await store.open('index.html');
+            const shownNames = await page.evaluate((count) => Array.from({ length: count }, (_, k) => {
+                const row = document.getElementById(`#a${k + 1}`).closest('tr');
+                return row.cells[0].innerText.replace(/[ \t\n\r\f]+/g, ' ').trim();
+            }), names.length);
+            assert.deepEqual(shownNames, texts);
+            for (let k = 0; k < names.length; k++) {
+                await page.selectOption(`select[name="Option${k}A"]`, '1');
+                await page.locator(`input[type="button"][id="#a${k + 1}"]`).click();
+            }
+            await page.close();
+            for (const relative of ['viewcart.html', 'checkout.html', 'checkout1.html']) {
+                const cart = await store.open(relative);
+                const rows = await cart.evaluate(() => [...document.querySelectorAll('tr')]
+                    .map((r) => r.innerText.replace(/[ \t\n\r\f]+/g, ' ').trim()));
+                for (const [k, text] of texts.entries())
+                    assert.ok(rows.some((r) => r.includes(text)), `${relative}: a row names ${names[k]} ${text}: ${rows.join(' | ')}`);
+                assert.doesNotMatch(rows.join('\n'), /&amp;|&lt;|&nbsp;|&#36;|&eacute;|<i>|<br>|Ital ic/, relative);
+                await cart.close();
+            }
+            const order = await store.open('checkout1.html');
+            const receipt = await sendOrder(order);
+            await order.close();
+            const line = /^Product (\S+) (.*) @ cost (\S+) with (\d+) ordered$/;
+            const items = receipt.split('\n').map((l) => l.trim().match(line)).filter((m) => m !== null);
+            assert.deepEqual(items.map((m) => m[2]), texts, receipt);
+            assert.deepEqual(store.problems(), []);
+            assert.deepEqual(store.php.phpErrors(), []);
+        } finally {
+            await store.close();
+        }
+    });
+});
 
 describe('print names sent to the other processors', () => {
     // Buttons that sell one option each: the item is described by its short description, which is the print's name.

@@ -3,9 +3,11 @@
 
 #include "sitekit/CartFormNames.h"
 #include "sitekit/Escape.h"
+#include "sitekit/HtmlText.h"
 #include "sitekit/ProgramTemplate.h"
 #include "support/TestRun.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 // "process.asp" runs on a server with classic ASP, which no test here has: its text is read as VBScript blocks, and
@@ -392,23 +394,107 @@ TEST_F(AspOrderScript, TheMailNamesEachItemByTheStoresOneText)
     };
     const QStringList oneLine = patterns(QStringLiteral("Function KxOneLine(text)"));
     const QStringList plain = patterns(QStringLiteral("Function KxPlainName(text)"));
+    const QStringList references = patterns(QStringLiteral("Function KxTextReferences(text)"));
     const QStringList money = patterns(QStringLiteral("Function KxMoney(text)"));
     ASSERT_EQ(oneLine.size(), 1);
-    ASSERT_EQ(plain.size(), 3);
+    ASSERT_EQ(plain.size(), 5);
+    ASSERT_EQ(references.size(), 1);
     ASSERT_EQ(money.size(), 1);
     const auto kxOneLine
         = [&](QString text) { return text.replace(QRegularExpression(oneLine[0]), QStringLiteral(" ")).trimmed(); };
+    // The script's tables of named references, as its KxAddReferences reads the entries the build wrote: the names
+    // read with ";" and those read without it too, to their characters.
+    QHash<QString, QString> named;
+    QHash<QString, QString> bare;
+    for (const PageLine& line : linesWith(page, QStringLiteral("KxAddReferences \""))) {
+        for (const QString& entry : line.text.section(QLatin1Char('"'), 1, 1).split(QLatin1Char(' '))) {
+            const qsizetype at = entry.indexOf(QRegularExpression(QStringLiteral("[=*]")));
+            ASSERT_GT(at, 0) << entry.toStdString();
+            QString characters;
+            for (const QString& code : entry.mid(at + 1).split(QLatin1Char('+'))) {
+                const char32_t c = code.toUInt();
+                characters += QString::fromUcs4(&c, 1);
+            }
+            named.insert(entry.left(at), characters);
+            if (entry.at(at) == QLatin1Char('*'))
+                bare.insert(entry.left(at), characters);
+        }
+    }
+    EXPECT_EQ(named.size(), qsizetype(HtmlText::namedReferences().size()));
+    EXPECT_EQ(bare.size(), 106);
+    // The script's Windows-1252 characters of the numeric references 0x80 to 0x9F.
+    const qsizetype array = firstIndexOf(page, QStringLiteral("windows1252 = Array("));
+    ASSERT_GE(array, 0);
+    QList<uint> windows1252;
+    const QString codes
+        = page.lines.at(array).text.section(QLatin1Char('('), 1) + QLatin1Char(' ') + page.lines.at(array + 1).text;
+    for (const QRegularExpressionMatch& m : QRegularExpression(QStringLiteral("\\b\\d+\\b")).globalMatch(codes))
+        windows1252 << m.captured().toUInt();
+    ASSERT_EQ(windows1252.size(), 32);
+    // (KxNumericReference and KxTextReferences, step by step)
+    const auto kxNumeric = [&](const QString& digits, int base) {
+        quint64 value = 0;
+        for (const QChar c : digits) {
+            if (value < 1114112)
+                value = value * quint64(base) + quint64(QStringLiteral("0123456789abcdef").indexOf(c.toLower()));
+        }
+        if (value == 0 || value >= 1114112 || (value >= 55296 && value <= 57343))
+            value = 65533;
+        if (value >= 128 && value <= 159)
+            value = windows1252.at(qsizetype(value - 128));
+        const char32_t c = char32_t(value);
+        return QString::fromUcs4(&c, 1);
+    };
+    const QRegularExpression reference(references[0]);
+    const auto kxTextReferences = [&](const QString& text) {
+        QString out;
+        qsizetype at = 0;
+        for (const QRegularExpressionMatch& m : reference.globalMatch(text)) {
+            QString read = m.captured();
+            if (!m.captured(1).isEmpty()) {
+                read = kxNumeric(m.captured(1), 16);
+            } else if (!m.captured(2).isEmpty()) {
+                read = kxNumeric(m.captured(2), 10);
+            } else if (m.captured(4) == QLatin1String(";") && named.contains(m.captured(3))) {
+                read = named.value(m.captured(3));
+            } else {
+                for (qsizetype length = 6; length >= 2; --length) {
+                    if (length <= m.captured(3).size() && bare.contains(m.captured(3).left(length))) {
+                        read = bare.value(m.captured(3).left(length)) + m.captured().mid(length + 1);
+                        break;
+                    }
+                }
+            }
+            out += text.mid(at, m.capturedStart() - at) + read;
+            at = m.capturedEnd();
+        }
+        return out + text.mid(at);
+    };
     const auto kxPlainName = [&](QString text) {
-        // (the picture is removed where it stands in front, once; the tags and blanks everywhere)
+        // (the picture is removed where it stands in front, once; scripts, style sheets, tags and blanks everywhere)
         text.remove(QRegularExpression(plain[0], QRegularExpression::CaseInsensitiveOption));
-        text.replace(QRegularExpression(plain[1]), QStringLiteral(" "));
-        return text.replace(QRegularExpression(plain[2]), QStringLiteral(" ")).trimmed();
+        text.remove(QRegularExpression(plain[1], QRegularExpression::CaseInsensitiveOption));
+        text.replace(QRegularExpression(plain[2], QRegularExpression::CaseInsensitiveOption), QStringLiteral(" "));
+        text.remove(QRegularExpression(plain[3]));
+        // (VBScript's Trim takes blanks only, a no-break space stays)
+        static const QRegularExpression ends(QStringLiteral("^ +| +$"));
+        return kxTextReferences(text).replace(QRegularExpression(plain[4]), QStringLiteral(" ")).remove(ends);
     };
     for (const ItemName& name : kItemNames) {
         SCOPED_TRACE(name.typed);
         const QString posted = cartDescription(name);
         EXPECT_EQ(kxPlainName(posted), QString::fromUtf8(name.text));
         EXPECT_EQ(kxPlainName(posted), CartForm::cartItemName(posted));
+    }
+    for (const NameReading& reading : kNameReadings) {
+        SCOPED_TRACE(reading.typed);
+        EXPECT_EQ(kxPlainName(QString::fromUtf8(reading.typed)), QString::fromUtf8(reading.text));
+    }
+    for (const HtmlText::NamedReference& r : HtmlText::namedReferences()) {
+        for (const QString& name : { QStringLiteral("x&%1;y"), QStringLiteral("x&%1 y") }) {
+            const QString typed = name.arg(QLatin1String(r.name));
+            EXPECT_EQ(kxPlainName(typed), CartForm::cartItemName(typed)) << typed.toStdString();
+        }
     }
     EXPECT_EQ(kxPlainName(QStringLiteral("  Two\r\nlines\tand\x01 a bell ")), QStringLiteral("Two lines and a bell"));
 

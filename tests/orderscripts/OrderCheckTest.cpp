@@ -1,3 +1,4 @@
+#include "ItemNames.h"
 #include "OrderFixture.h"
 
 #include <QJsonArray>
@@ -10,6 +11,8 @@
 #include "coupons/CouponFiles.h"
 #include "platform/AppPaths.h"
 #include "sitekit/AdHocRecords.h"
+#include "sitekit/CartFormNames.h"
+#include "sitekit/HtmlText.h"
 #include "sitekit/TaxRegions.h"
 #include "support/TestRun.h"
 
@@ -685,6 +688,44 @@ TEST_F(OrderCheck, MissingRulesTakeNoOrder)
         { QStringLiteral("-d"), QStringLiteral("log_errors=0"), out(QStringLiteral("check.php")) },
         "n[0]=101&c[0]=12.50&q[0]=1&orderedtotal=1&total=12.50");
     EXPECT_TRUE(said.contains("The store cannot take orders at the moment")) << said.toStdString();
+}
+
+// Where the store's rules name no item, the order scripts read the posted description as the build reads a name: the
+// tables of names and of readings, and every named reference a browser knows, with its ";" and without it, give the
+// build's text in PHP too.
+TEST_F(OrderCheck, APostedNameReadsAsTheBuildReadsIt)
+{
+    ShoppingcartProcessing::CreatePHPemail(testRun());
+    writeFile(out(QStringLiteral("names.php")),
+        "<?php\nrequire __DIR__ . '/orderkit.php';\n"
+        "echo json_encode(array_map('kx_plain_name', json_decode(stream_get_contents(STDIN), true)), "
+        "JSON_UNESCAPED_UNICODE);\n");
+    QStringList typed;
+    for (const ItemName& name : kItemNames)
+        typed << cartDescription(name);
+    for (const NameReading& reading : kNameReadings)
+        typed << QString::fromUtf8(reading.typed);
+    for (const HtmlText::NamedReference& reference : HtmlText::namedReferences()) {
+        const QString name = QLatin1String(reference.name);
+        typed << QStringLiteral("x&%1;y").arg(name) << QStringLiteral("x&%1 y").arg(name)
+              << QStringLiteral("x&%1y;").arg(name);
+    }
+    const QJsonArray read
+        = QJsonDocument::fromJson(runProgramChecked(PhpServer::php(), { out(QStringLiteral("names.php")) },
+                                      QJsonDocument(QJsonArray::fromStringList(typed)).toJson()))
+              .array();
+    ASSERT_EQ(read.size(), typed.size());
+    int wrong = 0;
+    for (qsizetype k = 0; k < typed.size(); ++k) {
+        if (read.at(k).toString() == CartForm::cartItemName(typed.at(k)))
+            continue;
+        // (every one is checked, the first few differences told)
+        if (++wrong <= 20)
+            ADD_FAILURE() << typed.at(k).toStdString() << ": PHP reads " << read.at(k).toString().toStdString()
+                          << ", the build " << CartForm::cartItemName(typed.at(k)).toStdString();
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(read.at(0).toString(), QString::fromUtf8(kItemNames[0].text));
 }
 
 // The error log cuts every card number to its last four digits, and leaves alone the digits of a longer word: the

@@ -720,8 +720,9 @@ TEST_F(OrderRun, HostilePostsComeBackEscapedAndAreStoredAsTyped)
 // A mail that cannot be sent is reported and the order kept in the spool, which the web server never shows; where
 // the spool cannot be written, no order is taken in the first place and the shopper keeps the cart.
 // One text of each item leaves the store: for a table of names (the cart's separator, markup, a tag that closes a
-// script, a quote, an ampersand, accents, an emoji), the receipt, the merchant's mail and the order database's row
-// name every item by its name without markup, at the price the mail writes, whatever description the post carries.
+// script, a quote, an ampersand, accents, an emoji, character references), the receipt, the merchant's mail and the
+// order database's row name every item by its name without markup, at the price the mail writes, whatever description
+// the post carries.
 TEST_F(OrderRun, EachItemHasOneTextInTheReceiptTheMailAndTheRow)
 {
     KX_REQUIRE_PEER(database(), "MariaDB") << databaseProblem();
@@ -734,8 +735,13 @@ TEST_F(OrderRun, EachItemHasOneTextInTheReceiptTheMailAndTheRow)
         EXPECT_EQ(ruledName(name), QString::fromUtf8(name.text)) << name.typed;
     ShoppingcartProcessing::CreatePHPemail(testRun());
     ASSERT_TRUE(serve());
-    const QString receipt = pageText(post(posted).body);
+    const QByteArray receiptPage = post(posted).body;
+    const QString receipt = pageText(receiptPage);
     ASSERT_TRUE(receipt.contains(kThanks)) << receipt.toStdString();
+    // (the page's text reads a no-break space as a blank: the page itself holds it as it is)
+    const auto onPage = [](QString line) { return line.replace(QChar(0xA0), QLatin1Char(' ')); };
+    EXPECT_TRUE(QString::fromUtf8(receiptPage).contains(QStringLiteral(" A\u00A0B @ cost ")));
+    EXPECT_FALSE(receiptPage.contains("<img src=x")) << receiptPage.toStdString();
     const QList<ParsedMail> sent = mails();
     ASSERT_FALSE(sent.isEmpty());
     const QString mail = sent.last().text();
@@ -747,7 +753,7 @@ TEST_F(OrderRun, EachItemHasOneTextInTheReceiptTheMailAndTheRow)
         const QString text = QString::fromUtf8(name.text);
         const QString line = QStringLiteral("Product ") + number + QLatin1Char(' ') + text
             + QStringLiteral(" @ cost 10.00 with 1 ordered");
-        EXPECT_TRUE(receipt.contains(line)) << receipt.toStdString();
+        EXPECT_TRUE(receipt.contains(onPage(line))) << receipt.toStdString();
         EXPECT_TRUE(row.contains(line)) << row.toStdString();
         EXPECT_TRUE(mail.contains(QLatin1Char('\n') + shoppingcart.PHPProcess3Text
             + (shoppingcart.CartProductID ? number + QLatin1Char(' ') : QString()) + text + shoppingcart.PHPProcess4Text
@@ -768,7 +774,9 @@ TEST_F(OrderRun, EachItemHasOneTextInTheReceiptTheMailAndTheRow)
     testRun().setPrices(prices);
     ShoppingcartProcessing::CreatePHPemail(testRun());
     useDatabase();
-    const QString unnamed = pageText(post(posted).body);
+    const QByteArray unnamedPage = post(posted).body;
+    const QString unnamed = pageText(unnamedPage);
+    EXPECT_TRUE(QString::fromUtf8(unnamedPage).contains(QStringLiteral(" A\u00A0B @ cost ")));
     ASSERT_TRUE(unnamed.contains(kThanks)) << unnamed.toStdString();
     const QString unnamedRow = rows(QStringLiteral("SELECT sdesc FROM orders"));
     slot = 0;
@@ -777,7 +785,7 @@ TEST_F(OrderRun, EachItemHasOneTextInTheReceiptTheMailAndTheRow)
         const QString line = QStringLiteral("Product %1 %2 @ cost 10.00 with 1 ordered")
                                  .arg(301 + slot++)
                                  .arg(QString::fromUtf8(name.text));
-        EXPECT_TRUE(unnamed.contains(line)) << unnamed.toStdString();
+        EXPECT_TRUE(unnamed.contains(onPage(line))) << unnamed.toStdString();
         EXPECT_TRUE(unnamedRow.contains(line)) << unnamedRow.toStdString();
     }
     EXPECT_EQ(m_server.complaints(), QStringList());

@@ -281,7 +281,7 @@ QStringList aspComplaints(const QString& page)
         static const QRegularExpression blockIf(
             QStringLiteral("^if\\b.*\\bthen$"), QRegularExpression::CaseInsensitiveOption);
         static const QRegularExpression forLine(
-            QStringLiteral("^for\\b.*\\bto\\b"), QRegularExpression::CaseInsensitiveOption);
+            QStringLiteral("^for\\b.*\\bto\\b|^for\\s+each\\b"), QRegularExpression::CaseInsensitiveOption);
         if (blockIf.match(line).hasMatch())
             ++ifs;
         if (line.compare(QStringLiteral("end if"), Qt::CaseInsensitive) == 0)

@@ -317,8 +317,9 @@ TEST_F(PayPalProPhp, TheServiceTheReceiptAndTheMailNameEachItemByItsOneText)
             EXPECT_EQ(call.fields.value(QStringLiteral("L_NAME%1").arg(slot)), text) << call.method.toStdString();
             EXPECT_EQ(call.fields.value(QStringLiteral("L_AMT%1").arg(slot)), QStringLiteral("10.00"));
         }
-        // (as the receipt writes text: escaped)
-        const QString shown = QStringLiteral("Product %1 ").arg(++slot) + text.toHtmlEscaped()
+        // (as the receipt writes text: escaped, the apostrophe too)
+        const QString shown = QStringLiteral("Product %1 ").arg(++slot)
+            + text.toHtmlEscaped().replace(QLatin1Char('\''), QLatin1String("&#039;"))
             + QStringLiteral(" @ cost 10.00 with 1 ordered");
         EXPECT_TRUE(receipt.body.contains(shown)) << receipt.body.toStdString();
         // (The fixture's store has no labels for the mail's lines.)

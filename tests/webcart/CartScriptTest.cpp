@@ -5,7 +5,9 @@
 #include "imaging/ProductOrderTable.h"
 
 #include "model/AppModule.h"
+#include "orderscripts/ItemNames.h"
 #include "sitekit/CartFormNames.h"
+#include "sitekit/HtmlText.h"
 #include "sitekit/CartScriptValues.h"
 #include "support/QtPrinters.h"
 #include "support/Recorders.h"
@@ -17,6 +19,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -71,8 +74,8 @@ protected:
     }
 };
 
-// The names the cart pages show and post, from every form the cart cookie may hold them in: a table in node.
-TEST_F(CartScript, ItemNamesInNode)
+// The names the cart pages show and post, from every form the cart cookie may hold them in: a table in Chromium.
+TEST_F(CartScript, ItemNamesInChromium)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -80,12 +83,13 @@ TEST_F(CartScript, ItemNamesInNode)
     runNode(QStringLiteral("cart-names.test.mjs"), { dir.path() });
 }
 
-// The build reads an item's name from its cart description (PayPal's and Google's buttons) by the pattern the cart
-// pages read it by (their PayPal and Google fields): for the descriptions the product rows make, with the thumbnail
-// in front, both give the name the merchant typed as its text, without markup, the cart's separator kept.
+// The build reads an item's name from its cart description (the order scripts' rules, PayPal's and Google's buttons)
+// as the cart pages read it (their PayPal and Google fields) and as the page shows the name: for the descriptions the
+// product rows make, with the thumbnail in front, the build, the cart pages in Chromium and Chromium's text of the
+// name's markup on a page all give one text. The table holds names of every kind (markup, the cart's separator,
+// character references) and every named reference a browser knows, with its ";" and without it.
 TEST_F(CartScript, TheBuildAndThePagesReadAnItemsNameAlike)
 {
-    KX_REQUIRE_PEER(installed("node"), "node");
     shoppingcart.ShowImageinCart = true;
     prefs.scdesc = 8; // the description alone
     const QStringList names = { QStringLiteral("Lighthouse"), QStringLiteral("12\" print"), QStringLiteral("Ann's"),
@@ -99,29 +103,37 @@ TEST_F(CartScript, TheBuildAndThePagesReadAnItemsNameAlike)
         QStringLiteral("Dawn & Dusk"), QStringLiteral("\u00C9t\u00E9 \u00E0 Paris"), QStringLiteral("a < b"),
         QStringLiteral("x > y"), QStringLiteral("50% grey"), QStringLiteral("spaced"), QStringLiteral("Bold print"),
         QStringLiteral("Night sky"), QStringLiteral("Gold ^~^ frame"), QStringLiteral("Sunrise \U0001F305"),
-        QStringLiteral("Two blanks here"), QStringLiteral("a &amp; b") };
-    QStringList descriptions;
-    for (const QString& name : names)
-        descriptions << QUrl::fromPercentEncoding(
-            testRun()
-                .SetSCDesc(QStringLiteral("Print"), QString(), name, QStringLiteral("/photos/p.jpg"), -1)
-                .toUtf8());
-    QByteArray script = "const vm = require('vm'); const ctx = {}; vm.createContext(ctx);\n"
-                        "vm.runInContext("
-        + QJsonDocument(QJsonArray { ShoppingcartBackend::JSCartValueFunctions() }).toJson(QJsonDocument::Compact)
-        + "[0], ctx);\nconst descriptions = "
-        + QJsonDocument(QJsonArray::fromStringList(descriptions)).toJson(QJsonDocument::Compact)
-        + ";\nprocess.stdout.write(JSON.stringify(descriptions.map((d) => vm.runInContext("
-          "`cartPlainName(${JSON.stringify(d)})`, ctx))));\n";
-    const QJsonArray shown
-        = QJsonDocument::fromJson(runProgramChecked(QStringLiteral("node"), { QStringLiteral("-") }, script)).array();
-    ASSERT_EQ(shown.size(), names.size());
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        SCOPED_TRACE(descriptions[i].toStdString());
-        EXPECT_TRUE(descriptions[i].startsWith(QStringLiteral("<img src=\"thumbnails/")));
-        EXPECT_EQ(CartForm::cartItemName(descriptions[i]), plain[i]);
-        EXPECT_EQ(shown[i].toString(), plain[i]);
+        QStringLiteral("Two blanks here"), QStringLiteral("a& b") };
+    QStringList all = names;
+    for (const ItemName& name : kItemNames)
+        all << QString::fromUtf8(name.typed);
+    for (const NameReading& reading : kNameReadings)
+        all << QString::fromUtf8(reading.typed);
+    for (const HtmlText::NamedReference& reference : HtmlText::namedReferences()) {
+        const QString name = QLatin1String(reference.name);
+        all << QStringLiteral("x&%1;y").arg(name) << QStringLiteral("x&%1 y").arg(name)
+            << QStringLiteral("x&%1y;").arg(name);
     }
+    QJsonArray table;
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const QString description = QUrl::fromPercentEncoding(
+            testRun()
+                .SetSCDesc(QStringLiteral("Print"), QString(), all[i], QStringLiteral("/photos/p.jpg"), -1)
+                .toUtf8());
+        SCOPED_TRACE(description.toStdString());
+        EXPECT_TRUE(description.startsWith(QStringLiteral("<img src=\"thumbnails/")));
+        const QString text = CartForm::cartItemName(description);
+        if (i < names.size()) {
+            EXPECT_EQ(text, plain[i]);
+        }
+        table.append(QJsonObject { { QStringLiteral("html"), all[i] }, { QStringLiteral("description"), description },
+            { QStringLiteral("text"), text } });
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    writeFile(dir.path(), QStringLiteral("cart-values.js"), ShoppingcartBackend::JSCartValueFunctions());
+    writeFile(dir.path(), QStringLiteral("table.json"), QString::fromUtf8(QJsonDocument(table).toJson()));
+    runNode(QStringLiteral("cart-names.test.mjs"), { dir.path(), dir.filePath(QStringLiteral("table.json")) });
 }
 
 // The node suite for the cart record: a table of carts added, reloaded, grown past one chunk and to the full

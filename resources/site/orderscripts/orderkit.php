@@ -2038,13 +2038,73 @@ function kx_mail_field(string $label, string $field): string
     return $label . '= ' . kx_one_line(kx_posted($field)) . "\n";
 }
 
-// The text of a name as the shopper reads it on the cart pages (their cartPlainText): without the cart's picture in
-// front, each tag of markup read as a blank, each run of blanks one blank, none at either end.
+// The character that the numeric character reference of $value stands for, as browsers read it (UTF-8): U+FFFD for
+// 0, a surrogate or a number past U+10FFFF, the Windows-1252 character for 0x80 to 0x9F.
+function kx_numeric_reference(int $value): string
+{
+    static $windows1252 = [0x80 => 0x20AC, 0x82 => 0x201A, 0x83 => 0x0192, 0x84 => 0x201E, 0x85 => 0x2026,
+        0x86 => 0x2020, 0x87 => 0x2021, 0x88 => 0x02C6, 0x89 => 0x2030, 0x8A => 0x0160, 0x8B => 0x2039,
+        0x8C => 0x0152, 0x8E => 0x017D, 0x91 => 0x2018, 0x92 => 0x2019, 0x93 => 0x201C, 0x94 => 0x201D,
+        0x95 => 0x2022, 0x96 => 0x2013, 0x97 => 0x2014, 0x98 => 0x02DC, 0x99 => 0x2122, 0x9A => 0x0161,
+        0x9B => 0x203A, 0x9C => 0x0153, 0x9E => 0x017E, 0x9F => 0x0178];
+    if ($value === 0 || $value > 0x10FFFF || ($value >= 0xD800 && $value <= 0xDFFF)) {
+        $value = 0xFFFD;
+    }
+    $c = $windows1252[$value] ?? $value;
+    if ($c < 0x80) {
+        return chr($c);
+    }
+    if ($c < 0x800) {
+        return chr(0xC0 | $c >> 6) . chr(0x80 | $c & 0x3F);
+    }
+    if ($c < 0x10000) {
+        return chr(0xE0 | $c >> 12) . chr(0x80 | $c >> 6 & 0x3F) . chr(0x80 | $c & 0x3F);
+    }
+    return chr(0xF0 | $c >> 18) . chr(0x80 | $c >> 12 & 0x3F) . chr(0x80 | $c >> 6 & 0x3F) . chr(0x80 | $c & 0x3F);
+}
+
+// A text with its character references read as a browser reads the text of a page (the build's reading of a name):
+// "&name;" by HTML's list of names, an older name without its ";" too (the longest the letters after "&" begin with),
+// "&#36;" and "&#x24;" with or without their ";". What is no reference stays as it stands.
+function kx_text_references(string $text): string
+{
+    if (strpos($text, '&') === false) {
+        return $text;
+    }
+    return preg_replace_callback('/&(?:#[xX]([0-9A-Fa-f]+);?|#([0-9]+);?|([A-Za-z0-9]+)(;?))/', function (array $m): string {
+        if (($m[1] ?? '') !== '' || ($m[2] ?? '') !== '') {
+            $digits = ltrim($m[1] !== '' ? $m[1] : $m[2], '0');
+            $value = strlen($digits) > 7 ? 0x110000 : ($m[1] !== '' ? hexdec($digits === '' ? '0' : $digits) : (int)$digits);
+            return kx_numeric_reference((int)min($value, 0x110000));
+        }
+        $run = $m[3];
+        if ($m[4] === ';') {
+            $named = html_entity_decode("&$run;", ENT_QUOTES | ENT_HTML5, 'UTF-8');
+            if ($named !== "&$run;") {
+                return $named;
+            }
+        }
+        for ($length = min(strlen($run), 6); $length >= 2; $length--) {
+            $prefix = substr($run, 0, $length);
+            if (strpos(' ' . '@php:BARE_REFERENCES@' . ' ', " $prefix ") !== false) {
+                return html_entity_decode("&$prefix;", ENT_QUOTES | ENT_HTML5, 'UTF-8') . substr($m[0], $length + 1);
+            }
+        }
+        return $m[0];
+    }, $text) ?? $text;
+}
+
+// The text of a name as the shopper reads it on the index page and the cart pages (their cartPlainText): without the
+// cart's picture in front and without its scripts and style sheets, a tag of a block (a paragraph, a line break) read
+// as a blank and every other tag as nothing, the character references read as the page reads them, each run of blanks
+// one blank, none at either end.
 function kx_plain_name(string $text): string
 {
     $text = preg_replace('#' . '@php:CART_PICTURE@' . '#i', '', $text) ?? $text;
-    $text = preg_replace('#' . '@php:MARKUP_TAG@' . '#', ' ', $text) ?? $text;
-    return trim(preg_replace('/[ \t\n\x0B\f\r]+/', ' ', $text) ?? $text, ' ');
+    $text = preg_replace('#' . '@php:HIDDEN_ELEMENT@' . '#i', '', $text) ?? $text;
+    $text = preg_replace('#' . '@php:BLOCK_TAG@' . '#i', ' ', $text) ?? $text;
+    $text = preg_replace('#' . '@php:MARKUP_TAG@' . '#', '', $text) ?? $text;
+    return trim(preg_replace('/[ \t\n\x0B\f\r]+/', ' ', kx_text_references($text)) ?? $text, ' ');
 }
 
 // The one text of an item of the order ($line of kx_check_order) that leaves the store, in the mail, the receipt, the
@@ -2101,7 +2161,7 @@ function kx_mail_items(array $check, array $texts): string
         $body .= $texts['item'] . kx_one_line($title) . $texts['cost'] . kx_money($line['cost']) . $texts['quantity']
             . $line['quantity'] . $texts['ordered'] . ($line['typed'] ? ' (price typed by the shopper)' : '') . "\n";
         if (!$named) {
-            $body .= kx_quoted('', strip_tags($line['posted']));
+            $body .= kx_quoted('', kx_plain_name($line['posted']));
         }
         if ($texts['comments']) {
             $body .= kx_quoted('', $line['comment']);

@@ -7,7 +7,7 @@
 Dim Mailer
 Dim my_subject , my_body
 Dim i , j , n 
-Dim kxChunk, kxRefusal, kxItemNames
+Dim kxChunk, kxRefusal, kxItemNames, kxReferences, kxBareReferences
 
 ' The largest request a checkout posts, and the largest copy the shopper gets, in bytes; how many copies one address
 ' may get within the hour, and how many the store sends in all within the hour (every order here is taken without a
@@ -97,20 +97,113 @@ Function KxOneLine(text)
   KxOneLine = Trim(re.Replace(text, " "))
 End Function
 
-' A posted description as the shopper reads it on the cart pages: without the cart's picture in front, each tag of
-' markup read as a blank, each run of blanks and control characters one blank, none at either end.
+' The text of a code point: one UTF-16 unit, or two past U+FFFF.
+Function KxCharacter(code)
+  If code < 65536 Then
+    KxCharacter = ChrW(code)
+  Else
+    KxCharacter = ChrW(55296 + (code - 65536) \ 1024) & ChrW(56320 + (code - 65536) Mod 1024)
+  End If
+End Function
+
+' Adds the character references of list to the tables: each entry a name, "=" (read only with its ";") or "*" (read
+' without it too), and the decimal code points it stands for, joined by "+"; the entries one blank apart.
+Sub KxAddReferences(list)
+  Dim entry, at, text, code
+  For Each entry In Split(list, " ")
+    at = InStr(entry, "=")
+    If at = 0 Then at = InStr(entry, "*")
+    text = ""
+    For Each code In Split(Mid(entry, at + 1), "+")
+      text = text & KxCharacter(CLng(code))
+    Next
+    kxReferences.Add Left(entry, at - 1), text
+    If Mid(entry, at, 1) = "*" Then kxBareReferences.Add Left(entry, at - 1), text
+  Next
+End Sub
+
+' The character that the numeric character reference of the digits stands for, as browsers read it: U+FFFD for 0, a
+' surrogate or a number past U+10FFFF, the Windows-1252 character for 0x80 to 0x9F.
+Function KxNumericReference(digits, base)
+  Dim value, k, windows1252
+  value = 0
+  For k = 1 To Len(digits)
+    If value < 1114112 Then value = value * base + InStr("0123456789abcdef", LCase(Mid(digits, k, 1))) - 1
+  Next
+  If value = 0 Or value >= 1114112 Or (value >= 55296 And value <= 57343) Then value = 65533
+  If value >= 128 And value <= 159 Then
+    windows1252 = Array(8364, 129, 8218, 402, 8222, 8230, 8224, 8225, 710, 8240, 352, 8249, 338, 141, 381, 143, _
+      144, 8216, 8217, 8220, 8221, 8226, 8211, 8212, 732, 8482, 353, 8250, 339, 157, 382, 376)
+    value = windows1252(value - 128)
+  End If
+  KxNumericReference = KxCharacter(value)
+End Function
+
+' A text with its character references read as a browser reads the text of a page (the build's reading of a name):
+' "&name;" by HTML's list of names, an older name without its ";" too (the longest the letters after "&" begin
+' with), "&#36;" and "&#x24;" with or without their ";". What is no reference stays as it stands.
+Function KxTextReferences(text)
+  Dim re, found, m, out, at, run, length, reference
+  KxTextReferences = text
+  If InStr(text, "&") = 0 Then Exit Function
+  If Not IsObject(kxReferences) Then
+    Set kxReferences = Server.CreateObject("Scripting.Dictionary")
+    Set kxBareReferences = Server.CreateObject("Scripting.Dictionary")
+    '@code:REFERENCES@
+  End If
+  Set re = New RegExp
+  re.Pattern = "&(?:#[xX]([0-9A-Fa-f]+);?|#([0-9]+);?|([A-Za-z0-9]+)(;?))"
+  re.Global = True
+  Set found = re.Execute(text)
+  out = ""
+  at = 1
+  For Each m In found
+    reference = m.Value
+    If m.SubMatches(0) <> "" Then
+      reference = KxNumericReference(m.SubMatches(0), 16)
+    ElseIf m.SubMatches(1) <> "" Then
+      reference = KxNumericReference(m.SubMatches(1), 10)
+    Else
+      run = m.SubMatches(2)
+      If m.SubMatches(3) = ";" And kxReferences.Exists(run) Then
+        reference = kxReferences(run)
+      Else
+        For length = 6 To 2 Step -1
+          If length <= Len(run) Then
+            If kxBareReferences.Exists(Left(run, length)) Then
+              reference = kxBareReferences(Left(run, length)) & Mid(m.Value, length + 2)
+              Exit For
+            End If
+          End If
+        Next
+      End If
+    End If
+    out = out & Mid(text, at, m.FirstIndex + 1 - at) & reference
+    at = m.FirstIndex + m.Length + 1
+  Next
+  KxTextReferences = out & Mid(text, at)
+End Function
+
+' A posted description as the shopper reads it on the index page and the cart pages: without the cart's picture in
+' front and without its scripts and style sheets, a tag of a block (a paragraph, a line break) read as a blank and
+' every other tag as nothing, the character references read as the page reads them, each run of blanks and control
+' characters one blank, none at either end.
 Function KxPlainName(text)
   Dim re, plain
   Set re = New RegExp
   re.Pattern = "@vbs:CART_PICTURE@"
   re.IgnoreCase = True
   plain = re.Replace(text, "")
+  re.Pattern = "@vbs:HIDDEN_ELEMENT@"
+  re.Global = True
+  plain = re.Replace(plain, "")
+  re.Pattern = "@vbs:BLOCK_TAG@"
+  plain = re.Replace(plain, " ")
   re.Pattern = "@vbs:MARKUP_TAG@"
   re.IgnoreCase = False
-  re.Global = True
-  plain = re.Replace(plain, " ")
+  plain = re.Replace(plain, "")
   re.Pattern = "[\x00-\x20\x7f]+"
-  KxPlainName = Trim(re.Replace(plain, " "))
+  KxPlainName = Trim(re.Replace(KxTextReferences(plain), " "))
 End Function
 
 ' The one text of an item that leaves the store: the store's name of the item numbered number, as the build wrote it

@@ -1,15 +1,23 @@
-// How the cart pages show an item's name and what they send to the payment services:
-// node cart-names.test.mjs <dir with cart-values.js>. The name is whatever the cart cookie holds, so it may be
-// what the product rows wrote (a thumbnail in front of the name, in the older form without alt text or in the
+// How the cart pages show an item's name and what they send to the payment services, in Chromium:
+// node cart-names.test.mjs <dir with cart-values.js> [<table.json>]. The name is whatever the cart cookie holds, so it
+// may be what the product rows wrote (a thumbnail in front of the name, in the older form without alt text or in the
 // present one with it) or anything a shopper put there. The name shows as its text, without markup, as the order
-// scripts name the item.
-import vm from 'node:vm';
-import { read, check, equal, done } from './cartlib.mjs';
+// scripts name the item. The table, where one is given, holds names as the build reads them: [{ html, description,
+// text }], the name's markup, the cart's description of it and the build's text of it; the page shows the markup as
+// that text (its innerText, each run of blanks one blank) and the cart pages read the description as that text too.
+import fs from 'node:fs';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { startBrowser, openPage } from '../../e2e/lib/harness.mjs';
+import { check, equal, done } from './cartlib.mjs';
 
-const ctx = {};
-vm.createContext(ctx);
-vm.runInContext(read(process.argv[2], 'cart-values.js'), ctx, { filename: 'cart-values.js' });
-const run = (fn, s) => vm.runInContext(`${fn}(${JSON.stringify(s)})`, ctx);
+const [dir, tableFile] = process.argv.slice(2);
+fs.writeFileSync(path.join(dir, 'names.html'),
+    '<!doctype html><html><head><meta charset="utf-8"><script src="cart-values.js"></script></head>'
+    + '<body><div id="shown"></div></body></html>');
+const browser = await startBrowser();
+const { page, problems } = await openPage(browser.context, pathToFileURL(path.join(dir, 'names.html')).href);
+const run = (fn, s) => page.evaluate(([f, v]) => window[f](v), [fn, s]);
 
 // The only markup the name may carry on the page: one picture with its two attributes, a line break, then text.
 const shape = /^(?:<img src="[^"<>]*" alt="[^"<>]*"><br>)?[^<>]*$/;
@@ -51,17 +59,56 @@ const cases = [
     ['a way out of the folder', '<img src="thumbnails/../index.php" alt="A"><br>A', 'A', 'A'],
     ['an address without a scheme', '<img src="//elsewhere.example/thumbnails/a.jpg" alt="A"><br>A', 'A', 'A'],
     ['an encoded script address', '<img src="&#106;avascript:alert(1)" alt="A"><br>A', 'A', 'A'],
+    // A script or a style sheet is no text of the page.
     ['markup after the name', '<img src="thumbnails/a.jpg" alt="A"><br>A<script>x()</script>',
-        '<img src="thumbnails/a.jpg" alt="A"><br>A x()', 'A x()'],
+        '<img src="thumbnails/a.jpg" alt="A"><br>A', 'A'],
+    ['a style sheet and a script in the name', 'A<style>b{}</style>B<SCRIPT type="x">c</Script >C',
+        'ABC', 'ABC'],
     // A picture the pages cannot read as the thumbnail is markup of the name: left out.
     ['a picture without its line break', '<img src="thumbnails/a.jpg" alt="A"> A', 'A', 'A'],
     ['an unclosed attribute', '<img src="thumbnails/a.jpg alt=A><br>A', 'A', 'A'],
     ['a number', 12, '12', '12'],
+    // Character references read as the index page reads them, in the name and in the alt text.
+    ['references in the name', '<img src="thumbnails/t.jpg" alt="Tom &amp; Jerry"><br>Tom &amp; Jerry &eacute;t&#233; &#36;5&nbsp;off',
+        '<img src="thumbnails/t.jpg" alt="Tom &amp; Jerry"><br>Tom &amp; Jerry \u00e9t\u00e9 $5\u00a0off', 'Tom & Jerry \u00e9t\u00e9 $5\u00a0off'],
+    ['named references in the alt text', '<img src="thumbnails/c.jpg" alt="Caf&eacute; &euro;5 &copy; &lt;b&gt;"><br>Caf&eacute;',
+        '<img src="thumbnails/c.jpg" alt="Caf\u00e9 \u20ac5 \u00a9 &lt;b&gt;"><br>Caf\u00e9', 'Caf\u00e9'],
+    ['an older name in an attribute, followed by letters', "<img src='thumbnails/c.jpg' alt='&copy2024 &notit \"x\"'><br>c",
+        '<img src="thumbnails/c.jpg" alt="&amp;copy2024 &amp;notit &quot;x&quot;"><br>c', 'c'],
+    ['references that spell markup stay text', '&lt;script&gt;x()&lt;/script&gt; &lt;img src=x onerror=y()&gt;',
+        '&lt;script&gt;x()&lt;/script&gt; &lt;img src=x onerror=y()&gt;', '<script>x()</script> <img src=x onerror=y()>'],
+    ['a reference to a textarea\'s end', '&lt;/textarea&gt;<b>b</b>', '&lt;/textarea&gt;b', '</textarea>b'],
+    ['inline tags inside a word, a block\'s tag between words', '<i>Ital</i>ic Tab<span>Red</span> Line<br>Break<p>Para</p>',
+        'Italic TabRed Line Break Para', 'Italic TabRed Line Break Para'],
 ];
-for (const [what, name, markup, plain] of cases) {
-    const shown = run('cartName', name);
-    equal(shown, markup, `${what}: on the page`);
-    check(shape.test(shown), `${what}: no markup beyond the picture: ${shown}`);
-    equal(run('cartPlainName', name), plain, `${what}: plain name`);
+try {
+    for (const [what, name, markup, plain] of cases) {
+        const shown = await run('cartName', name);
+        equal(shown, markup, `${what}: on the page`);
+        check(shape.test(shown), `${what}: no markup beyond the picture: ${shown}`);
+        equal(await run('cartPlainName', name), plain, `${what}: plain name`);
+    }
+    if (tableFile) {
+        const table = JSON.parse(fs.readFileSync(tableFile, 'utf8'));
+        const read = await page.evaluate((entries) => entries.map(({ html, description }) => {
+            const shown = document.getElementById('shown');
+            shown.innerHTML = html;
+            return { page: shown.innerText.replace(/[ \t\n\v\f\r]+/g, ' ').replace(/^ | $/g, ''), cart: cartPlainName(description) };
+        }), table);
+        let wrong = 0;
+        for (const [k, { html, text }] of table.entries()) {
+            // (every one is checked, the first few differences told)
+            if (read[k].page === text && read[k].cart === text) continue;
+            if (++wrong <= 20) {
+                equal(read[k].page, text, `the page shows ${JSON.stringify(html)} as the build reads it`);
+                equal(read[k].cart, text, `the cart pages read ${JSON.stringify(html)} as the build does`);
+            }
+        }
+        check(wrong === 0, `${wrong} of ${table.length} names read otherwise in Chromium than in the build`);
+        check(table.length > 0, 'the table holds names');
+    }
+    equal(problems, [], 'no error on the page');
+} finally {
+    await browser.close();
 }
 done();

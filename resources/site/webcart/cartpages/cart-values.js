@@ -6,14 +6,25 @@
 // is taken instead (the two are never added).
 var couponOutdone = false;
 function cartText(s) { return String(s).replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;").replace(/"/g, "&quot;").replace(/'/g, "&#39;"); }
-// An attribute value as the product rows write it, its character references read back to plain text.
+// The page's own reading of the character references in a text without tags, as it reads the text of an element:
+// the text is handed to a textarea, whose content is text to the browser (no tag, no script), and read back.
+var cartReader = null;
+function cartReferences(s) {
+    var text = String(s);
+    if (text.indexOf("&") < 0) { return text; }
+    if (cartReader == null) { cartReader = document.createElement("textarea"); }
+    cartReader.innerHTML = text;
+    return cartReader.textContent;
+}
+// An attribute value as the product rows write it, its character references read back to plain text as the browser
+// reads an attribute's (in a template, whose picture is never loaded).
 function cartAttributeText(s) {
-    var named = { amp: "&", lt: "<", gt: ">", quot: "\"", apos: "'", nbsp: "\u00a0" };
-    return String(s).replace(/&(?:#([0-9]{1,7})|#x([0-9a-f]{1,6})|(amp|lt|gt|quot|apos|nbsp));/gi, function (all, dec, hex, name) {
-        if (name) { return named[name.toLowerCase()]; }
-        var code = dec ? parseInt(dec, 10) : parseInt(hex, 16);
-        return (code > 0 && code <= 0x10ffff && (code < 0xd800 || code > 0xdfff)) ? String.fromCodePoint(code) : all;
-    });
+    var text = String(s);
+    if (text.indexOf("&") < 0) { return text; }
+    var holder = document.createElement("template");
+    holder.innerHTML = "<img alt=\"" + text.replace(/"/g, "&quot;").replace(/</g, "&lt;") + "\">";
+    var picture = holder.content.firstChild;
+    return picture ? String(picture.getAttribute("alt")) : "";
 }
 // The product rows put the item's thumbnail in front of its name: <img src="..."> in older carts, <img src="..."
 // alt="..."> now, then a line break. Gives the item split into { src, alt, name }: src is the thumbnail's address,
@@ -21,11 +32,16 @@ function cartAttributeText(s) {
 // or an http(s) one, counts); alt and name are plain text (the name as cartPlainText reads it). The build reads the
 // name for the processors' buttons by the same pattern.
 var cartPicture = new RegExp("@js:PICTURE@", "i");
-// The text of a name as the shopper reads it: each tag of the merchant's markup stands for a blank, and each run of
-// blanks is one blank, none at either end. The build names the item alike for the order mail and the processors.
+// The text of a name as the shopper reads it on the index page: a script or a style sheet is none of it, a tag of a
+// block (a paragraph, a line break) stands for a blank and every other tag for nothing, the character references are
+// read as the page reads them, and each run of blanks is one blank, none at either end (a no-break space stays as it
+// is). The build names the item alike for the order mail and the processors.
+var cartHidden = new RegExp("@js:HIDDEN@", "gi");
+var cartBlock = new RegExp("@js:BLOCK@", "gi");
 var cartMarkup = new RegExp("@js:MARKUP@", "g");
 function cartPlainText(s) {
-    return String(s).replace(cartMarkup, " ").replace(/[ \t\n\v\f\r]+/g, " ").replace(/^ | $/g, "");
+    var text = String(s).replace(cartHidden, "").replace(cartBlock, " ").replace(cartMarkup, "");
+    return cartReferences(text).replace(/[ \t\n\v\f\r]+/g, " ").replace(/^ | $/g, "");
 }
 function cartItemParts(s) {
     var text = String(s);

@@ -7,9 +7,9 @@
 // each change. An item whose price the shopper types keeps it. Where the store cannot be asked, or answers with
 // nothing this page can read, the cart stays as it is.
 
-// The item as the notice names it: its description without its picture and markup, else its number.
+// The item as the notice names it: its description as the cart pages show it, else its number.
 function priceItemName(i) {
-    var name = String(cartPlainName(sdesc[i])).replace(/<[^>]*>/g, " ").replace(/\s+/g, " ").replace(/^\s+|\s+$/g, "");
+    var name = cartPlainName(sdesc[i]);
     return name != "" ? name : String(Xname[i]);
 }
 
