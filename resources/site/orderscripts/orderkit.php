@@ -320,24 +320,39 @@ function kx_expiry(string $text): array
 
 // ---- Where a request comes from
 
+// The origin that the address $address names: its scheme, host and port, the port the scheme's default where it names
+// none ("http://shop.example" and "http://shop.example:80" are one origin); "" where it names no scheme and host.
+function kx_origin_of(string $address): string
+{
+    $parts = parse_url($address);
+    if (!is_array($parts) || !isset($parts['scheme'], $parts['host'])) {
+        return '';
+    }
+    $scheme = strtolower($parts['scheme']);
+    return $scheme . '://' . strtolower(trim($parts['host'], '[]')) . ':'
+        . ($parts['port'] ?? ($scheme === 'https' ? 443 : 80));
+}
+
+// This server's origin as the browser reached it over $scheme: the host and port it asked for (its Host header).
+function kx_own_origin(string $scheme): string
+{
+    return kx_origin_of($scheme . '://' . (string)($_SERVER['HTTP_HOST'] ?? ''));
+}
+
+// The origin the request names: its Origin header's, else its Referer's ("" for none, and for "Origin: null").
+function kx_request_origin(): string
+{
+    return kx_origin_of(isset($_SERVER['HTTP_ORIGIN']) ? (string)$_SERVER['HTTP_ORIGIN']
+        : (string)($_SERVER['HTTP_REFERER'] ?? ''));
+}
+
 // True when the request comes from the store's own pages: its Origin header (else its Referer) names this server's
 // scheme, host and port, as the browser reached it (a browser sends one of them with every form it posts, and a page
 // of another site cannot make it name this one).
 function kx_from_own_pages(): bool
 {
-    $from = isset($_SERVER['HTTP_ORIGIN']) ? (string)$_SERVER['HTTP_ORIGIN'] : (string)($_SERVER['HTTP_REFERER'] ?? '');
-    $scheme = kx_https() ? 'https' : 'http';
-    $own = parse_url($scheme . '://' . (string)($_SERVER['HTTP_HOST'] ?? ''));
-    $theirs = parse_url($from);
-    if (!is_array($own) || !is_array($theirs) || !isset($own['host'], $theirs['host'], $theirs['scheme'])) {
-        return false;
-    }
-    $defaultPort = function (string $scheme): int {
-        return strtolower($scheme) === 'https' ? 443 : 80;
-    };
-    return strtolower($theirs['scheme']) === $scheme
-        && strtolower(trim($theirs['host'], '[]')) === strtolower(trim($own['host'], '[]'))
-        && ($theirs['port'] ?? $defaultPort($theirs['scheme'])) === ($own['port'] ?? $defaultPort($scheme));
+    $own = kx_own_origin(kx_https() ? 'https' : 'http');
+    return $own !== '' && kx_request_origin() === $own;
 }
 
 // Whether the request's Origin header hides where it comes from ("Origin: null"), as a browser posts a form of a page
@@ -348,12 +363,15 @@ function kx_origin_hidden(): bool
 }
 
 // True when the request may come from a page of another host, whatever key it carries: its Origin header (else its
-// Referer) names a host other than this server's, or the browser says the request left a page of another origin
-// (Sec-Fetch-Site), or the post hides where it comes from ("Origin: null") and the browser does not say that it left a
-// page of this origin. Another host of the domain can plant a key cookie for the whole domain, which then comes along
-// with its post; over plain http a browser sends no Sec-Fetch-Site to a host other than the loopback one, and of a post
-// from a page with a no-referrer policy it says nothing but "Origin: null", whichever host's page sent it. A request
-// without Origin and Referer at all (a browser too old to send Origin, told to send no Referer) names no host.
+// Referer) names another origin than this server's (another host, or this host at another port, whose pages share
+// its cookies), or the browser says the request left a page of another origin (Sec-Fetch-Site), or the post hides
+// where it comes from ("Origin: null") and the browser does not say that it left a page of this origin. Another host
+// of the domain can plant a key cookie for the whole domain, and a page of this host at another port one for this
+// host, which then comes along with its post; over plain http a browser sends no Sec-Fetch-Site to a host other than
+// the loopback one, and of a post from a page with a no-referrer policy it says nothing but "Origin: null", whichever
+// host's page sent it. A request without Origin and Referer at all (a browser too old to send Origin, told to send no
+// Referer) names no origin. Where the web server was not told that the request came over https (a TLS front that
+// does not say so, see kx_https), a page of this host and port over https may be the store's own.
 function kx_from_other_host(): bool
 {
     $site = strtolower((string)($_SERVER['HTTP_SEC_FETCH_SITE'] ?? ''));
@@ -363,14 +381,17 @@ function kx_from_other_host(): bool
     if (kx_origin_hidden() && $site !== 'same-origin' && $site !== 'none') {
         return true;
     }
-    $from = isset($_SERVER['HTTP_ORIGIN']) ? (string)$_SERVER['HTTP_ORIGIN'] : (string)($_SERVER['HTTP_REFERER'] ?? '');
-    $theirs = parse_url($from);
-    if (!is_array($theirs) || !isset($theirs['host'])) {
+    $theirs = kx_request_origin();
+    if ($theirs === '') {
         return false;
     }
-    $own = parse_url('http://' . (string)($_SERVER['HTTP_HOST'] ?? ''));
-    return !is_array($own) || !isset($own['host'])
-        || strtolower(trim($theirs['host'], '[]')) !== strtolower(trim($own['host'], '[]'));
+    foreach (kx_https() ? ['https'] : ['http', 'https'] as $scheme) {
+        $own = kx_own_origin($scheme);
+        if ($own !== '' && $theirs === $own) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // Whether the browser reached the store over https, as the web server tells PHP. A TLS front or proxy before the
