@@ -45,6 +45,7 @@ namespace {
                 ProgramTemplate::number("ORDER_SEED", kOrderCounterSeed),
                 ProgramTemplate::php("CART_PICTURE", QLatin1String(CartForm::kCartPicturePattern)),
                 ProgramTemplate::php("MARKUP_TAG", QLatin1String(CartForm::kMarkupTagPattern)),
+                ProgramTemplate::php("PAGE_COPY_MARK", QLatin1String(CheckoutForm::kPageCopyMark)),
                 ProgramTemplate::php("BUILD", QLatin1String(kUnstampedBuild)) });
     }
 
