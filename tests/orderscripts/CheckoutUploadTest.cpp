@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 
+#include "sitekit/CheckoutFormFields.h"
 #include "sitekit/OrderScriptWriters.h"
 #include "support/TestRun.h"
 #include "webcart/ShoppingcartBackend.h"
@@ -208,7 +209,7 @@ TEST_P(CheckoutPageUpload, NoOrderIsRefusedForACopyOfTheCheckoutPage)
             << mails[1].subject.toStdString();
         EXPECT_TRUE(mails[1].text().contains(QStringLiteral("restart the web server")))
             << mails[1].text().toStdString();
-        const QString mark = m_host.docRoot() + QStringLiteral("/orderdata/checkoutcopy.php");
+        const QString mark = m_host.docRoot() + QLatin1Char('/') + QLatin1String(CheckoutForm::kPageCopyMark);
         EXPECT_TRUE(QFileInfo::exists(mark));
 
         // The merchant restarts the web server: the page as uploaded runs, and takes back what its copy said.
