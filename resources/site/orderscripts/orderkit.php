@@ -457,7 +457,7 @@ function kx_posted_key(): string
 
 /**
  * True when the request is a post of the store's own pages for the cart kept in the cookie $cart: a POST that carries
- * a checkout attempt's key, comes from no page of another host (kx_from_other_host), and either names this server as
+ * a checkout attempt's key, comes from no page of another origin (kx_from_other_host), and either names this server as
  * its origin (kx_from_own_pages), or posts the very key that the cart's key cookie holds (a page of another site can
  * neither read that cookie nor have the browser send it with its post), or is the express checkout's payment, which
  * has checked its own post against the session and says so by defining KX_EXPRESS_ORDER. A post that hides its
