@@ -60,6 +60,7 @@ namespace {
                 ProgramTemplate::php("BLOCK_TAG", QLatin1String(CartForm::kBlockTagPattern)),
                 ProgramTemplate::php("MARKUP_TAG", QLatin1String(CartForm::kMarkupTagPattern)),
                 ProgramTemplate::php("BARE_REFERENCES", bareReferenceNames()),
+                ProgramTemplate::php("PAGE_COPY_MARK", QLatin1String(CheckoutForm::kPageCopyMark)),
                 ProgramTemplate::php("BUILD", QLatin1String(kUnstampedBuild)) });
     }
 

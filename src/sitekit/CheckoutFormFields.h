@@ -111,6 +111,10 @@ inline constexpr char kCartKey[] = "kx_cart";
 // from a copy of the page of another upload (which works its totals out by that upload's rules) from one that is not
 // the store's.
 inline constexpr char kPageStamp[] = "kx_page";
+// Where the opcode cache runs a copy of the checkout page "checkout1.php" of an earlier upload and does not let the
+// page drop it, the page leaves this mark (its stamp and the time) in the order scripts' data folder, beside it: the
+// order script cannot see what the cache runs, and goes by what the page found of itself, never by a post's kx_page.
+inline constexpr char kPageCopyMark[] = "orderdata/checkoutcopy.php";
 // The cart cookie's name followed by "_attempt".
 QString attemptCookieName(const SiteRun& run);
 // The field and its script, for the form's opening: kAttemptKey, or with cartKey kCartKey.

@@ -594,6 +594,7 @@ QString ProcessPOSTData(const SiteRun& run)
                 ProgramTemplate::number("ITEM_COUNT", letters.size()),
                 ProgramTemplate::code("SHOP_ORIGINS", ProgramTemplate::phpArray(shopOrigins(run))),
                 ProgramTemplate::php("PAGE_STAMP", QLatin1String(kUnstampedPage)),
+                ProgramTemplate::php("COPY_MARK", QLatin1String(CheckoutForm::kPageCopyMark)),
             })
             .text();
     } catch (...) {

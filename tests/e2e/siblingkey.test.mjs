@@ -1,8 +1,9 @@
 // A key cookie that another host of the store's domain planted (a sibling's page sets "NewKtv2_attempt=K;
-// domain=example.test") never keeps a shopper from ordering, even after the one who planted it used the key for an
-// order of their own. Over http the checkout page takes the planted key, the order script refuses it, drops it for
-// the host and for the domain, and the next checkout makes a key of its own; over https the key's cookie is a
-// "__Host-" cookie, which no other host can set, and the shopper's first order goes through. The store is served by
+// domain=example.test"), or a page of the store's own host name at another port (whose cookies the store's share),
+// never keeps a shopper from ordering, even after the one who planted it used the key for an order of their own. Over
+// http the checkout page takes the planted key, the order script refuses it, drops it for the host and for the domain,
+// and the next checkout makes a key of its own; over https the key's cookie is a "__Host-" cookie, which no other host
+// can set, and the shopper's first order goes through. The store is served by
 // php -S (behind a TLS front for https), its host names resolved to the loopback address by Chromium itself.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -48,6 +49,11 @@ describe('a checkout key planted by another host of the domain', () => {
         const pem = path.join(s.root, 'host.pem');
         fs.writeFileSync(pem, fs.readFileSync(key, 'utf8') + fs.readFileSync(crt, 'utf8'));
         s.tls = await startTlsFront(pem, s.php.port);
+        // Another program's pages on the store's host name, at a port of their own.
+        s.otherSite = tempDir();
+        fs.writeFileSync(path.join(s.otherSite, 'index.html'),
+            '<!DOCTYPE html><html><head><title>Other</title></head><body><p>Another port</p></body></html>\n');
+        s.other = await startPhp(s.otherSite);
         s.browser = await startBrowser({ args: ['--ignore-certificate-errors',
             '--host-resolver-rules=MAP shop.example.test 127.0.0.1, MAP evil.example.test 127.0.0.1'] });
         await s.browser.context.route('**/favicon.ico', (r) => r.fulfill({ status: 204, body: '' }));
@@ -56,8 +62,10 @@ describe('a checkout key planted by another host of the domain', () => {
     after(async () => {
         await s.browser?.close();
         await s.tls?.stop();
+        await s.other?.stop();
         await s.php?.stop();
         fs.rmSync(s.root, { recursive: true, force: true });
+        if (s.otherSite) fs.rmSync(s.otherSite, { recursive: true, force: true });
     });
 
     const ctx = () => s.browser.context;
@@ -82,13 +90,15 @@ describe('a checkout key planted by another host of the domain', () => {
         await page.close();
     }
 
-    // A sibling's page plants `key` for the whole domain under `at` (and, over https, tries the "__Host-" cookie too).
-    async function plant(siblingUrl, key, at = '/') {
+    // A sibling's page plants `key` for the whole domain under `at` (and, over https, tries the "__Host-" cookie too);
+    // with `domain` '' a page of the store's host at another port plants it for the host, whatever its port.
+    async function plant(siblingUrl, key, at = '/', domain = 'example.test') {
         const page = await open(siblingUrl);
-        await page.evaluate(([k, p]) => {
-            document.cookie = `NewKtv2_attempt=${k}; domain=example.test; path=${p}`;
-            document.cookie = `__Host-NewKtv2_attempt=${k}; domain=example.test; path=/; Secure`;
-        }, [key, at]);
+        await page.evaluate(([k, p, d]) => {
+            const scope = d ? `; domain=${d}` : '';
+            document.cookie = `NewKtv2_attempt=${k}${scope}; path=${p}`;
+            document.cookie = `__Host-NewKtv2_attempt=${k}${scope}; path=/; Secure`;
+        }, [key, at, domain]);
         await page.close();
     }
 
@@ -137,20 +147,27 @@ describe('a checkout key planted by another host of the domain', () => {
     }
 
     // A sibling's page posts a whole order of the shopper's cart straight to the order script, with the key it planted
-    // for the parent domain, which the browser sends along. It is never the store's own post, whatever key it
-    // carries: nothing is taken or mailed, and the shopper's cart stays; its post to the clear-cart script erases
-    // nothing either. The same post from the store's own page is an order the store takes. The sibling names its
-    // origin, or posts under a no-referrer policy: over http the browser then sends "Origin: null" and nothing else
-    // that tells where the post comes from; over https behind a TLS front that does not tell PHP, where the scripts
-    // read the planted plain cookie too, the browser says the post came from another origin of the site.
-    for (const [scheme, hidings, planted] of [['http', [false, true], '0f1e2d3c4b5a69788796a5b4c3d2e1f0'],
-        ['https', [false, true], '1f2e3d4c5b6a79889706b5c4d3e2f1a0']]) {
-        test(`over ${scheme} a sibling's post with the planted key is refused and the cart kept`, async () => {
+    // for the parent domain, which the browser sends along; or a page of the store's own host name at another port
+    // does, with the key it planted for the host (a browser keeps a host's cookies for all its ports). It is never the
+    // store's own post, whatever key it carries: nothing is taken or mailed, and the shopper's cart stays; its post to
+    // the clear-cart script erases nothing either. The same post from the store's own page is an order the store
+    // takes. The sibling names its origin, or posts under a no-referrer policy: over http the browser then sends
+    // "Origin: null" and nothing else that tells where the post comes from; over https behind a TLS front that does
+    // not tell PHP, where the scripts read the planted plain cookie too, the browser says the post came from another
+    // origin of the site.
+    // (`atAnotherPort`: the page is of the store's own host name, at another port.)
+    for (const [scheme, who, atAnotherPort, planted] of [
+        ['http', 'a sibling\'s post', false, '0f1e2d3c4b5a69788796a5b4c3d2e1f0'],
+        ['https', 'a sibling\'s post', false, '1f2e3d4c5b6a79889706b5c4d3e2f1a0'],
+        ['http', 'a post of a page of the store\'s host at another port', true, '2a3b4c5d6e7f80918293a4b5c6d7e8f9'],
+    ]) {
+        test(`over ${scheme} ${who} with the planted key is refused and the cart kept`, async () => {
             const port = scheme === 'http' ? s.php.port : s.tls.port;
             const shop = `${scheme}://shop.example.test:${port}/`;
-            const sibling = `${scheme}://evil.example.test:${port}/`;
+            const sibling = atAnotherPort ? `${scheme}://shop.example.test:${s.other.port}/`
+                : `${scheme}://evil.example.test:${port}/`;
             await ctx().clearCookies();
-            await plant(`${sibling}index.html`, planted);
+            await plant(`${sibling}index.html`, planted, '/', atAnotherPort ? '' : 'example.test');
             await ctx().addCookies([{ name: 'NewKtv2', value: cartRecord(header, shoppersCart), url: shop }]);
             // The order form as the shopper's checkout page fills it in; over https the page posts a key of its own.
             const checkout = await open(`${shop}checkout1.html`);
@@ -177,12 +194,14 @@ describe('a checkout key planted by another host of the domain', () => {
                 return text;
             }
 
-            for (const noReferrer of hidings) {
+            for (const noReferrer of [false, true]) {
                 const how = noReferrer ? 'under a no-referrer policy' : 'naming its origin';
                 const answer = await postFrom(`${sibling}index.html`, `${shop}process.php`, order, noReferrer);
                 if (noReferrer) {
                     assert.equal(sent.origin, 'null', `${how}: the browser names no origin`);
                     assert.equal(sent.referer, undefined, `${how}: nor a referrer`);
+                } else {
+                    assert.equal(sent.origin, sibling.slice(0, -1), `${how}: the browser names the page's origin`);
                 }
                 assert.match(answer, /No order was received/, how);
                 assert.equal(merchantMails().length, mailsBefore, `${how}: nothing mailed`);

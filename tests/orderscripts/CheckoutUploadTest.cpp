@@ -5,6 +5,9 @@
 // mod_php as www-data and such a cache, as a merchant's host runs it.
 #include "OnApacheFixture.h"
 
+#include <QFileInfo>
+
+#include "sitekit/CheckoutFormFields.h"
 #include "sitekit/OrderScriptWriters.h"
 #include "support/TestRun.h"
 #include "webcart/ShoppingcartBackend.h"
@@ -16,7 +19,15 @@ const QString kReload = QStringLiteral(
     "The store was updated a moment ago. Nothing was charged, and your cart is kept. Please return to the checkout "
     "page, reload it and send your order again.");
 const QString kCannotTake = QStringLiteral("The store cannot take orders at the moment. Nothing was charged");
-const QString kNotice = QStringLiteral("THE STORE REFUSES ORDERS");
+const QString kWrongAmounts = QStringLiteral("The amounts of this order do not match the store's prices. Nothing was "
+                                             "charged.");
+// The notice of orders refused for their amounts, and what it says of them.
+const QString kNotice = QStringLiteral("orders were refused: their amounts did not match the store's prices");
+const QString kTwoRefused
+    = QStringLiteral("2 orders were refused within the hour because their amounts did not match the store's prices");
+// The log's line of a refusal for amounts, and what it adds where the post names a checkout page of another upload.
+const QString kRefusedLine = QStringLiteral("an order was refused because its amounts do not match the store's prices");
+const QString kClaimsAnotherPage = QStringLiteral("it says it was sent from a checkout page of another upload");
 
 // One rule of the totals that the rebuild changes, and the order's totals under the rule before and after: the cart
 // is two of item 101 at 12.50 and one of 205 at 4.00 (goods 29.00), shipped by ground.
@@ -159,7 +170,7 @@ protected:
     {
         QStringList found;
         for (const ParsedMail& m : merchantMails()) {
-            if (m.subject.startsWith(kNotice))
+            if (m.subject.contains(kNotice))
                 found << m.text();
         }
         return found;
@@ -170,8 +181,9 @@ protected:
 // browser's post goes again to the page as uploaded, whose order is taken. A shopper who loaded the page before the
 // upload and sends its order after is asked to reload it, charged nothing, and the order from the reloaded page is
 // taken; each such refusal leaves a line in the error log, and their repeating tells the merchant once within the
-// hour what to reset. Where the cache lets the scripts drop no copy, its page's orders are refused, and the merchant
-// is told to reset the cache.
+// hour what to reset. Where the cache lets the scripts drop no copy, the page finds itself a copy of the upload before
+// and says so, its page's orders are refused, and the merchant is told to reset the cache; once the cache is reset,
+// the page as uploaded takes that back, and an order from a copy kept elsewhere is asked to be sent again.
 TEST_P(CheckoutPageUpload, NoOrderIsRefusedForACopyOfTheCheckoutPage)
 {
     const Rule& rule = *GetParam().rule;
@@ -193,8 +205,23 @@ TEST_P(CheckoutPageUpload, NoOrderIsRefusedForACopyOfTheCheckoutPage)
         EXPECT_TRUE(m_host.errorLog().contains(QStringLiteral("opcode cache")));
         const QList<ParsedMail> mails = merchantMails();
         ASSERT_EQ(mails.size(), 2);
+        EXPECT_TRUE(mails[1].subject.contains(QStringLiteral("its checkout page is not the one uploaded")))
+            << mails[1].subject.toStdString();
         EXPECT_TRUE(mails[1].text().contains(QStringLiteral("restart the web server")))
             << mails[1].text().toStdString();
+        const QString mark = m_host.docRoot() + QLatin1Char('/') + QLatin1String(CheckoutForm::kPageCopyMark);
+        EXPECT_TRUE(QFileInfo::exists(mark));
+
+        // The merchant restarts the web server: the page as uploaded runs, and takes back what its copy said.
+        EXPECT_EQ(m_host.complaints(), QStringList());
+        startHost({ QStringLiteral("opcache.restrict_api=/nowhere") });
+        const QString reset = loadCheckoutPage();
+        EXPECT_EQ(reset, uploadedStamp());
+        EXPECT_FALSE(QFileInfo::exists(mark));
+        const QString again = order(inHand, rule.before);
+        EXPECT_TRUE(again.contains(kReload)) << again.toStdString();
+        EXPECT_TRUE(order(reset, rule.after).contains(kThanks));
+        EXPECT_EQ(merchantMails().size(), 3) << "no further notice";
         return;
     }
     EXPECT_EQ(redirects, 1);
@@ -211,19 +238,17 @@ TEST_P(CheckoutPageUpload, NoOrderIsRefusedForACopyOfTheCheckoutPage)
         EXPECT_EQ(reloaded, uploadedStamp());
         EXPECT_TRUE(order(reloaded, rule.after).contains(kThanks));
     }
-    EXPECT_EQ(
-        m_host.errorLog().count(QStringLiteral("sent from a copy of the checkout page checkout1.php of an earlier "
-                                               "upload")),
-        3);
+    EXPECT_EQ(m_host.errorLog().count(kClaimsAnotherPage + QStringLiteral(" (kx_page ") + first), 3);
     const QStringList told = notices();
     ASSERT_EQ(told.size(), 1) << "one notice within the hour";
+    EXPECT_TRUE(told[0].contains(kTwoRefused)) << told[0].toStdString();
     EXPECT_TRUE(told[0].contains(QStringLiteral("reset the opcode cache"))) << told[0].toStdString();
     // Every order the store took was mailed at the rules of the page it came from.
     const QList<ParsedMail> mails = merchantMails();
     ASSERT_EQ(mails.size(), 1 + 1 + 3 + 1);
     EXPECT_TRUE(mails[0].text().contains(rule.before.last().second));
     for (const ParsedMail& m : mails.mid(1)) {
-        if (!m.subject.startsWith(kNotice)) {
+        if (!m.subject.contains(kNotice)) {
             EXPECT_TRUE(m.text().contains(rule.after.last().second)) << m.text().toStdString();
         }
     }
@@ -233,3 +258,71 @@ INSTANTIATE_TEST_SUITE_P(Rules, CheckoutPageUpload,
     ::testing::Values(
         Road { &kRules[0], false }, Road { &kRules[1], false }, Road { &kRules[2], false }, Road { &kRules[0], true }),
     roadName);
+
+// A stranger's posts, with the store's Origin, a key of its own (in its cookie too) and amounts that are not the
+// store's, naming a checkout page's stamp it made up, the page's own, or none: each is refused charging nothing, and
+// leaves a line in the log that says what the post claimed. Nothing that a post claims drops a script the server
+// compiled, nor tells the merchant that the store refuses orders or cannot take them: the merchant hears once, as
+// what it is, that orders were refused for their amounts, and how many. Honest orders before and after are taken.
+// With a cache that lets the scripts drop copies, and with one that lets them drop none.
+class StrangersPosts : public CheckoutPageUpload { };
+
+TEST_P(StrangersPosts, TellTheMerchantOnlyWhatTheServerFound)
+{
+    const Rule& rule = *GetParam().rule;
+    const QString stamp = loadCheckoutPage();
+    ASSERT_EQ(stamp, uploadedStamp());
+    ASSERT_TRUE(order(stamp, rule.before).contains(kThanks));
+    // A script of the site that the server has compiled; its file changes after, which a cache that never looks at a
+    // file again shows only where its copy was dropped.
+    const QString kept = m_host.docRoot() + QStringLiteral("/kept.php");
+    ASSERT_TRUE(writeFile(kept, "<?php echo 'as compiled';\n"));
+    ASSERT_EQ(m_host.request(QStringLiteral("/kept.php"), {}, true).body, "as compiled");
+    ASSERT_TRUE(writeFile(kept, "<?php echo 'dropped';\n"));
+
+    PhpServer::Fields wrong = rule.before;
+    wrong.append({ QStringLiteral("total"), QStringLiteral("1.00") });
+    const QString madeUp = QStringLiteral("0123456789abcdef0123456789abcdef");
+    const struct {
+        const char* name;
+        QString page;
+        QString answer;
+    } posts[] = {
+        { "a made-up page stamp", madeUp, kReload },
+        { "the same again", madeUp, kReload },
+        { "the page's own stamp", stamp, kWrongAmounts },
+        { "no stamp", QString(), kWrongAmounts },
+    };
+    for (const auto& p : posts) {
+        SCOPED_TRACE(p.name);
+        const QString page = order(p.page, wrong);
+        EXPECT_TRUE(page.contains(p.answer)) << page.toStdString();
+        EXPECT_FALSE(page.contains(kThanks));
+    }
+    EXPECT_EQ(m_host.request(QStringLiteral("/kept.php"), {}, true).body, "as compiled")
+        << "a post dropped the compiled scripts";
+    const QString after = loadCheckoutPage();
+    EXPECT_EQ(after, stamp);
+    EXPECT_TRUE(order(after, rule.before).contains(kThanks));
+
+    const QString log = m_host.errorLog();
+    EXPECT_EQ(log.count(kRefusedLine), 4) << log.toStdString();
+    EXPECT_EQ(log.count(kClaimsAnotherPage + QStringLiteral(" (kx_page ") + madeUp), 2) << log.toStdString();
+    const QList<ParsedMail> mails = merchantMails();
+    ASSERT_EQ(mails.size(), 3) << "two orders and one notice";
+    for (const ParsedMail& m : mails) {
+        for (const QString& said : { QStringLiteral("CANNOT TAKE ORDERS"), QStringLiteral("REFUSES ORDERS"),
+                 QStringLiteral("refuses every order") }) {
+            EXPECT_FALSE(m.subject.contains(said, Qt::CaseInsensitive)) << m.subject.toStdString();
+            EXPECT_FALSE(m.text().contains(said, Qt::CaseInsensitive)) << m.text().toStdString();
+        }
+    }
+    const QStringList told = notices();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains(kTwoRefused)) << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains(QStringLiteral("If your shoppers report this, reset the cache")))
+        << told[0].toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Caches, StrangersPosts, ::testing::Values(Road { &kRules[0], false }, Road { &kRules[0], true }), roadName);

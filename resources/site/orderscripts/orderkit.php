@@ -320,24 +320,39 @@ function kx_expiry(string $text): array
 
 // ---- Where a request comes from
 
+// The origin that the address $address names: its scheme, host and port, the port the scheme's default where it names
+// none ("http://shop.example" and "http://shop.example:80" are one origin); "" where it names no scheme and host.
+function kx_origin_of(string $address): string
+{
+    $parts = parse_url($address);
+    if (!is_array($parts) || !isset($parts['scheme'], $parts['host'])) {
+        return '';
+    }
+    $scheme = strtolower($parts['scheme']);
+    return $scheme . '://' . strtolower(trim($parts['host'], '[]')) . ':'
+        . ($parts['port'] ?? ($scheme === 'https' ? 443 : 80));
+}
+
+// This server's origin as the browser reached it over $scheme: the host and port it asked for (its Host header).
+function kx_own_origin(string $scheme): string
+{
+    return kx_origin_of($scheme . '://' . (string)($_SERVER['HTTP_HOST'] ?? ''));
+}
+
+// The origin the request names: its Origin header's, else its Referer's ("" for none, and for "Origin: null").
+function kx_request_origin(): string
+{
+    return kx_origin_of(isset($_SERVER['HTTP_ORIGIN']) ? (string)$_SERVER['HTTP_ORIGIN']
+        : (string)($_SERVER['HTTP_REFERER'] ?? ''));
+}
+
 // True when the request comes from the store's own pages: its Origin header (else its Referer) names this server's
 // scheme, host and port, as the browser reached it (a browser sends one of them with every form it posts, and a page
 // of another site cannot make it name this one).
 function kx_from_own_pages(): bool
 {
-    $from = isset($_SERVER['HTTP_ORIGIN']) ? (string)$_SERVER['HTTP_ORIGIN'] : (string)($_SERVER['HTTP_REFERER'] ?? '');
-    $scheme = kx_https() ? 'https' : 'http';
-    $own = parse_url($scheme . '://' . (string)($_SERVER['HTTP_HOST'] ?? ''));
-    $theirs = parse_url($from);
-    if (!is_array($own) || !is_array($theirs) || !isset($own['host'], $theirs['host'], $theirs['scheme'])) {
-        return false;
-    }
-    $defaultPort = function (string $scheme): int {
-        return strtolower($scheme) === 'https' ? 443 : 80;
-    };
-    return strtolower($theirs['scheme']) === $scheme
-        && strtolower(trim($theirs['host'], '[]')) === strtolower(trim($own['host'], '[]'))
-        && ($theirs['port'] ?? $defaultPort($theirs['scheme'])) === ($own['port'] ?? $defaultPort($scheme));
+    $own = kx_own_origin(kx_https() ? 'https' : 'http');
+    return $own !== '' && kx_request_origin() === $own;
 }
 
 // Whether the request's Origin header hides where it comes from ("Origin: null"), as a browser posts a form of a page
@@ -348,12 +363,15 @@ function kx_origin_hidden(): bool
 }
 
 // True when the request may come from a page of another host, whatever key it carries: its Origin header (else its
-// Referer) names a host other than this server's, or the browser says the request left a page of another origin
-// (Sec-Fetch-Site), or the post hides where it comes from ("Origin: null") and the browser does not say that it left a
-// page of this origin. Another host of the domain can plant a key cookie for the whole domain, which then comes along
-// with its post; over plain http a browser sends no Sec-Fetch-Site to a host other than the loopback one, and of a post
-// from a page with a no-referrer policy it says nothing but "Origin: null", whichever host's page sent it. A request
-// without Origin and Referer at all (a browser too old to send Origin, told to send no Referer) names no host.
+// Referer) names another origin than this server's (another host, or this host at another port, whose pages share
+// its cookies), or the browser says the request left a page of another origin (Sec-Fetch-Site), or the post hides
+// where it comes from ("Origin: null") and the browser does not say that it left a page of this origin. Another host
+// of the domain can plant a key cookie for the whole domain, and a page of this host at another port one for this
+// host, which then comes along with its post; over plain http a browser sends no Sec-Fetch-Site to a host other than
+// the loopback one, and of a post from a page with a no-referrer policy it says nothing but "Origin: null", whichever
+// host's page sent it. A request without Origin and Referer at all (a browser too old to send Origin, told to send no
+// Referer) names no origin. Where the web server was not told that the request came over https (a TLS front that
+// does not say so, see kx_https), a page of this host and port over https may be the store's own.
 function kx_from_other_host(): bool
 {
     $site = strtolower((string)($_SERVER['HTTP_SEC_FETCH_SITE'] ?? ''));
@@ -363,14 +381,17 @@ function kx_from_other_host(): bool
     if (kx_origin_hidden() && $site !== 'same-origin' && $site !== 'none') {
         return true;
     }
-    $from = isset($_SERVER['HTTP_ORIGIN']) ? (string)$_SERVER['HTTP_ORIGIN'] : (string)($_SERVER['HTTP_REFERER'] ?? '');
-    $theirs = parse_url($from);
-    if (!is_array($theirs) || !isset($theirs['host'])) {
+    $theirs = kx_request_origin();
+    if ($theirs === '') {
         return false;
     }
-    $own = parse_url('http://' . (string)($_SERVER['HTTP_HOST'] ?? ''));
-    return !is_array($own) || !isset($own['host'])
-        || strtolower(trim($theirs['host'], '[]')) !== strtolower(trim($own['host'], '[]'));
+    foreach (kx_https() ? ['https'] : ['http', 'https'] as $scheme) {
+        $own = kx_own_origin($scheme);
+        if ($own !== '' && $theirs === $own) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // Whether the browser reached the store over https, as the web server tells PHP. A TLS front or proxy before the
@@ -436,7 +457,7 @@ function kx_posted_key(): string
 
 /**
  * True when the request is a post of the store's own pages for the cart kept in the cookie $cart: a POST that carries
- * a checkout attempt's key, comes from no page of another host (kx_from_other_host), and either names this server as
+ * a checkout attempt's key, comes from no page of another origin (kx_from_other_host), and either names this server as
  * its origin (kx_from_own_pages), or posts the very key that the cart's key cookie holds (a page of another site can
  * neither read that cookie nor have the browser send it with its post), or is the express checkout's payment, which
  * has checked its own post against the session and says so by defining KX_EXPRESS_ORDER. A post that hides its
@@ -2964,8 +2985,15 @@ const KX_BUILD = '@php:BUILD@';
 // What an order is refused with whose amounts are not the store's (kx_check_order).
 const KX_WRONG_AMOUNTS = 'The amounts of this order do not match the store\'s prices. Nothing was charged. Please '
     . 'return to the cart page and check out again: the checkout page brings your cart to the store\'s current prices.';
-// The hourly count of such refusals, in the data folder: repeated ones tell the merchant.
+// The hourly count of such refusals, in the data folder: repeated ones tell the merchant. It counts at most
+// KX_MISMATCH_MOST of them within the hour, so that what posts leave there stays small.
 const KX_MISMATCH_COUNTS = 'ordermismatches.php';
+const KX_MISMATCH_MOST = 1000;
+// The mark that the checkout page "checkout1.php" leaves where it finds that the opcode cache runs a copy of it of an
+// earlier upload, which it cannot have dropped (beside these routines): its stamp and the time. The page rewrites it
+// at most once a minute while it runs so; a mark older than KX_PAGE_COPY_SECONDS tells nothing.
+const KX_PAGE_COPY_MARK = '@php:PAGE_COPY_MARK@';
+const KX_PAGE_COPY_SECONDS = 3600;
 
 /**
  * The store's price rules and the items its pages sell, as the build uploaded last wrote them beside the order
@@ -3053,16 +3081,6 @@ function kx_forget_compiled(array $needed = ['orderkit.php', 'process.php']): bo
     return $taken;
 }
 
-// Whether PHP's opcode cache runs for this server's scripts (it may keep compiled copies of them).
-function kx_opcache_on(): bool
-{
-    $on = function (string $setting): bool {
-        return filter_var(ini_get($setting), FILTER_VALIDATE_BOOLEAN);
-    };
-    return function_exists('opcache_invalidate') && $on('opcache.enable')
-        && (!in_array(PHP_SAPI, ['cli', 'cli-server', 'phpdbg'], true) || $on('opcache.enable_cli'));
-}
-
 // Why the order is not checked by the scripts that run ($build: the stamp the order script was written with, null for
 // a page that is no order script, see kx_scripts_state), as the shopper reads it; "" when they are those uploaded with the price rules of
 // $priced. Copies an opcode cache kept from an earlier upload are dropped from it, and the shopper sends the order
@@ -3084,28 +3102,50 @@ function kx_scripts_refusal(array $priced, ?string $build): string
 }
 
 // Every order is refused while the web server runs copies of the store's files of an earlier upload that it does not
-// let the scripts drop ($cached), or holds files of two builds: the merchant is told what to reset or upload, in the
-// error log and at most hourly by mail; the shopper's message is returned.
-function kx_upload_refusal(bool $cached): string
+// let the scripts drop ($cached), or holds files of two builds; where the copy is that of the checkout page $page, as
+// the page found of itself, the orders sent from it whose amounts are not the store's are. The merchant is told what
+// to reset or upload, in the error log and at most hourly by mail; the shopper's message is returned.
+function kx_upload_refusal(bool $cached, string $page = ''): string
 {
-    $why = $cached
-        ? 'the opcode cache of the web server runs copies of the store\'s scripts or checkout page of an earlier '
-            . 'upload of the store, and does not let the scripts have it read the uploaded ones (it does not look at '
-            . 'changed files, and opcache_invalidate is not allowed to them)'
-        : 'the files on the server that take the store\'s orders (orderkit.php, process.php, the price rules '
-            . 'orderrules.php and the items orderitems.php beside them, and the checkout page) are not all of one build '
-            . 'of the store';
+    $why = $page !== ''
+        ? "the opcode cache of the web server runs a copy of the checkout page $page of an earlier upload of the "
+            . 'store in place of the one uploaded, as that page found when it ran, and does not let it have the cache '
+            . 'read the uploaded one (the cache does not look at changed files, and opcache_invalidate is not allowed '
+            . 'to it)'
+        : ($cached
+            ? 'the opcode cache of the web server runs copies of the store\'s scripts of an earlier upload of the '
+                . 'store, and does not let the scripts have it read the uploaded ones (it does not look at changed '
+                . 'files, and opcache_invalidate is not allowed to them)'
+            : 'the files on the server that take the store\'s orders (orderkit.php, process.php, the price rules '
+                . 'orderrules.php and the items orderitems.php beside them, and the checkout page) are not all of one '
+                . 'build of the store');
     $fix = $cached
         ? 'Reset the opcode cache: restart the web server (or php-fpm, where it runs the scripts), or ask the host '
             . 'to reset it, after this and every later upload (or have the host let the cache look at changed files: '
             . 'opcache.validate_timestamps=1).'
         : 'Upload the whole site again, every file of it; where an upload is under way, this ends once it is whole.';
-    $fix .= ' Until then the store refuses every order, and nothing is charged.';
+    $fix .= $page !== ''
+        ? ' Until then the store refuses the orders sent from that copy whose amounts are not its prices now, and '
+            . 'nothing is charged for them.'
+        : ' Until then the store refuses every order, and nothing is charged.';
     kx_log("an order was refused because $why. $fix");
-    kx_notify_store('scripts', 'THE STORE CANNOT TAKE ORDERS: its order scripts are not those uploaded',
+    $subject = $page !== '' ? 'its checkout page is not the one uploaded' : 'its order scripts are not those uploaded';
+    kx_notify_store('scripts', "THE STORE CANNOT TAKE ORDERS: $subject",
         "The store's order scripts refused an order because $why.\n\n$fix\n\n");
     return 'The store cannot take orders at the moment. Nothing was charged, and your cart is kept. Please try again '
         . 'later.';
+}
+
+// The stamp of the copy of the checkout page that the opcode cache runs in place of the one the price rules $priced
+// name, as the page itself found within the hour (its mark, KX_PAGE_COPY_MARK); "" where no page found so.
+function kx_page_copy_running(array $priced): string
+{
+    $problem = '';
+    $mark = is_file(__DIR__ . '/' . KX_PAGE_COPY_MARK) ? kx_read_data(KX_PAGE_COPY_MARK, $problem) : null;
+    $stamp = is_array($mark) ? (string)($mark['page'] ?? '') : '';
+    $page = (string)($priced['rules']['checkout']['stamp'] ?? '');
+    $recent = is_array($mark) && is_int($mark['at'] ?? null) && $mark['at'] > time() - KX_PAGE_COPY_SECONDS;
+    return $recent && preg_match('/^[0-9a-f]{32}$/', $stamp) && !hash_equals($page, $stamp) ? $stamp : '';
 }
 
 // The amounts the order was sent with and the store's, for the error log ($check: the figures of kx_check_order, where
@@ -3125,13 +3165,13 @@ function kx_mismatch_amounts(array $check): string
 
 /**
  * The order's amounts are not the store's ($check: what kx_check_order worked out; $build: the order script's stamp,
- * null for the express checkout's start). Where the order was sent from a checkout page of another upload than the
- * price rules (its stamp, posted as kx_page, is not the one the rules name), it is a copy that a browser, a proxy or
- * the opcode cache kept: copies the opcode cache holds are dropped, and the shopper is asked to load the checkout page
- * again and send the order from it; where the cache lets the scripts drop none, or the page on the server is itself of
- * another upload, every order is refused until the merchant resets or uploads (kx_upload_refusal). Any other such
- * order is refused as not the store's. Each refusal leaves a line in the error log, and where they repeat within the
- * hour the merchant is told, at most hourly, what to reset. Returns the shopper's message.
+ * null for the express checkout's start). What the post says of itself is taken as its claim alone: an order that
+ * names a checkout page of another upload than the price rules (its stamp, posted as kx_page) may come from a copy
+ * that a browser or a proxy kept, and its shopper is asked to load the checkout page again and send the order from
+ * it; nothing is dropped from the opcode cache for it (the checkout page drops its own copy when it runs). Only what
+ * the server finds of itself refuses every order (kx_upload_refusal): the checkout page on the server is of another
+ * upload than the rules, or the page found that the cache runs a copy of it that it cannot drop. Each refusal
+ * leaves a line in the error log and is counted (kx_mismatch_count). Returns the shopper's message.
  */
 function kx_mismatch_refusal(array $priced, ?string $build, array $check): string
 {
@@ -3139,6 +3179,7 @@ function kx_mismatch_refusal(array $priced, ?string $build, array $check): strin
     $sent = kx_posted('kx_page');
     $amounts = kx_mismatch_amounts($check);
     $refusal = KX_WRONG_AMOUNTS;
+    $claim = '';
     if ($build !== null && is_array($page) && preg_match('/^[0-9a-f]{32}$/', $sent)
         && !hash_equals((string)($page['stamp'] ?? ''), $sent)) {
         $file = basename((string)($page['file'] ?? ''));
@@ -3146,29 +3187,43 @@ function kx_mismatch_refusal(array $priced, ?string $build, array $check): strin
         if (!is_string($text) || strpos($text, (string)$page['stamp']) === false) {
             return kx_upload_refusal(false);
         }
-        if (!kx_forget_compiled([$file]) && kx_opcache_on() && substr($file, -4) === '.php') {
-            return kx_upload_refusal(true);
+        if (kx_page_copy_running($priced) !== '') {
+            return kx_upload_refusal(true, $file);
         }
-        kx_log("an order was refused because it was sent from a copy of the checkout page $file of an earlier upload "
-            . "of the store, which the browser, a proxy or the opcode cache kept ($amounts); the shopper was asked to "
-            . 'load the checkout page again and send the order from it');
+        $claim = "; it says it was sent from a checkout page of another upload (kx_page $sent), as a copy of the page "
+            . "$file that a browser or a proxy kept would, and the shopper was asked to load the checkout page again "
+            . 'and send the order from it';
         $refusal = 'The store was updated a moment ago. Nothing was charged, and your cart is kept. Please return to '
             . 'the checkout page, reload it and send your order again.';
-    } else {
-        kx_log("an order was refused because its amounts do not match the store's prices ($amounts)");
     }
-    if (kx_within_hour(kx_data_path(KX_MISMATCH_COUNTS), ['refused' => 1]) !== true) {
-        kx_notify_store('mismatch', 'THE STORE REFUSES ORDERS: their amounts do not match its prices',
-            "The store's order scripts refused orders more than once within the hour because the amounts the "
-            . "checkout page sent are not the store's prices (the last: $amounts).\n\nThe checkout page of an "
-            . 'upload always sends the prices of that upload, so the pages these shoppers had were copies of '
-            . 'another upload of the store, or not the store\'s own pages. Where you uploaded the site a moment '
-            . 'ago: make sure that every file of it was uploaded, reset the opcode cache of the web server (restart '
-            . 'the web server, or php-fpm where it runs the scripts, or ask the host to reset it), and clear any cache '
-            . 'in front of the site (a proxy or a content delivery network), so that shoppers get the pages as '
-            . "uploaded.\n\nNothing was charged for these orders, and each shopper was asked to check out again.\n\n");
-    }
+    kx_log("an order was refused because its amounts do not match the store's prices ($amounts)$claim");
+    kx_mismatch_count($amounts);
     return $refusal;
+}
+
+// Counts a refusal of an order for its amounts ($amounts: the last one's) within the hour. Where it is not the first,
+// the merchant is told, at most hourly, how many there were and what they may mean: the scripts know of these orders
+// only what their posts said, and say no more.
+function kx_mismatch_count(string $amounts): void
+{
+    $seen = [];
+    kx_within_hour(kx_data_path(KX_MISMATCH_COUNTS), ['refused' => KX_MISMATCH_MOST], true, $seen);
+    $count = (int)($seen['refused'] ?? 0);
+    if ($count < 2) {
+        return;
+    }
+    $many = $count >= KX_MISMATCH_MOST ? "At least $count" : (string)$count;
+    kx_notify_store('mismatch', "$many orders were refused: their amounts did not match the store's prices",
+        "$many orders were refused within the hour because their amounts did not match the store's prices (the "
+        . "last: $amounts). Nothing was charged for them, and each shopper was asked to check out again.\n\n"
+        . 'The scripts know of these orders only what their posts said. A checkout page sends the prices of the '
+        . 'upload it came from, so such orders come from copies of the checkout page of an earlier upload that a '
+        . 'browser, a proxy or the opcode cache of the web server kept, or from pages or programs that are not the '
+        . "store's own. Orders whose amounts are the store's prices are not refused for this.\n\nIf your shoppers "
+        . 'report this, reset the cache: make sure that every file of the site was uploaded, reset the opcode cache '
+        . 'of the web server (restart the web server, or php-fpm where it runs the scripts, or ask the host to reset '
+        . 'it), and clear any cache in front of the site (a proxy or a content delivery network), so that shoppers '
+        . "get the pages as uploaded.\n\n");
 }
 
 // The check of the posted order against the rules the build wrote beside the order scripts. $build: the stamp the

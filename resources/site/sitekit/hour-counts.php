@@ -3,8 +3,9 @@
 // Counts requests by key within the hour, in the file at $path, which the web server never shows (its first line
 // exits) and which is locked from its read to its write. $limits: key => how many the hour allows. True when every key
 // had fewer than its limit within the hour; the request is then counted for each key (with $count). null when the
-// counts cannot be kept: the caller decides.
-function kx_within_hour(string $path, array $limits, bool $count = true): ?bool
+// counts cannot be kept: the caller decides. $seen: how many each key of $limits counts within the hour, this request
+// included where it was counted.
+function kx_within_hour(string $path, array $limits, bool $count = true, ?array &$seen = null): ?bool
 {
     $exit = "<?php exit; __halt_compiler();\n";
     $fp = @fopen($path, 'c+');
@@ -36,6 +37,10 @@ function kx_within_hour(string $path, array $limits, bool $count = true): ?bool
         foreach ($limits as $key => $most) {
             $kept[(string)$key][] = $now;
         }
+    }
+    $seen = [];
+    foreach ($limits as $key => $most) {
+        $seen[(string)$key] = count($kept[(string)$key] ?? []);
     }
     $record = $exit . json_encode($kept);
     if (!(rewind($fp) && ftruncate($fp, 0) && fwrite($fp, $record) === strlen($record) && fflush($fp))) {

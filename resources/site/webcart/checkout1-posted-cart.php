@@ -2,18 +2,31 @@
 <?php
 // A copy of this page that PHP's opcode cache kept from an earlier upload works the order out by that upload's prices
 // and rules. Where the page uploaded since is another one (it holds another stamp), the cache is asked to drop the
-// copy, and the browser sends its request again, post and all, to the page as uploaded; once: where the cache keeps
-// the copy all the same, the page is served as it is, and the order script tells the shopper and the merchant.
-if (!isset($_GET['kx_fresh']) && function_exists('opcache_invalidate')) {
+// copy, and the browser sends its request again, post and all, to the page as uploaded; once. Where the cache keeps
+// the copy all the same, the page is served as it is, and leaves the order scripts a mark in their data folder (its
+// stamp and the time, rewritten at most once a minute) that it found itself a copy of an earlier upload: the order
+// script cannot see what the cache runs, and tells the shopper and the merchant what this page found. The page as
+// uploaded removes the mark.
+if (function_exists('opcache_invalidate')) {
     $kxc_file = @file_get_contents(__FILE__);
-    if (is_string($kxc_file) && strpos($kxc_file, '@php:PAGE_STAMP@') === false && @opcache_invalidate(__FILE__, true)) {
-        $kxc_query = isset($_SERVER['QUERY_STRING']) ? (string) $_SERVER['QUERY_STRING'] : '';
-        header('Cache-Control: no-store');
-        header('Location: ' . (isset($_SERVER['SCRIPT_NAME']) ? (string) $_SERVER['SCRIPT_NAME'] : basename(__FILE__))
-            . '?' . ($kxc_query !== '' ? $kxc_query . '&' : '') . 'kx_fresh=1', true, 307);
-        exit;
+    $kxc_mark = __DIR__ . '/' . '@php:COPY_MARK@';
+    if (is_string($kxc_file) && strpos($kxc_file, '@php:PAGE_STAMP@') === false) {
+        if (!isset($_GET['kx_fresh']) && @opcache_invalidate(__FILE__, true)) {
+            $kxc_query = isset($_SERVER['QUERY_STRING']) ? (string) $_SERVER['QUERY_STRING'] : '';
+            header('Cache-Control: no-store');
+            header('Location: ' . (isset($_SERVER['SCRIPT_NAME']) ? (string) $_SERVER['SCRIPT_NAME'] : basename(__FILE__))
+                . '?' . ($kxc_query !== '' ? $kxc_query . '&' : '') . 'kx_fresh=1', true, 307);
+            exit;
+        }
+        $kxc_at = @filemtime($kxc_mark);
+        if (is_dir(dirname($kxc_mark)) && ($kxc_at === false || $kxc_at < time() - 60)) {
+            @file_put_contents($kxc_mark, "<?php exit; __halt_compiler();\n"
+                . json_encode(array('page' => '@php:PAGE_STAMP@', 'at' => time())), LOCK_EX);
+        }
+    } elseif (is_string($kxc_file) && is_file($kxc_mark)) {
+        @unlink($kxc_mark);
     }
-    unset($kxc_file);
+    unset($kxc_file, $kxc_mark);
 }
 
 // The cart that the store's cart page posts, rebuilt into $my_body (its fields escaped as the cart cookie keeps them,
