@@ -1111,7 +1111,8 @@ QString fatTool(const char* name)
 // Copies the folder's files and folders onto a new FAT volume and reads back the names it holds, each relative to
 // the volume's root ("images/Mug.jpg", a folder with "/" after it). The volume is made by mkfs.vfat in an image file
 // and written and read by mtools, which keep FAT's rules on names as the kernel's driver does, with neither a mount
-// nor root. problems gets what mcopy said where it refused or changed a name.
+// nor root. problems says how a program of theirs ended where it failed: mcopy refuses a name without a word and ends
+// with status 1, so the names read back show which.
 QStringList namesOnAFatVolume(const QString& folder, const QString& image, QString* problems)
 {
     qint64 bytes = 0;
