@@ -86,6 +86,9 @@ describe('starting Chromium', { concurrency: true }, () => {
             }
             const started = fs.readFileSync(pids, 'utf8').trim().split('\n').map(Number);
             assert.equal(started.length, 2, 'the stand-in was started more than once');
+            // (A process that was sent its end takes a moment to end.)
+            for (let waited = 0; started.some(running) && waited < 5_000; waited += 20)
+                await new Promise((r) => setTimeout(r, 20));
             assert.deepEqual(started.filter(running), [], 'the stand-in or its helper runs still');
         } finally {
             fs.rmSync(dir, { recursive: true, force: true });

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -76,13 +77,13 @@ TEST(HeadlessBrowser, ABrowserThatNeverAnswersFailsWithinTheLimitOnce)
 
     QElapsedTimer clock;
     clock.start();
-    const BrowserDump first = dumpDom(page, {}, 2000);
+    const BrowserDump first = dumpDom(page, {}, 3000);
     const qint64 firstTook = clock.elapsed();
     EXPECT_FALSE(first.answered);
     EXPECT_FALSE(first.ended);
-    EXPECT_EQ(first.problem, QStringLiteral("Chromium (%1) did not answer within 2 s").arg(program));
+    EXPECT_EQ(first.problem, QStringLiteral("Chromium (%1) did not answer within 3 s").arg(program));
     EXPECT_LT(firstTook, 10000);
-    const BrowserDump again = dumpDom(page, {}, 2000);
+    const BrowserDump again = dumpDom(page, {}, 3000);
     EXPECT_FALSE(again.answered);
     EXPECT_TRUE(again.problem.startsWith(first.problem)) << again.problem.toStdString();
     EXPECT_TRUE(again.problem.contains(QLatin1String("not started again"))) << again.problem.toStdString();
@@ -92,8 +93,14 @@ TEST(HeadlessBrowser, ABrowserThatNeverAnswersFailsWithinTheLimitOnce)
     ASSERT_TRUE(started.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = started.readAll().trimmed().split('\n');
     EXPECT_EQ(lines.size(), 2) << "the stand-in was started more than once";
-    for (const QByteArray& pid : lines)
+    // (A process that was sent its end takes a moment to end.)
+    for (const QByteArray& pid : lines) {
+        QElapsedTimer wait;
+        wait.start();
+        while (running(pid.toLongLong()) && wait.elapsed() < 5000)
+            QThread::msleep(20);
         EXPECT_FALSE(running(pid.toLongLong())) << "process " << pid.toStdString() << " runs still";
+    }
 }
 
 TEST(HeadlessBrowser, ABrowserThatIsSlowToStartButWorksPrintsThePage)
