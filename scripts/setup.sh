@@ -13,7 +13,7 @@ packages=(
     mariadb-server gnupg socat openssl curl python3
     apache2 libapache2-mod-php8.2 php8.2-opcache
     chromium
-    exiv2 libimage-exiftool-perl imagemagick libvips-tools
+    exiv2 libimage-exiftool-perl imagemagick libvips-tools dosfstools mtools
     libxml2-utils openssl
     clang libclang-rt-14-dev clang-format-14
 )

@@ -8,6 +8,10 @@
 #include <QRegularExpression>
 #include <QStringView>
 
+#include <algorithm>
+#include <optional>
+#include <utility>
+
 namespace {
 
 QString hex2(uint value)
@@ -81,6 +85,52 @@ void appendHtmlChar(QString& out, QChar c)
     default:
         out += c;
     }
+}
+
+// The character reference that starts with the "&" at `at` of text, as a browser decodes one in an attribute value:
+// the character and the place after the reference; none where no reference starts there. Numeric references are
+// read with or without their ";"; of the named ones only those that can stand in a scheme or around it are known
+// (each needs its ";").
+std::optional<std::pair<char32_t, qsizetype>> characterReference(const QString& text, qsizetype at)
+{
+    const qsizetype n = text.size();
+    qsizetype i = at + 1;
+    if (i < n && text[i] == QLatin1Char('#')) {
+        ++i;
+        const bool hex = i < n && (text[i] == QLatin1Char('x') || text[i] == QLatin1Char('X'));
+        if (hex)
+            ++i;
+        const qsizetype digits = i;
+        char32_t value = 0;
+        for (; i < n; ++i) {
+            const char16_t u = text[i].unicode();
+            const int digit = u >= '0' && u <= '9' ? u - '0'
+                : hex && u >= 'a' && u <= 'f'      ? u - 'a' + 10
+                : hex && u >= 'A' && u <= 'F'      ? u - 'A' + 10
+                                                   : -1;
+            if (digit < 0)
+                break;
+            value = std::min<char32_t>(value * (hex ? 16 : 10) + char32_t(digit), 0x110000);
+        }
+        if (i == digits)
+            return std::nullopt;
+        if (i < n && text[i] == QLatin1Char(';'))
+            ++i;
+        if (value == 0 || value > 0x10FFFF)
+            value = QChar::ReplacementCharacter;
+        return std::make_pair(value, i);
+    }
+    static const struct {
+        QLatin1String name;
+        char32_t character;
+    } named[] = { { QLatin1String("colon;"), ':' }, { QLatin1String("Tab;"), '\t' },
+        { QLatin1String("NewLine;"), '\n' }, { QLatin1String("period;"), '.' }, { QLatin1String("plus;"), '+' },
+        { QLatin1String("quot;"), '"' }, { QLatin1String("apos;"), '\'' }, { QLatin1String("amp;"), '&' } };
+    for (const auto& entry : named) {
+        if (QStringView(text).mid(i, entry.name.size()) == entry.name)
+            return std::make_pair(entry.character, i + entry.name.size());
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -207,28 +257,38 @@ QString jsString(const QString& text)
 
 QString address(const QString& text)
 {
-    // A browser drops the blanks and control characters around an address and every tab and line end inside it
-    // before it reads the scheme: "  java\tscript:" is read as "javascript:".
+    // The address as a browser reads it before it looks for the scheme. Its character references are decoded (an
+    // attribute value is, and "&#106;avascript&colon;" is then "javascript:"); tabs and line ends are dropped wherever
+    // they stand, typed or as references ("java\tscript:" is "javascript:"); so are the blanks and control characters
+    // in front of it and the quotes a refresh's "URL=" may put around it ("URL='javascript:...'").
     QString read;
     read.reserve(text.size());
-    for (const QChar c : text) {
-        if (c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
-            read += c;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (c == '&') {
+            if (const auto reference = characterReference(text, i)) {
+                c = reference->first;
+                i = reference->second - 1;
+            }
+        }
+        if (c == '\t' || c == '\n' || c == '\r')
+            continue;
+        if (read.isEmpty() && (c <= 0x20 || c == '"' || c == '\''))
+            continue;
+        // Only ASCII can be part of a scheme; any other character ends it as well as a stand-in does.
+        read += c < 0x80 ? QChar(char16_t(c)) : QChar(QChar::ReplacementCharacter);
     }
-    qsizetype start = 0;
-    while (start < read.size() && read[start].unicode() <= 0x20)
-        ++start;
     // The scheme: a letter, then letters, digits, "+", "-" and ".", up to a ":" before any "/", "?" or "#".
-    qsizetype end = start;
+    qsizetype end = 0;
     const auto schemeChar = [](char16_t u, bool first) {
         const bool letter = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
         return letter || (!first && ((u >= '0' && u <= '9') || u == '+' || u == '-' || u == '.'));
     };
-    while (end < read.size() && schemeChar(read[end].unicode(), end == start))
+    while (end < read.size() && schemeChar(read[end].unicode(), end == 0))
         ++end;
-    if (end == start || end >= read.size() || read[end] != QLatin1Char(':'))
+    if (end == 0 || end >= read.size() || read[end] != QLatin1Char(':'))
         return text;
-    const QStringView scheme = QStringView(read).mid(start, end - start);
+    const QStringView scheme = QStringView(read).left(end);
     for (const char* allowed : { "http", "https", "mailto" }) {
         if (scheme.compare(QLatin1String(allowed), Qt::CaseInsensitive) == 0)
             return text;

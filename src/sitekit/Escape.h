@@ -34,8 +34,9 @@ QString jsString(const QString& text);
 
 // A whole address that a page links to or loads (a link, a picture, a form's target, a refresh), before it is escaped
 // for its attribute: one without a scheme (relative, or "//host/...") or with http, https or mailto is kept as it is;
-// any other ("javascript:", "data:", "vbscript:", read as a browser reads it, blanks, tabs and line ends in it
-// ignored) becomes "#", which runs and loads nothing.
+// any other ("javascript:", "data:", "vbscript:") becomes "#", which runs and loads nothing. The scheme is read as a
+// browser reads it, in any letter case: after the blanks, control characters and quotes in front (a refresh's
+// "URL='...'"), without the tabs and line ends inside it, its character references decoded ("&#106;", "&colon;").
 QString address(const QString& text);
 
 // One component of a URL (a query value, a path segment): UTF-8, every byte outside A-Z a-z 0-9 - . _ ~ as %XX.

@@ -18,10 +18,12 @@
 //   phpdq  the inside of a PHP double-quoted string
 //   js     the inside of a JavaScript string literal (or of a line comment: the escaper leaves no line end in it)
 //   html   text between HTML tags (not inside a tag or a script)
-//   attr   a quoted HTML attribute value, of an attribute that holds neither an address, a script nor a style
-//   addr   a whole address: a quoted attribute value that is an address (href, src, action, a refresh's URL=...);
-//          its scheme is checked (Escape::address) before it is escaped for the attribute
-//   url    one URL component: inside a quoted attribute value that is an address, or inside a script's string
+//   attr   a quoted HTML attribute value, of an attribute that holds neither an address, a script, a style nor a
+//          page (srcdoc)
+//   addr   a whole address: the whole quoted value of an attribute that holds one address (href, src, action, ...)
+//          or what follows a refresh's "URL="; never in a list (srcset, ping); its scheme is checked
+//          (Escape::address) before it is escaped for the attribute
+//   url    one URL component: inside a quoted attribute value that holds addresses, or inside a script's string
 //   vbs    a complete VBScript string expression
 //   num    a whole number, where an expression goes
 //   code   code the build made (a filled template, a join of such, or one of the builders below): whole statements,

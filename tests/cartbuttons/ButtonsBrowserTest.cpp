@@ -4,6 +4,7 @@
 // of the site's script functions, and checks that every image it shows has loaded.
 
 #include "ButtonsFixture.h"
+#include "support/HeadlessBrowser.h"
 #include "support/RequirePeer.h"
 
 #include <QJsonArray>
@@ -66,44 +67,19 @@ window.onload = function () {
 </script></body></html>
 )";
 
-QString chromium()
-{
-    for (const char* name : { "chromium", "chromium-browser", "google-chrome" }) {
-        const QString path = QStandardPaths::findExecutable(QLatin1String(name));
-        if (!path.isEmpty())
-            return path;
-    }
-    return QString();
-}
-
 // Loads the page in headless Chromium and returns what its closing script found. `started` tells whether the browser
 // started and ended well; where it did not, `problem` says how it ended and what it said.
 QJsonObject runPage(const QString& page, QString* problem, bool* started)
 {
     QTemporaryDir profile;
-    QProcess browser;
-    browser.start(chromium(),
-        { QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
-            QStringLiteral("--user-data-dir=") + profile.path(), QStringLiteral("--allow-file-access-from-files"),
-            QStringLiteral("--dump-dom"), QUrl::fromLocalFile(page).toString() });
-    *started = browser.waitForStarted(120000);
-    if (!*started) {
-        *problem = browser.errorString();
+    const BrowserDump dump = dumpDom(page,
+        { QStringLiteral("--user-data-dir=") + profile.path(), QStringLiteral("--allow-file-access-from-files") });
+    *started = dump.answered;
+    if (!dump.answered) {
+        *problem = dump.problem;
         return {};
     }
-    if (!browser.waitForFinished(300000)) {
-        browser.kill();
-        *problem = QStringLiteral("browser did not finish");
-        return {};
-    }
-    if (browser.exitStatus() != QProcess::NormalExit || browser.exitCode() != 0) {
-        *started = false;
-        *problem = QStringLiteral("it ended with status %1: %2")
-                       .arg(browser.exitCode())
-                       .arg(QString::fromUtf8(browser.readAllStandardError()).left(2000));
-        return {};
-    }
-    const QString dom = QString::fromUtf8(browser.readAllStandardOutput());
+    const QString& dom = dump.dom;
     static const QRegularExpression result(QStringLiteral(R"(<pre id="result">([A-Za-z0-9+/=]*)</pre>)"));
     const QRegularExpressionMatch m = result.match(dom);
     if (!m.hasMatch()) {
@@ -138,7 +114,7 @@ protected:
     void SetUp() override
     {
         ButtonsFixture::SetUp();
-        KX_REQUIRE_PEER(!chromium().isEmpty(), "Chromium");
+        KX_REQUIRE_PEER(!browserProgram().isEmpty(), "Chromium");
         // Every caption differs and carries the characters that end attributes and script strings.
         const QString hostile = QStringLiteral(" \"q\" & 'a' <i> \\ ");
         prefs.TextViewCart = QStringLiteral("View Cart") + hostile;
@@ -266,7 +242,7 @@ TEST_F(ButtonsInBrowser, EveryThemeWorksWithHostileCaptions)
             QString problem;
             bool started = false;
             const QJsonObject result = runPage(pagePath, &problem, &started);
-            KX_REQUIRE_PEER(started, "Chromium (" + chromium().toStdString() + ")") << problem.toStdString();
+            KX_REQUIRE_PEER(started, "Chromium (" + browserProgram().toStdString() + ")") << problem.toStdString();
             ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
             EXPECT_EQ(strings(result.value(QStringLiteral("errors"))), QStringList());
             const QJsonObject found = result.value(QStringLiteral("buttons")).toObject();

@@ -14,6 +14,7 @@
 #include "support/FileBytes.h"
 #include "support/FillingDisk.h"
 #include "support/NoRoomToWrite.h"
+#include "support/RequirePeer.h"
 #include "support/TestRun.h"
 
 #include <QColor>
@@ -26,6 +27,7 @@
 #include <QThread>
 #include <QUrl>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -120,6 +122,27 @@ protected:
     {
         RecordingProgress progress;
         return createSite(progress);
+    }
+
+    // Products and a logo whose names no FAT volume takes as they stand, beside names that it takes, pictures named
+    // after them; names that differ in letter case and in the form of an accent alone.
+    void addProductsOfHostileNames()
+    {
+        // "café" twice: its accent typed as one character, then as a letter and an accent, which a file system that
+        // folds the two forms (as the Mac's do) holds as one name.
+        const char* const names[] = { "Sunset: Beach?", "   ", "CON", "nul.png", "a|b<c>", "Quote \"me\"",
+            "Back\\slash", "Tab\there", "Ends with a dot.", "Mug", "mug", "MUG.jpg", ".hidden", "Café 日本",
+            "Plain name", "CONIN$", "conout$.png", "caf\xc3\xa9", "cafe\xcc\x81" };
+        for (const char* name : names)
+            addPictureProduct(QString::fromUtf8(name),
+                m_elsewhere.filePath(QStringLiteral("pictures/%1.jpg").arg(prefs.products.size())));
+        shoppingcart.UseImageasFileName = true; // the pages are named after the pictures too
+        prefs.LogoPop = QStringLiteral("2");
+        prefs.CustomLogoPath = m_elsewhere.filePath(QStringLiteral("logo: mine?.png"));
+        QImage logo(20, 10, QImage::Format_RGB32);
+        logo.fill(Qt::red);
+        ASSERT_TRUE(logo.save(prefs.CustomLogoPath, "PNG"));
+        prefs.CustomLogoCanvas = logo;
     }
 
     // A product with a picture of its own, written as a JPEG of a few colours.
@@ -1077,27 +1100,70 @@ bool fatTakes(const QString& name)
     return !device.match(name).hasMatch();
 }
 
-// A vfat volume this test may make and mount: root, a kernel that knows vfat and mkfs.vfat. None elsewhere: the names
-// are then checked by the rules alone.
-std::optional<QString> mountedFatVolume(const QString& image, const QString& at)
+// A program the FAT half of the name test runs: found on the PATH or where Debian keeps its system programs.
+QString fatTool(const char* name)
 {
-    QFile filesystems(QStringLiteral("/proc/filesystems"));
-    const bool known = filesystems.open(QIODevice::ReadOnly) && filesystems.readAll().contains("vfat");
-    const QString mkfs = QStandardPaths::findExecutable(QStringLiteral("mkfs.vfat"), { "/usr/sbin", "/sbin" });
-    if (::geteuid() != 0 || !known || mkfs.isEmpty())
-        return std::nullopt;
-    QFile file(image);
-    if (!file.open(QIODevice::WriteOnly) || !file.resize(16 * 1024 * 1024))
-        return std::nullopt;
-    file.close();
+    const QString program = QString::fromLatin1(name);
+    const QString found = QStandardPaths::findExecutable(program);
+    return !found.isEmpty() ? found : QStandardPaths::findExecutable(program, { "/usr/sbin", "/sbin" });
+}
+
+// Copies the folder's files and folders onto a new FAT volume and reads back the names it holds, each relative to
+// the volume's root ("images/Mug.jpg", a folder with "/" after it). The volume is made by mkfs.vfat in an image file
+// and written and read by mtools, which keep FAT's rules on names as the kernel's driver does, with neither a mount
+// nor root. problems says how a program of theirs ended where it failed: mcopy refuses a name without a word and ends
+// with status 1, so the names read back show which.
+QStringList namesOnAFatVolume(const QString& folder, const QString& image, QString* problems)
+{
+    qint64 bytes = 0;
+    QStringList entries;
+    for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        entries << entry.filePath();
+    for (QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
+        bytes += QFileInfo(it.next()).size();
     int code = -1;
-    runProgram(mkfs, { image }, {}, &code);
-    if (code != 0 || !QDir().mkpath(at))
-        return std::nullopt;
-    runProgram(QStringLiteral("mount"), { "-o", "loop,utf8", image, at }, {}, &code);
+    QByteArray errors;
+    const qint64 kib = std::max<qint64>(64 * 1024, 2 * bytes / 1024 + 16 * 1024); // room for the clusters
+    runProgram(fatTool("mkfs.vfat"), { "-F", "32", "-C", image, QString::number(kib) }, {}, &code, &errors);
+    if (code != 0) {
+        *problems = QStringLiteral("mkfs.vfat failed: ") + QString::fromUtf8(errors);
+        return {};
+    }
+    // mtools read and write names in the characters of the locale, and a file that names a drive needs no check of
+    // its geometry.
+    const QStringList environment = { "LC_ALL=C.UTF-8", "MTOOLS_SKIP_CHECK=1", "MTOOLSRC=/dev/null" };
+    runProgram(QStringLiteral("/usr/bin/env"),
+        environment + QStringList { fatTool("mcopy"), "-i", image, "-s", "-D", "s" } + entries + QStringList { "::/" },
+        {}, &code, &errors);
     if (code != 0)
-        return std::nullopt;
-    return at;
+        *problems = QStringLiteral("mcopy ended with status %1: %2").arg(code).arg(QString::fromUtf8(errors));
+    const QByteArray listing = runProgram(QStringLiteral("/usr/bin/env"),
+        environment + QStringList { fatTool("mdir"), "-i", image, "-/", "-b", "::/" }, {}, &code, &errors);
+    if (code != 0)
+        *problems += QStringLiteral("mdir ended with status %1: %2").arg(code).arg(QString::fromUtf8(errors));
+    QStringList names;
+    for (const QString& line : QString::fromUtf8(listing).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (line.startsWith(QLatin1String("::/")) && line.size() > 3)
+            names << line.mid(3);
+    }
+    names.sort();
+    return names;
+}
+
+// A name as mtools 4.0 gives it back, which is not always the name it was given although the volume holds that name:
+// a lower-case name that fits in eight letters and three ("café.jpg") is kept as a short name, in capitals with a mark
+// that it is lower case (as Windows and the kernel's driver keep it), and mtools reads only the letters of ASCII back
+// as lower case ("cafÉ.jpg"); and it leaves out a character beyond the first 65,536 (an emoji) when it writes a long
+// name. So the letters beyond ASCII are compared without their case, and those characters are left out.
+QString asMtoolsReadsIt(const QString& name)
+{
+    QString folded;
+    folded.reserve(name.size());
+    for (const QChar c : name) {
+        if (!c.isSurrogate())
+            folded += c.unicode() >= 0x80 ? c.toLower() : c;
+    }
+    return folded;
 }
 
 } // namespace
@@ -1105,24 +1171,10 @@ std::optional<QString> mountedFatVolume(const QString& image, const QString& at)
 // A product named "Sunset: Beach?" stopped Create on a FAT stick with "Operation not permitted", and a name of blanks
 // became the hidden images/.jpg. Every name the site writes is one FAT, exFAT and NTFS take, unique in its folder
 // whatever the letter case, and the pages name the files as they are written. Names that were already such names
-// stay as they were. On a vfat volume where the test can mount one, the site is built there too.
+// stay as they were.
 TEST_F(SiteFolderTest, EveryNameTheSiteWritesIsOneThatFatAndNtfsTake)
 {
-    // "café" twice: its accent typed as one character, then as a letter and an accent, which a file system that folds
-    // the two forms (as the Mac's do) holds as one name.
-    const char* const names[] = { "Sunset: Beach?", "   ", "CON", "nul.png", "a|b<c>", "Quote \"me\"", "Back\\slash",
-        "Tab\there", "Ends with a dot.", "Mug", "mug", "MUG.jpg", ".hidden", "Café 日本", "Plain name", "CONIN$",
-        "conout$.png", "caf\xc3\xa9", "cafe\xcc\x81" };
-    for (const char* name : names)
-        addPictureProduct(QString::fromUtf8(name),
-            m_elsewhere.filePath(QStringLiteral("pictures/%1.jpg").arg(prefs.products.size())));
-    shoppingcart.UseImageasFileName = true; // the pages are named after the pictures too
-    prefs.LogoPop = QStringLiteral("2");
-    prefs.CustomLogoPath = m_elsewhere.filePath(QStringLiteral("logo: mine?.png"));
-    QImage logo(20, 10, QImage::Format_RGB32);
-    logo.fill(Qt::red);
-    ASSERT_TRUE(logo.save(prefs.CustomLogoPath, "PNG"));
-    prefs.CustomLogoCanvas = logo;
+    ASSERT_NO_FATAL_FAILURE(addProductsOfHostileNames());
 
     // Every name a writer makes, checked as it is made.
     QStringList refused;
@@ -1174,17 +1226,38 @@ TEST_F(SiteFolderTest, EveryNameTheSiteWritesIsOneThatFatAndNtfsTake)
         const QString target = QUrl::fromPercentEncoding(m.next().captured(1).toUtf8());
         EXPECT_TRUE(QFileInfo::exists(out(target))) << target.toStdString();
     }
-    EXPECT_GE(links, int(std::size(names)) * 2);
+    EXPECT_GE(links, int(prefs.products.size()) * 2);
+}
 
-    // The same site on a real vfat volume, where one can be mounted here.
-    QTemporaryDir volume;
-    if (const auto fat = mountedFatVolume(volume.filePath("fat.img"), volume.filePath("mnt"))) {
-        prefs.outputFolder = *fat + QStringLiteral("/site");
-        testNotifier().clear();
-        EXPECT_EQ(build(), BuildOutcome::Finished) << testNotifier().messages.join('|').toStdString();
-        EXPECT_TRUE(QFileInfo::exists(*fat + QStringLiteral("/site/images/Sunset_ Beach_.jpg")));
-        int code = -1;
-        runProgram(QStringLiteral("umount"), { *fat }, {}, &code);
-        EXPECT_EQ(code, 0);
+// The same site copied onto a real FAT volume keeps every name and folder as the build wrote it: none refused,
+// shortened, changed or lost to another that differs only in letter case.
+TEST_F(SiteFolderTest, EveryNameTheSiteWritesIsKeptByAFatVolume)
+{
+    KX_REQUIRE_PEER(!fatTool("mkfs.vfat").isEmpty(), "mkfs.vfat (dosfstools)");
+    KX_REQUIRE_PEER(!fatTool("mcopy").isEmpty(), "mcopy (mtools)");
+    KX_REQUIRE_PEER(!fatTool("mdir").isEmpty(), "mdir (mtools)");
+    ASSERT_NO_FATAL_FAILURE(addProductsOfHostileNames());
+    ASSERT_EQ(build(), BuildOutcome::Finished) << testNotifier().messages.join('|').toStdString();
+
+    QStringList written;
+    for (QDirIterator it(m_dir.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+             QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QFileInfo entry(it.next());
+        written << QDir(m_dir.path()).relativeFilePath(entry.filePath()) + (entry.isDir() ? "/" : "");
     }
+    written.sort();
+    ASSERT_TRUE(written.contains(QStringLiteral("images/Sunset_ Beach_.jpg"))) << written.join('\n').toStdString();
+    QTemporaryDir volume;
+    ASSERT_TRUE(volume.isValid());
+    QString problems;
+    const QStringList kept = namesOnAFatVolume(m_dir.path(), volume.filePath(QStringLiteral("fat.img")), &problems);
+    EXPECT_EQ(problems, QString());
+    QStringList expected;
+    for (const QString& name : written)
+        expected << asMtoolsReadsIt(name);
+    QStringList read;
+    for (const QString& name : kept)
+        read << asMtoolsReadsIt(name);
+    EXPECT_EQ(read, expected);
 }

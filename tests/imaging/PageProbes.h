@@ -2,8 +2,9 @@
 
 // Reading the pages a site build writes, and opening them in a headless browser.
 
+#include "support/HeadlessBrowser.h"
+
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -34,24 +35,19 @@ inline QString resolved(const QString& pagePath, const QString& address)
 }
 
 // The title a headless browser shows once the page at `pagePath` has loaded and run its scripts; nothing where the
-// browser does not start (the tests ask for it first, see support/RequirePeer.h), and a title in angle brackets
-// where it crashed or did not finish, which no page of the tests sets.
-inline std::optional<QString> browserTitle(const QString& pagePath)
+// browser does not start or does not answer in time (problem, where given, says which: the tests ask for it first,
+// see support/RequirePeer.h), and a title in angle brackets where it failed, which no page of the tests sets.
+inline std::optional<QString> browserTitle(const QString& pagePath, QString* problem = nullptr)
 {
-    QProcess chromium;
-    chromium.start(QStringLiteral("chromium"),
-        { QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
-            QStringLiteral("--allow-file-access-from-files"), QStringLiteral("--virtual-time-budget=3000"),
-            QStringLiteral("--dump-dom"), QUrl::fromLocalFile(pagePath).toString() });
-    if (!chromium.waitForStarted(120000))
+    const BrowserDump dump = dumpDom(
+        pagePath, { QStringLiteral("--allow-file-access-from-files"), QStringLiteral("--virtual-time-budget=3000") });
+    if (!dump.answered && dump.ended)
+        return QStringLiteral("<%1>").arg(dump.problem);
+    if (!dump.answered) {
+        if (problem)
+            *problem = dump.problem;
         return std::nullopt;
-    if (!chromium.waitForFinished(300000)) {
-        chromium.kill();
-        chromium.waitForFinished(5000);
-        return QStringLiteral("<chromium did not finish>");
     }
-    if (chromium.exitStatus() != QProcess::NormalExit || chromium.exitCode() != 0)
-        return QStringLiteral("<chromium failed: %1>").arg(QString::fromUtf8(chromium.readAllStandardError()));
     static const QRegularExpression title(QStringLiteral("<title>([^<]*)</title>"));
-    return title.match(QString::fromUtf8(chromium.readAllStandardOutput())).captured(1);
+    return title.match(dump.dom).captured(1);
 }

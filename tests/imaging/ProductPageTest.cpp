@@ -17,7 +17,8 @@
 namespace {
 
 // Whether a browser beside the product pages loads a picture from the address `src`, exactly as the page holds it
-// (already encoded for its attribute): "loaded <width>", "error", or "no browser" where it does not start.
+// (already encoded for its attribute): "loaded <width>", "error", or "no browser: " and why where it does not start or
+// answer.
 QString browserLoads(const QString& folder, const QString& src)
 {
     const QString probe = folder + QStringLiteral("/probe.html");
@@ -30,9 +31,10 @@ QString browserLoads(const QString& folder, const QString& src)
                    .arg(src)
                    .toUtf8());
     file.close();
-    const std::optional<QString> title = browserTitle(probe);
+    QString problem;
+    const std::optional<QString> title = browserTitle(probe, &problem);
     if (!title)
-        return QStringLiteral("no browser");
+        return QStringLiteral("no browser: ") + problem;
     QFile::remove(probe);
     return *title;
 }

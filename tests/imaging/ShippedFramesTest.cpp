@@ -117,8 +117,9 @@ TEST_F(WriterTest, FramedProductFindsEveryShippedFramePart)
                          " document.title = 'loaded ' + n; };</script></body></html>"))
                     .toUtf8());
     probe.close();
-    const std::optional<QString> title = browserTitle(index);
-    KX_REQUIRE_PEER(title.has_value(), "Chromium");
+    QString problem;
+    const std::optional<QString> title = browserTitle(index, &problem);
+    KX_REQUIRE_PEER(title.has_value(), "Chromium") << problem.toStdString();
     EXPECT_EQ(*title, QStringLiteral("loaded 9"));
 }
 

@@ -215,6 +215,29 @@ TEST(Escape, AddressKeepsPagesAndRefusesScripts)
         { "data:text/html,<script>alert(1)</script>", "#" },
         { "vbscript:msgbox(1)", "#" },
         { "file:///etc/passwd", "#" },
+        // Behind the quotes a refresh's "URL=" may put around its address, and the blanks before them.
+        { "'javascript:alert(1)'", "#" },
+        { " \"JAVASCRIPT:alert(1)", "#" },
+        { "\t' \"' data:text/html,x", "#" },
+        { "'index.html'", "'index.html'" },
+        { "\"https://example.com/\"", "\"https://example.com/\"" },
+        // Written with character references, which a browser decodes in an attribute before it reads the address.
+        { "&#106;avascript:alert(1)", "#" },
+        { "&#x6A&#X61vascript:alert(1)", "#" },
+        { "&#0000106;avascript:alert(1)", "#" },
+        { "javascript&colon;alert(1)", "#" },
+        { "java&Tab;scr&NewLine;ipt:alert(1)", "#" },
+        { "java&#9;script&#58;alert(1)", "#" },
+        { "&quot;javascript:alert(1)", "#" },
+        { "&#32;&#1;javascript:alert(1)", "#" },
+        { "&amp;#106;avascript:alert(1)", "&amp;#106;avascript:alert(1)" }, // read once: "&#106;..." is a path
+        { "p.html?a=1&amp;b=2:3", "p.html?a=1&amp;b=2:3" },
+        { "&#x;javascript:alert(1)", "&#x;javascript:alert(1)" },
+        { "h&#116;tps://example.com/", "h&#116;tps://example.com/" },
+        // A character that is no blank, tab or line end keeps the word from being a scheme.
+        { "java\x0bscript:alert(1)", "java\x0bscript:alert(1)" },
+        { "java\xc2\xa0script:alert(1)", "java\xc2\xa0script:alert(1)" },
+        { "\xc2\xa0javascript:alert(1)", "\xc2\xa0javascript:alert(1)" },
     };
     for (const Case& c : cases)
         EXPECT_EQ(Escape::address(QString::fromUtf8(c.text)), QString::fromUtf8(c.out)) << c.text;

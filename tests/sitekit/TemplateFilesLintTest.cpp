@@ -342,6 +342,16 @@ TEST(TemplatePlaces, EachContextStandsOnlyWhereItsValueCanStand)
             "<a href=\"@addr:A@\">x</a><img src=\"@addr:B@\"><form action='@addr:C@'></form>"
             "<meta http-equiv=\"Refresh\" content=\"3;URL=@addr:D@\"><button formaction=\"@addr:E@\">",
             true },
+        { "a refresh's address in quotes", Start::Html,
+            "<meta http-equiv=\"refresh\" content=\" 5 ; url = '@addr:A@'\">", true },
+        { "a refresh's address without its URL=", Start::Html, "<meta http-equiv=\"refresh\" content=\"3; @addr:A@\">",
+            false },
+        { "a refresh's whole content as an address", Start::Html, "<meta http-equiv=\"refresh\" content=\"@addr:A@\">",
+            false },
+        { "a refresh's address after a part of one", Start::Html,
+            "<meta http-equiv=\"refresh\" content=\"3;URL=java@addr:A@\">", false },
+        { "an address after a part of one", Start::Html, "<a href=\"pages/@addr:A@\">x</a>", false },
+        { "an address after blanks", Start::Html, "<a href=\" @addr:A@\">x</a>", true },
         { "an address in another attribute", Start::Html, "<p title=\"@addr:A@\">x</p>", false },
         { "an address in a click handler", Start::Html, "<a onclick=\"@addr:A@\">x</a>", false },
         { "an address in HTML text", Start::Html, "<p>@addr:A@</p>", false },
@@ -349,6 +359,13 @@ TEST(TemplatePlaces, EachContextStandsOnlyWhereItsValueCanStand)
         { "an address component", Start::Html, "<a href=\"@url:A@\">x</a><a href=\"p.html?x=@url:B@\">y</a>", true },
         { "an address component in a script string", Start::JavaScript, "var u = \"p.html?a=@url:A@\";", true },
         { "an address component in another attribute", Start::Html, "<p title=\"@url:A@\">x</p>", false },
+        { "address components in a source set", Start::Html, "<img srcset=\"@url:A@ 2x, big/@url:B@.jpg 800w\">",
+            true },
+        // A srcdoc value is a page of its own, read after the value's references are decoded: escaped once, as the
+        // value of an attribute or as text, "<script>" is markup there again.
+        { "an attribute value as a frame's page", Start::Html, "<iframe srcdoc=\"@attr:A@\"></iframe>", false },
+        { "HTML text in a frame's page", Start::Html, "<iframe srcdoc=\"<p>@html:A@</p>\"></iframe>", false },
+        { "an address component in a frame's page", Start::Html, "<iframe srcdoc=\"@url:A@\"></iframe>", false },
         { "an address component in an unquoted attribute", Start::Html, "<a href=@url:A@>x</a>", false },
         { "a VBScript expression", Start::VbScript, "x = \"@vbs:A@\"\nIf KxBytes(\"@vbs:B@\") > 1 Then", true },
         { "a VBScript expression in an ASP block", Start::HtmlWithAsp, "<p>x</p><% x = \"@vbs:A@\" %>", true },
@@ -379,6 +396,54 @@ TEST(TemplatePlaces, EachContextStandsOnlyWhereItsValueCanStand)
     for (const Case& c : cases) {
         const QStringList wrong = TemplatePlaces::misplaced(QString::fromUtf8(c.text), c.start);
         EXPECT_EQ(wrong.isEmpty(), c.right) << c.what << ": " << wrong.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// Every attribute whose value is an address takes neither a plain attribute value, which could hold any scheme, nor,
+// where the attribute holds a list, a whole address, whose blanks or commas would add others; an address component
+// stands in each of them.
+TEST(TemplatePlaces, EveryAddressAttributeTakesAddressesOnly)
+{
+    struct Case {
+        const char* tag; // with the placeholder's place as %1
+        bool list;
+    };
+    const Case cases[] = {
+        { "<a href=\"%1\">", false },
+        { "<img src=\"%1\">", false },
+        { "<form action=\"%1\">", false },
+        { "<button formaction=\"%1\">", false },
+        { "<video poster=\"%1\">", false },
+        { "<blockquote cite=\"%1\">", false },
+        { "<object data=\"%1\">", false },
+        { "<object classid=\"%1\">", false },
+        { "<applet codebase=\"%1\">", false },
+        { "<body background=\"%1\">", false },
+        { "<img longdesc=\"%1\">", false },
+        { "<img lowsrc=\"%1\">", false },
+        { "<img dynsrc=\"%1\">", false },
+        { "<img usemap=\"%1\">", false },
+        { "<html manifest=\"%1\">", false },
+        { "<menuitem icon=\"%1\">", false },
+        { "<div itemid=\"%1\">", false },
+        { "<svg><a xlink:href=\"%1\">", false },
+        { "<svg xml:base=\"%1\">", false },
+        { "<A HREF='%1'>", false },
+        { "<img srcset=\"%1\">", true },
+        { "<link imagesrcset=\"%1 2x\">", true },
+        { "<a ping=\"%1\">", true },
+        { "<area ping='/count %1'>", true },
+        { "<applet archive=\"%1\">", true },
+        { "<head profile=\"%1\">", true },
+        { "<div itemtype=\"%1\">", true },
+    };
+    using TemplatePlaces::Start;
+    for (const Case& c : cases) {
+        const QString tag = QString::fromUtf8(c.tag);
+        SCOPED_TRACE(c.tag);
+        EXPECT_FALSE(TemplatePlaces::misplaced(tag.arg(QStringLiteral("@attr:A@")), Start::Html).isEmpty());
+        EXPECT_EQ(TemplatePlaces::misplaced(tag.arg(QStringLiteral("@addr:A@")), Start::Html).isEmpty(), !c.list);
+        EXPECT_TRUE(TemplatePlaces::misplaced(tag.arg(QStringLiteral("@url:A@")), Start::Html).isEmpty());
     }
 }
 

@@ -36,6 +36,8 @@ namespace {
         TagState tagState = TagState::Between;
         QString attribute;
         QChar quote;
+        // Where the value of the attribute being read begins.
+        qsizetype valueStart = -1;
         // JavaScript: the brace depth inside each open ${ of a template literal; a regular expression's class.
         std::vector<int> templateDepths;
         // JavaScript: the lexer, and whether an expression could start where the current literal or comment began.
@@ -183,8 +185,10 @@ namespace {
             place.kind = f.kind;
             if (f.lang == Lang::Js && f.jsAlternative && kindOf(f.jsAlternative->state()) != f.kind)
                 place.kind = Kind::Unknown;
-            if (f.kind == Kind::QuotedValue || f.kind == Kind::UnquotedValue)
+            if (f.kind == Kind::QuotedValue || f.kind == Kind::UnquotedValue) {
                 place.attribute = f.attribute;
+                place.valueBefore = m_text.mid(f.valueStart, s - f.valueStart);
+            }
             const auto at = [&](qsizetype k) { return k >= 0 && k < m_text.size() ? m_text[k] : QChar(); };
             switch (f.kind) {
             case Kind::SingleQuoted:
@@ -403,9 +407,11 @@ namespace {
                 if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
                     f.kind = Kind::QuotedValue;
                     f.quote = c;
+                    f.valueStart = i + 1;
                     return i + 1;
                 }
                 f.kind = Kind::UnquotedValue;
+                f.valueStart = i;
                 return i;
             }
             return i + 1;
@@ -721,13 +727,55 @@ namespace {
         QList<Place> m_places;
     };
 
-    bool isUrlAttribute(const QString& name)
+    // What an attribute's value is, as a browser uses it.
+    enum class Holds {
+        Text, // shown or kept, never run, loaded or read as markup
+        Script, // an event handler
+        Style,
+        Address, // one address, which a browser follows or loads
+        Addresses, // a list of addresses (with the sizes of each picture in a source set)
+        Refresh, // "content": a refresh's delay and "URL=" and its address (in a refresh's meta)
+        Document, // srcdoc: a page of its own, its markup read from the value
+    };
+
+    Holds holdsOf(const QString& attribute)
     {
-        static const QSet<QString> names = { QStringLiteral("href"), QStringLiteral("src"), QStringLiteral("action"),
-            QStringLiteral("background"), QStringLiteral("cite"), QStringLiteral("formaction"),
-            QStringLiteral("poster"), QStringLiteral("data"), QStringLiteral("codebase"), QStringLiteral("longdesc"),
-            QStringLiteral("usemap"), QStringLiteral("content") };
-        return names.contains(name);
+        // Every attribute of HTML (and SVG's link) whose value is an address, current or kept by browsers of old.
+        static const QSet<QString> address = { QStringLiteral("href"), QStringLiteral("src"), QStringLiteral("action"),
+            QStringLiteral("formaction"), QStringLiteral("poster"), QStringLiteral("cite"), QStringLiteral("data"),
+            QStringLiteral("codebase"), QStringLiteral("background"), QStringLiteral("longdesc"),
+            QStringLiteral("manifest"), QStringLiteral("icon"), QStringLiteral("usemap"), QStringLiteral("classid"),
+            QStringLiteral("lowsrc"), QStringLiteral("dynsrc"), QStringLiteral("itemid"), QStringLiteral("xlink:href"),
+            QStringLiteral("xml:base") };
+        // Lists: a blank or a comma in a value would start another address (ping's, itemtype's, an applet's archive
+        // and a head's profile are parted by blanks, a source set's candidates by commas, each with its size).
+        static const QSet<QString> addresses = { QStringLiteral("srcset"), QStringLiteral("imagesrcset"),
+            QStringLiteral("ping"), QStringLiteral("archive"), QStringLiteral("profile"), QStringLiteral("itemtype") };
+        if (attribute.startsWith(QLatin1String("on")))
+            return Holds::Script;
+        if (attribute == QLatin1String("style"))
+            return Holds::Style;
+        if (attribute == QLatin1String("srcdoc"))
+            return Holds::Document;
+        if (attribute == QLatin1String("content"))
+            return Holds::Refresh;
+        if (address.contains(attribute))
+            return Holds::Address;
+        if (addresses.contains(attribute))
+            return Holds::Addresses;
+        return Holds::Text;
+    }
+
+    // Whether what stands in an attribute value before a placeholder leaves the placeholder the whole address: nothing
+    // but blanks (which a browser drops), or in a refresh's content its delay and "URL=" (with a quote, which the
+    // browser drops too). Anything else is a part of the address that the value's scheme check never sees.
+    bool wholeAddressFollows(Holds holds, const QString& before)
+    {
+        static const QRegularExpression blanks(QStringLiteral("^[ \\t\\r\\n]*$"));
+        static const QRegularExpression refresh(QStringLiteral("^[ \\t\\r\\n]*[0-9]*(?:\\.[0-9]*)?[ \\t\\r\\n]*[;,][ "
+                                                               "\\t\\r\\n]*url[ \\t\\r\\n]*=[ \\t\\r\\n]*['\"]?$"),
+            QRegularExpression::CaseInsensitiveOption);
+        return (holds == Holds::Refresh ? refresh : blanks).match(before).hasMatch();
     }
 
 } // namespace
@@ -780,25 +828,44 @@ QString misplacement(const Place& p)
             return {};
         return QStringLiteral("stands outside HTML text");
     }
+    const bool inQuotedValue = p.host == Host::Html && p.kind == Kind::QuotedValue;
+    const Holds holds = inQuotedValue ? holdsOf(p.attribute) : Holds::Text;
+    const bool inAddress = holds == Holds::Address || holds == Holds::Addresses || holds == Holds::Refresh;
     if (w == QLatin1String("attr")) {
-        if (p.host != Host::Html || p.kind != Kind::QuotedValue)
+        if (!inQuotedValue)
             return QStringLiteral("stands outside a quoted attribute value");
-        // (an attribute value escaped as text still runs as a script, styles the page, or loads what it names)
-        if (p.attribute.startsWith(QLatin1String("on")))
+        // (an attribute value escaped as text still runs as a script, styles the page, loads what it names, or is
+        // markup of the page that srcdoc makes: that page reads the value after its references are decoded)
+        switch (holds) {
+        case Holds::Script:
             return QStringLiteral("stands in an event attribute, which runs as a script");
-        if (p.attribute == QLatin1String("style"))
+        case Holds::Style:
             return QStringLiteral("stands in a style attribute");
-        if (isUrlAttribute(p.attribute))
+        case Holds::Document:
+            return QStringLiteral("stands in srcdoc, whose value is the markup of a page of its own");
+        case Holds::Address:
+        case Holds::Addresses:
+        case Holds::Refresh:
             return QStringLiteral("stands in an address attribute, which takes an address value");
+        case Holds::Text:
+            break;
+        }
         return {};
     }
     if (w == QLatin1String("addr")) {
-        if (p.host == Host::Html && p.kind == Kind::QuotedValue && isUrlAttribute(p.attribute))
-            return {};
-        return QStringLiteral("stands outside a quoted address attribute");
+        if (!inAddress)
+            return QStringLiteral("stands outside a quoted address attribute");
+        if (holds == Holds::Addresses)
+            return QStringLiteral("stands in a list of addresses, where a blank or a comma of the value would add one");
+        if (!wholeAddressFollows(holds, p.valueBefore))
+            return holds == Holds::Refresh
+                ? QStringLiteral("stands in a refresh's content elsewhere than right after its \"URL=\"")
+                : QStringLiteral("is not the whole address of its attribute");
+        return {};
     }
     if (w == QLatin1String("url")) {
-        if ((p.host == Host::Html && p.kind == Kind::QuotedValue && isUrlAttribute(p.attribute)) || (cLike && inString))
+        // (a component holds no blank, comma, quote or colon, all written as %XX, so it is one piece of one address)
+        if (inAddress || (cLike && inString))
             return {};
         return QStringLiteral("stands neither in a quoted address attribute nor in a script's string");
     }

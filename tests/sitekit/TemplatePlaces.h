@@ -45,6 +45,8 @@ struct Place {
     Kind kind = Kind::Text;
     // The attribute, where the placeholder stands in an attribute value (lower case).
     QString attribute;
+    // What the attribute's value holds before the placeholder, where it stands in one.
+    QString valueBefore;
     // The placeholder is the whole string literal, comment or comment line it stands in: the literal's quotes, the
     // comment's marks (and a VBScript comment line's indent) are all that is around it.
     bool whole = false;

@@ -197,10 +197,39 @@ export async function startPhp(root, { router, ini = [], env = {} } = {}) {
     throw new Error(missingPeer('php -S'));
 }
 
+// How long a Chromium is given to start and answer. One that works answers in a few seconds, even on a machine loaded
+// with the tests running side by side (seen here: under a second alone, 7 s for each of 32 started at once beside a
+// build); one that has not answered by then is taken not to work.
+export const browserStartLimit = 45_000;
+
+// What the first start of this file that failed said: the file's later starts fail at once with it, so that a
+// Chromium that hangs costs the file one wait, not one for each of its cases.
+let browserStartFailure;
+
+// Ends the browser started with profile and every process it started: playwright starts the browser as the leader
+// of a process group of its own and gives it the profile on its command line. Where the browser did not answer,
+// playwright still waits for it half a minute before it ends it, and the file with it.
+function endBrowserOf(profile) {
+    const named = `--user-data-dir=${profile}`;
+    for (const entry of fs.readdirSync('/proc')) {
+        if (!/^[0-9]+$/.test(entry)) continue;
+        let command;
+        try {
+            command = fs.readFileSync(`/proc/${entry}/cmdline`, 'utf8');
+        } catch {
+            continue; // it has ended meanwhile
+        }
+        if (command.split('\0').includes(named)) signalGroup({ pid: Number(entry) }, 'SIGKILL');
+    }
+}
+
 // A fresh headless Chromium with its own profile, never reaching the network beyond the loopback address. `args`
-// adds switches (--host-resolver-rules gives the loopback names of hosts of their own).
+// adds switches (--host-resolver-rules gives the loopback names of hosts of their own). CHROMIUM names another
+// program to start in place of /usr/bin/chromium.
 export async function startBrowser({ args = [] } = {}) {
     expectPeerLabel('Chromium');
+    if (browserStartFailure)
+        throw new Error(`${browserStartFailure} (at an earlier start in this file; not started again)`);
     const profile = tempDir('kestrix-chromium-');
     const executablePath = process.env.CHROMIUM || '/usr/bin/chromium';
     let context;
@@ -208,13 +237,17 @@ export async function startBrowser({ args = [] } = {}) {
         context = await chromium.launchPersistentContext(profile, {
             executablePath,
             headless: true,
-            timeout: 120_000, // a loaded machine can be slow to start the browser
+            timeout: browserStartLimit,
             args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
                    '--no-first-run', '--disable-quic', '--disable-sync', ...args],
         });
     } catch (e) {
+        endBrowserOf(profile);
         fs.rmSync(profile, { recursive: true, force: true });
-        throw new Error(`${missingPeer(`Chromium (${executablePath})`)}: ${e.message}`);
+        const failure = missingPeer(`Chromium (${executablePath})`)
+            + (e.name === 'TimeoutError' ? `: it did not answer within ${browserStartLimit / 1000} s` : '');
+        browserStartFailure = `${failure}: ${e.message.split('\n')[0]}`;
+        throw new Error(`${failure}: ${e.message}`);
     }
     return {
         context,
