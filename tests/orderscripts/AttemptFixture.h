@@ -32,8 +32,6 @@
 #include "support/ApacheServer.h"
 #include "support/TestRun.h"
 
-
-
 inline const QString kThanks = QStringLiteral("Thank you for your order!");
 inline const QString kDeclineText = QStringLiteral("Your transaction was declined.");
 inline const QString kNotConfirmed = QStringLiteral("Your payment could not be confirmed");
@@ -272,7 +270,6 @@ private:
     QString m_problem;
 };
 
-
 inline std::string roadId(Road road)
 {
     std::string id;
@@ -368,10 +365,15 @@ protected:
         shoppingcart.bevelPaypalPro = viaPayPal(road);
         shoppingcart.PaypalPro_endpoint = payPal()->endpoint();
         shoppingcart.PaypalPro_url = payPal()->approvalPage();
-        if (viaPayPal(road))
+        m_road = road;
+        serveStore(env, settings, host);
+    }
+    // Writes the order scripts of the store the settings make and serves them on host, as openStore() does.
+    void serveStore(const QStringList& env = {}, const QByteArray& settings = {}, Host host = Host::PhpS)
+    {
+        if (shoppingcart.bevelPaypalPro)
             ShoppingcartProcessing::CreatePayPalProPHP(testRun());
         ShoppingcartProcessing::CreatePHPemail(testRun());
-        m_road = road;
         m_manager.reset();
         m_server.stop();
         m_apache.reset();
@@ -397,9 +399,19 @@ protected:
         QDir().mkpath(mailFolder());
         const QByteArray folder = QFile::encodeName(mailFolder());
         ASSERT_TRUE(writeFile(mailProgram(),
-            "#!/bin/sh\nif [ -e '" + folder + "/fail' ]; then cat > /dev/null; exit 1; fi\nif [ -e '" + folder
-                + "/hold' ]; then echo $$ > '" + folder + "/held'; exec sleep 60; fi\ncat > \"$(mktemp '" + folder
-                + "/mail.'\"$(date +%s%N)\"'.XXXXXX')\"\n"));
+            "#!/bin/sh\nf='" + folder
+                + "'\n"
+                  "if [ -e \"$f/fail\" ]; then cat > /dev/null; exit 1; fi\n"
+                  "if [ -e \"$f/hold\" ]; then echo $$ > \"$f/held\"; exec sleep 60; fi\n"
+                  "m=\"$(mktemp \"$f/part.XXXXXX\")\"\ncat > \"$m\"\n"
+                  "if grep -q '^To: .*"
+                + kMerchant.toUtf8()
+                + "' \"$m\"; then\n"
+                  "  if [ -e \"$f/hold-merchant\" ]; then rm -f \"$m\"; echo $$ > \"$f/held\"; exec sleep 60; fi\n"
+                  "  mv \"$m\" \"$(mktemp \"$f/mail.$(date +%s%N).XXXXXX\")\"\n"
+                  "  if [ -e \"$f/hold-merchant-after\" ]; then echo $$ > \"$f/held\"; exec sleep 60; fi\n"
+                  "  exit 0\nfi\n"
+                  "mv \"$m\" \"$(mktemp \"$f/mail.$(date +%s%N).XXXXXX\")\"\n"));
         ASSERT_TRUE(QFile::setPermissions(mailProgram(),
             QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
         if (host == Host::PhpS) {
@@ -429,12 +441,16 @@ protected:
     QString base() const { return m_apache ? m_apache->base() : m_server.base(); }
 
     // Where the mail the server sends is kept, and the program it sends it with; while mailHold() is there, a mail
-    // waits, its sending program's process id in mailHeld(); while mailFail() is there, mail fails.
+    // waits, its sending program's process id in mailHeld(); while mailFail() is there, mail fails. While
+    // mailHoldMerchant() is there, a mail to the merchant waits unsent (other mails go); while mailHoldAfterMerchant()
+    // is there, a mail to the merchant is sent, and then its program waits.
     QString mailFolder() const { return m_apache ? m_apache->mailDir() : m_dir.filePath(QStringLiteral(".mail")); }
     QString mailProgram() const { return mailFolder() + QStringLiteral("/send.sh"); }
     QString mailHold() const { return mailFolder() + QStringLiteral("/hold"); }
     QString mailHeld() const { return mailFolder() + QStringLiteral("/held"); }
     QString mailFail() const { return mailFolder() + QStringLiteral("/fail"); }
+    QString mailHoldMerchant() const { return mailFolder() + QStringLiteral("/hold-merchant"); }
+    QString mailHoldAfterMerchant() const { return mailFolder() + QStringLiteral("/hold-merchant-after"); }
     QList<ParsedMail> mails() const { return parseMails(mailFolder()); }
     void forgetMails() const
     {

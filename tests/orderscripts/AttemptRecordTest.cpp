@@ -646,10 +646,12 @@ INSTANTIATE_TEST_SUITE_P(AttemptRecord, AttemptRecordKill,
 
 namespace {
 
-// What befalls the data folder while a charge is under way: its file system fills up to the last byte, or its folders
+// What befalls the data folder while a charge is under way: its file system fills up to the last byte; its folders
 // are given back to the user who uploaded the site (as an upload that resets them does), so that PHP can write the
-// files it made there but can make, rename or remove none.
-enum class Fault { Full, Unwritable };
+// files it made there but can make, rename or remove none; or the modes of its folders are reset so that no one may
+// write in them (as an upload tool that resets modes does), or of its folders and its files, so that PHP, who owns
+// them, can write none of them either (a file it holds open for writing stays writable).
+enum class Fault { Full, Unwritable, FolderModes, FileModes };
 
 struct FaultCell {
     Fault fault;
@@ -660,8 +662,31 @@ struct FaultCell {
 
 void PrintTo(const FaultCell& c, std::ostream* out)
 {
-    *out << (c.fault == Fault::Full ? "Full" : "Unwritable") << (c.approved ? "_Approved" : "_Unknown")
-         << (c.mailWorks ? "_MailWorks" : "_MailFails") << "_" << roadId(c.road);
+    *out << (c.fault == Fault::Full         ? "Full"
+            : c.fault == Fault::Unwritable  ? "Unwritable"
+            : c.fault == Fault::FolderModes ? "FolderModes"
+                                            : "FileModes")
+         << (c.approved ? "_Approved" : "_Unknown") << (c.mailWorks ? "_MailWorks" : "_MailFails") << "_"
+         << roadId(c.road);
+}
+
+// The cells of the table: the disk that fills and the folders taken away, each outcome with mail that works and that
+// fails, spread over the roads; and the modes reset, of the folders and of the files too, for each outcome on every
+// card road.
+std::vector<FaultCell> faultCells()
+{
+    std::vector<FaultCell> cells { { Fault::Full, true, true, Road::AuthorizeNet },
+        { Fault::Full, true, false, Road::PayflowPro }, { Fault::Full, false, true, Road::Echo },
+        { Fault::Full, false, false, Road::PayPalPro }, { Fault::Unwritable, true, true, Road::TwoCheckout },
+        { Fault::Unwritable, true, false, Road::AuthorizeNet }, { Fault::Unwritable, false, true, Road::PayflowPro },
+        { Fault::Unwritable, false, false, Road::Echo } };
+    for (const Fault fault : { Fault::FolderModes, Fault::FileModes }) {
+        for (const bool approved : { true, false }) {
+            for (const Road road : kRoads)
+                cells.push_back({ fault, approved, true, road });
+        }
+    }
+    return cells;
 }
 
 } // namespace
@@ -678,14 +703,35 @@ protected:
         }
         return true;
     }
+    // Sets the modes of every folder of the data folder (and, with files, of every file in it) to mode (folders) and
+    // fileMode (files).
+    bool setModes(bool files, mode_t mode, mode_t fileMode) const
+    {
+        QStringList folders { dataPath(QString()) };
+        QStringList found;
+        QDirIterator it(dataPath(QString()), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+            QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            (QFileInfo(path).isDir() ? folders : found) << path;
+        }
+        bool ok = true;
+        for (const QString& folder : folders)
+            ok = ::chmod(QFile::encodeName(folder).constData(), mode) == 0 && ok;
+        for (const QString& file : files ? found : QStringList())
+            ok = ::chmod(QFile::encodeName(file).constData(), fileMode) == 0 && ok;
+        return ok;
+    }
+    bool takeTheModesAway(bool files) const { return setModes(files, 0555, 0444); }
+    bool giveTheModesBack() const { return setModes(true, 0755, 0644); }
 };
 
 // The data folder fails while the service holds the charge (full on php -S, where the scripts run as root; its
-// folders not writable for www-data on Apache), the charge is approved or its outcome unknown, and the order's mail
-// goes or fails. The shopper's page says the outcome, and so does a reload while the fault lasts and every one after;
-// nothing is charged again, and the merchant hears of the payment in exactly one message, under the number its
-// receipt names, that says the same outcome (the order mail, PAYMENT UNKNOWN, or once the mail works, the notice of an
-// order that could not be told), never a second one that contradicts it.
+// folders, or its folders and files, not writable for www-data on Apache), the charge is approved or its outcome
+// unknown, and the order's mail goes or fails. The shopper's page says the outcome, and so does a reload while the
+// fault lasts and every one after; nothing is charged again, and the merchant hears of the payment in exactly one
+// message, under the number its receipt names, that says the same outcome (the order mail, PAYMENT UNKNOWN, or once
+// the mail works, the notice of an order whose mail did not go), never a second one that contradicts it.
 TEST_P(AttemptRecordFault, OneMessagePerPaymentAndNoneContradictsAnother)
 {
     const FaultCell c = GetParam();
@@ -700,7 +746,9 @@ TEST_P(AttemptRecordFault, OneMessagePerPaymentAndNoneContradictsAnother)
     answer(c.approved ? QStringLiteral("hold") : QStringLiteral("hold garbage"));
     QNetworkReply* reply = postLater(attempt(key));
     ASSERT_TRUE(waitUntil([this] { return holding(); })) << "the charge never reached the service";
-    ASSERT_TRUE(c.fault == Fault::Full ? disk.fill() : takeTheFoldersAway());
+    ASSERT_TRUE(c.fault == Fault::Full     ? disk.fill()
+            : c.fault == Fault::Unwritable ? takeTheFoldersAway()
+                                           : takeTheModesAway(c.fault == Fault::FileModes));
     if (!c.mailWorks) {
         ASSERT_TRUE(writeFile(mailFail(), "fail"));
     }
@@ -726,7 +774,7 @@ TEST_P(AttemptRecordFault, OneMessagePerPaymentAndNoneContradictsAnother)
     if (c.fault == Fault::Full)
         disk.unfill();
     else
-        ASSERT_TRUE(m_apache->makeWritable(QStringLiteral("orderdata")));
+        ASSERT_TRUE(giveTheModesBack() && m_apache->makeWritable(QStringLiteral("orderdata")));
     QFile::remove(mailFail());
     answer(QStringLiteral("approve"));
     for (int k = 0; k < 2; ++k) {
@@ -760,14 +808,7 @@ TEST_P(AttemptRecordFault, OneMessagePerPaymentAndNoneContradictsAnother)
     EXPECT_EQ(chargeMarks(), QStringList());
 }
 
-INSTANTIATE_TEST_SUITE_P(AttemptRecord, AttemptRecordFault,
-    ::testing::Values(FaultCell { Fault::Full, true, true, Road::AuthorizeNet },
-        FaultCell { Fault::Full, true, false, Road::PayflowPro }, FaultCell { Fault::Full, false, true, Road::Echo },
-        FaultCell { Fault::Full, false, false, Road::PayPalPro },
-        FaultCell { Fault::Unwritable, true, true, Road::TwoCheckout },
-        FaultCell { Fault::Unwritable, true, false, Road::AuthorizeNet },
-        FaultCell { Fault::Unwritable, false, true, Road::PayflowPro },
-        FaultCell { Fault::Unwritable, false, false, Road::Echo }),
+INSTANTIATE_TEST_SUITE_P(AttemptRecord, AttemptRecordFault, ::testing::ValuesIn(faultCells()),
     [](const ::testing::TestParamInfo<FaultCell>& info) { return ::testing::PrintToString(info.param); });
 
 namespace {

@@ -1392,7 +1392,7 @@ function kx_attempt_report(array &$attempt): void
             . 'tell you: neither its mail nor the order spool could take the order. Check with the service, by the '
             . 'payment reference below, whether this order was charged before you fulfil it; it was not charged '
             . 'again, and the shopper was asked not to pay again.',
-        'unknown unmailed' => 'the payment service gave no answer that could be read, and the order mail could not be '
+        'unknown unmailed' => 'the payment service gave no answer that could be read, and its order mail could not be '
             . 'sent to you; ' . $spooled . ' Check with the service, by the payment reference below, whether this '
             . 'order was charged before you fulfil it; it was not charged again, and the shopper was asked not to pay '
             . 'again.',
