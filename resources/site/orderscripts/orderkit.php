@@ -1345,9 +1345,9 @@ function kx_attempt_settle(array &$attempt): void
     if (!$owed) {
         return;
     }
-    if ($attempt['kept'] && $attempt['done'] && !$attempt['legacy'] && $attempt['charge'] !== '' && !kx_mail_went()) {
-        // Done and kept in the spool, but no mail of it reached the merchant yet: told of by a request in which mail
-        // goes.
+    if ($attempt['kept'] && !$attempt['legacy'] && $attempt['charge'] !== '' && !kx_mail_went()) {
+        // Kept in the spool, but no mail of it reached the merchant yet: told of by a request in which mail goes, so
+        // that no request tries a mail for each such order while mail fails.
         return;
     }
     if ($attempt['charge'] !== '' || $attempt['state'] === 'unreadable'
