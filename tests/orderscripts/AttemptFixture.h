@@ -652,6 +652,46 @@ protected:
         answer(QStringLiteral("approve"));
     }
 
+    // Sends the attempt's post (pay() leaves it under way) while the mail program holds a mail as the file hold asks
+    // (mailHold(), mailHoldMerchant(), mailHoldAfterMerchant()), and ends the worker that handles the attempt, and the
+    // mail program with it.
+    void endTheWorkerAtItsMail(const QString& key, const QString& hold, const std::function<QNetworkReply*()>& pay)
+    {
+        ASSERT_TRUE(writeFile(hold, "hold"));
+        QNetworkReply* reply = pay();
+        ASSERT_TRUE(waitUntil([this] { return QFileInfo(mailHeld()).size() > 0; })) << "no mail was sent";
+        ASSERT_NO_FATAL_FAILURE(endTheHolder(lockFile(key), reply));
+        QFile held(mailHeld());
+        ASSERT_TRUE(held.open(QIODevice::ReadOnly));
+        ASSERT_EQ(::kill(held.readAll().trimmed().toInt(), SIGKILL), 0);
+        QFile::remove(hold);
+        QFile::remove(mailHeld());
+    }
+
+    // Sends the attempt's post (pay() leaves it under way) while another request holds the order spool, and ends the
+    // worker once it waits for the spool: its order mailed, and a step that failed (its database, say) to be kept,
+    // before the attempt's record is finished.
+    void endTheWorkerAtTheSpool(const QString& key, const std::function<QNetworkReply*()>& pay)
+    {
+        const QString spoolFile = dataPath(QStringLiteral("orderspool.php"));
+        ASSERT_TRUE(writeFile(spoolFile, "<?php exit; __halt_compiler();\n"));
+        if (m_apache) {
+            ASSERT_TRUE(m_apache->makeWritable(QStringLiteral("orderdata")));
+        }
+        const int spoolHeld = ::open(QFile::encodeName(spoolFile).constData(), O_RDWR);
+        ASSERT_GE(spoolHeld, 0);
+        ASSERT_EQ(::flock(spoolHeld, LOCK_EX), 0);
+        QNetworkReply* reply = pay();
+        const bool waiting = waitUntil([&] {
+            const QList<pid_t> worker = processesHolding(lockFile(key));
+            return worker.size() == 1 && waitsForTheLock(worker[0], spoolFile);
+        });
+        if (waiting)
+            endTheHolder(lockFile(key), reply);
+        ::close(spoolHeld);
+        ASSERT_TRUE(waiting) << "the order never came to its spool";
+    }
+
     Road m_road = Road::AuthorizeNet;
     QStringList m_env;
     std::unique_ptr<ApacheServer> m_apache;

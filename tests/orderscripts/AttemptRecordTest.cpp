@@ -186,15 +186,9 @@ TEST_F(AttemptRecord, AWorkerEndedWhileItMailsTheOrderIsReportedOnce)
         SCOPED_TRACE(std::string(roadName(c.road)) + " " + c.answer);
         openStore(c.road, { QStringLiteral("PHP_CLI_SERVER_WORKERS=3") });
         answer(QLatin1String(c.answer));
-        ASSERT_TRUE(writeFile(mailHold(), "hold"));
         const QString key = newKey();
-        QNetworkReply* reply = postLater(attempt(key));
-        ASSERT_TRUE(waitUntil([this] { return QFileInfo(mailHeld()).size() > 0; })) << "no mail was sent";
-        ASSERT_NO_FATAL_FAILURE(endTheHolder(lockFile(key), reply));
         // The mail program it ran goes with it, having sent nothing.
-        ASSERT_EQ(::kill(readBytes(QStringLiteral(".mail/held")).trimmed().toInt(), SIGKILL), 0);
-        QFile::remove(mailHold());
-        QFile::remove(mailHeld());
+        ASSERT_NO_FATAL_FAILURE(endTheWorkerAtItsMail(key, mailHold(), [&] { return postLater(attempt(key)); }));
         ASSERT_TRUE(mails().isEmpty());
         ASSERT_EQ(charges(), 1);
         const QString reference = sentReference();
@@ -504,43 +498,14 @@ TEST_P(AttemptRecordKill, OnePaymentHasOneMessageAndOneNumber)
         answer(QStringLiteral("approve"));
         break;
     }
-    case Kill::DuringTheMail: {
+    case Kill::DuringTheMail:
         answer(QStringLiteral("approve"));
-        ASSERT_TRUE(writeFile(mailHold(), "hold"));
-        QNetworkReply* reply = payNow();
-        ASSERT_TRUE(waitUntil([this] { return QFileInfo(mailHeld()).size() > 0; })) << "no mail was sent";
-        ASSERT_NO_FATAL_FAILURE(endTheHolder(lockFile(key), reply));
-        QFile held(mailHeld());
-        ASSERT_TRUE(held.open(QIODevice::ReadOnly));
-        ASSERT_EQ(::kill(held.readAll().trimmed().toInt(), SIGKILL), 0);
-        QFile::remove(mailHold());
-        QFile::remove(mailHeld());
+        ASSERT_NO_FATAL_FAILURE(endTheWorkerAtItsMail(key, mailHold(), payNow));
         break;
-    }
-    case Kill::AfterTheMail: {
+    case Kill::AfterTheMail:
         answer(QStringLiteral("approve"));
-        const QString spoolFile = dataPath(QStringLiteral("orderspool.php"));
-        ASSERT_TRUE(writeFile(spoolFile, "<?php exit; __halt_compiler();\n"));
-        if (m_apache) {
-            ASSERT_TRUE(m_apache->makeWritable(QStringLiteral("orderdata")));
-        }
-        const int spoolHeld = ::open(QFile::encodeName(spoolFile).constData(), O_RDWR);
-        ASSERT_GE(spoolHeld, 0);
-        ASSERT_EQ(::flock(spoolHeld, LOCK_EX), 0);
-        QNetworkReply* reply = payNow();
-        // The worker has mailed the order, and waits for the spool.
-        const bool waiting = waitUntil([&] {
-            const QList<pid_t> worker = processesHolding(lockFile(key));
-            return worker.size() == 1 && waitsForTheLock(worker[0], spoolFile);
-        });
-        if (waiting)
-            endTheHolder(lockFile(key), reply);
-        ::close(spoolHeld);
-        ASSERT_TRUE(waiting) << "the order never came to its spool";
-        if (HasFatalFailure())
-            return;
+        ASSERT_NO_FATAL_FAILURE(endTheWorkerAtTheSpool(key, payNow));
         break;
-    }
     }
     ASSERT_EQ(charges(), 1);
     const QString reference = sentReference();

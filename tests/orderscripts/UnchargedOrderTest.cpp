@@ -25,9 +25,9 @@ struct UnchargedCell {
 std::string cellName(const UnchargedCell& c)
 {
     return std::string(c.store == Store::MailOrder ? "MailOrder"
-            : c.store == Store::GnuPGMail          ? "GnuPGMail"
+                   : c.store == Store::GnuPGMail   ? "GnuPGMail"
                                                    : "NonCardType")
-        + (c.point == Point::DuringTheMail      ? "_DuringTheMail"
+        + (c.point == Point::DuringTheMail       ? "_DuringTheMail"
                 : c.point == Point::AfterTheMail ? "_AfterTheMail"
                                                  : "_BeforeTheFinalSave")
         + (c.host == Host::Apache ? "_OnApache" : "_OnPhpS");
@@ -48,7 +48,8 @@ public:
     ~MerchantKeyRing()
     {
         for (const QString& ring : { own(), store() })
-            runProgram(m_gpgconf, { QStringLiteral("--homedir"), ring, QStringLiteral("--kill"), QStringLiteral("all") });
+            runProgram(
+                m_gpgconf, { QStringLiteral("--homedir"), ring, QStringLiteral("--kill"), QStringLiteral("all") });
     }
 
     // Makes the key pair; the store's copy belongs to the web server's user where webUser. false (why in problem())
@@ -73,18 +74,19 @@ public:
         // The public ring alone, as a merchant uploads it.
         QDir().mkpath(store());
         for (const char* name : { "pubring.kbx", "trustdb.gpg" }) {
-            if (!QFile::copy(own() + QLatin1Char('/') + QLatin1String(name), store() + QLatin1Char('/') + QLatin1String(name)))
+            if (!QFile::copy(
+                    own() + QLatin1Char('/') + QLatin1String(name), store() + QLatin1Char('/') + QLatin1String(name)))
                 return fail(QStringLiteral("the key ring could not be copied"));
         }
-        QFile::setPermissions(m_dir.path(),
-            QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+        QFile::setPermissions(
+            m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
         QFile::setPermissions(store(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         if (webUser) {
             const passwd* user = ::getpwnam(ApacheServer::phpUser().toLatin1().constData());
             if (!user)
                 return fail(QStringLiteral("the web server's user is missing"));
-            for (const QString& path : { store(), store() + QStringLiteral("/pubring.kbx"),
-                     store() + QStringLiteral("/trustdb.gpg") }) {
+            for (const QString& path :
+                { store(), store() + QStringLiteral("/pubring.kbx"), store() + QStringLiteral("/trustdb.gpg") }) {
                 if (::chown(QFile::encodeName(path).constData(), user->pw_uid, user->pw_gid) != 0)
                     return fail(QStringLiteral("the key ring could not be given to the web server's user"));
             }
@@ -211,43 +213,12 @@ TEST_P(UnchargedOrderKill, OneCheckoutIsOneOrderUnderOneNumber)
     };
     const QString key = newKey();
 
-    switch (c.point) {
-    case Point::DuringTheMail:
-    case Point::AfterTheMail: {
-        const QString hold = c.point == Point::DuringTheMail ? mailHoldMerchant() : mailHoldAfterMerchant();
-        ASSERT_TRUE(writeFile(hold, "hold"));
-        QNetworkReply* reply = postLater(orderOf(key));
-        ASSERT_TRUE(waitUntil([this] { return QFileInfo(mailHeld()).size() > 0; })) << "no mail went to the merchant";
-        ASSERT_NO_FATAL_FAILURE(endTheHolder(lockFile(key), reply));
-        QFile held(mailHeld());
-        ASSERT_TRUE(held.open(QIODevice::ReadOnly));
-        ASSERT_EQ(::kill(held.readAll().trimmed().toInt(), SIGKILL), 0);
-        QFile::remove(hold);
-        QFile::remove(mailHeld());
-        break;
-    }
-    case Point::BeforeTheFinalSave: {
-        const QString spoolFile = dataPath(QStringLiteral("orderspool.php"));
-        ASSERT_TRUE(writeFile(spoolFile, "<?php exit; __halt_compiler();\n"));
-        if (m_apache) {
-            ASSERT_TRUE(m_apache->makeWritable(QStringLiteral("orderdata")));
-        }
-        const int spoolHeld = ::open(QFile::encodeName(spoolFile).constData(), O_RDWR);
-        ASSERT_GE(spoolHeld, 0);
-        ASSERT_EQ(::flock(spoolHeld, LOCK_EX), 0);
-        QNetworkReply* reply = postLater(orderOf(key));
-        const bool waiting = waitUntil([&] {
-            const QList<pid_t> worker = processesHolding(lockFile(key));
-            return worker.size() == 1 && waitsForTheLock(worker[0], spoolFile);
-        });
-        if (waiting)
-            endTheHolder(lockFile(key), reply);
-        ::close(spoolHeld);
-        ASSERT_TRUE(waiting) << "the order never came to its spool";
-        if (HasFatalFailure())
-            return;
-        break;
-    }
+    const auto postNow = [&] { return postLater(orderOf(key)); };
+    if (c.point == Point::BeforeTheFinalSave) {
+        ASSERT_NO_FATAL_FAILURE(endTheWorkerAtTheSpool(key, postNow));
+    } else {
+        ASSERT_NO_FATAL_FAILURE(endTheWorkerAtItsMail(
+            key, c.point == Point::DuringTheMail ? mailHoldMerchant() : mailHoldAfterMerchant(), postNow));
     }
     int sentBefore = 0;
     for (const ReadMail& m : readMails(keys))
@@ -308,7 +279,8 @@ TEST_P(UnchargedOrderKill, OneCheckoutIsOneOrderUnderOneNumber)
             EXPECT_EQ(m.subject, QStringLiteral("New order"));
         }
     }
-    const QStringList expected = c.point == Point::DuringTheMail ? QStringList { QStringLiteral("ORDER SCRIPT STOPPED: New order") }
+    const QStringList expected = c.point == Point::DuringTheMail
+        ? QStringList { QStringLiteral("ORDER SCRIPT STOPPED: New order") }
         : c.point == Point::AfterTheMail
         ? QStringList { QStringLiteral("New order"), QStringLiteral("ORDER SCRIPT STOPPED: New order") }
         : QStringList { QStringLiteral("New order") };
@@ -402,7 +374,8 @@ TEST_F(AttemptRecord, AnOrderOnlyTheSpoolKeptIsMailedToTheMerchantOnceMailGoesAg
         // The other order kept while mail failed, told of once too; the three after it by their order mails.
         EXPECT_EQ(merchantMails().size(), 5);
         EXPECT_EQ(merchantMails(QStringLiteral("New order")).size(), 3);
-        EXPECT_EQ(spool().count(QStringLiteral("Order Number = ") + number + QLatin1Char('\n')), 1) << spool().toStdString();
+        EXPECT_EQ(spool().count(QStringLiteral("Order Number = ") + number + QLatin1Char('\n')), 1)
+            << spool().toStdString();
         EXPECT_EQ(chargeMarks(), QStringList());
         EXPECT_EQ(charges(), c.card ? 5 : 0);
     }

@@ -754,16 +754,23 @@ function kx_attempt_lock(string $digest, bool $wait)
             fclose($fp);
             return $wait ? false : null;
         }
-        $held = fstat($fp);
-        clearstatcache(true, $path);
-        $named = @stat($path);
-        if ($held !== false && $named !== false && $held['ino'] === $named['ino'] && $held['dev'] === $named['dev']) {
+        if (kx_still_named($fp, $path)) {
             return $fp;
         }
         flock($fp, LOCK_UN);
         fclose($fp);
     }
     return false;
+}
+
+// Whether the open file $fp is still the file named $path: another request may have removed it and made another of
+// that name while this one waited for its lock.
+function kx_still_named($fp, string $path): bool
+{
+    $held = fstat($fp);
+    clearstatcache(true, $path);
+    $named = @stat($path);
+    return $held !== false && $named !== false && $held['ino'] === $named['ino'] && $held['dev'] === $named['dev'];
 }
 
 // Lets go of the attempt's lock, and removes its lock file first, so that none is left behind.
@@ -2084,10 +2091,7 @@ function kx_spool_locked()
             }
             return false;
         }
-        $held = fstat($fp);
-        clearstatcache(true, $path);
-        $named = @stat($path);
-        if ($held !== false && $named !== false && $held['ino'] === $named['ino'] && $held['dev'] === $named['dev']) {
+        if (kx_still_named($fp, $path)) {
             return $fp;
         }
         // Removed by the request that made it, empty, while this one waited for its lock.
