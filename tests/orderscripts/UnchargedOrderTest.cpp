@@ -20,6 +20,7 @@ struct UnchargedCell {
     Store store;
     Point point;
     Host host;
+    bool otherFirst = false; // another shopper's order comes before the reloads
 };
 
 std::string cellName(const UnchargedCell& c)
@@ -30,7 +31,7 @@ std::string cellName(const UnchargedCell& c)
         + (c.point == Point::DuringTheMail       ? "_DuringTheMail"
                 : c.point == Point::AfterTheMail ? "_AfterTheMail"
                                                  : "_BeforeTheFinalSave")
-        + (c.host == Host::Apache ? "_OnApache" : "_OnPhpS");
+        + (c.host == Host::Apache ? "_OnApache" : "_OnPhpS") + (c.otherFirst ? "_OtherOrderFirst" : "");
 }
 
 void PrintTo(const UnchargedCell& c, std::ostream* out)
@@ -166,11 +167,11 @@ protected:
 };
 
 // Each store that charges nothing, its worker ended at each point of the table, and the server restarted; then two
-// reloads of the post (Back and Submit, a reload) and another shopper's order. The checkout is one order under one
-// order number, which its reloads show with the thanks: no reload mails anything again, and no card is charged. The
-// merchant has at most one order mail of it (with GnuPG: one sealed mail with the card), and where the ended worker
-// may not have told them, one notice under the same number that says so; the shopper has one copy. The other order is
-// another number's, told once.
+// reloads of the post (Back and Submit, a reload) and another shopper's order, or that order first. The checkout is one
+// order under one order number, which its reloads show with the thanks: no reload mails anything again, and no card is
+// charged. The merchant has at most one order mail of it (with GnuPG: one sealed mail with the card), and where the
+// ended worker may not have told them, one notice under the same number that says so; the shopper has one copy. The
+// other order is another number's, told once.
 TEST_P(UnchargedOrderKill, OneCheckoutIsOneOrderUnderOneNumber)
 {
     const UnchargedCell c = GetParam();
@@ -226,8 +227,12 @@ TEST_P(UnchargedOrderKill, OneCheckoutIsOneOrderUnderOneNumber)
     EXPECT_EQ(sentBefore, c.point == Point::DuringTheMail ? 0 : 1) << "the merchant's mail went, or did not";
 
     ASSERT_NO_FATAL_FAILURE(restart());
+    QString other;
+    if (c.otherFirst)
+        other = send(orderOf(newKey()));
     const QStringList reloads { send(orderOf(key)), send(orderOf(key)) };
-    const QString other = send(orderOf(newKey()));
+    if (!c.otherFirst)
+        other = send(orderOf(newKey()));
 
     // One number, the thanks, on every reload; the other order has a number of its own.
     const QStringList shown = orderNumbers(reloads.join(QLatin1Char(' ')));
@@ -268,7 +273,9 @@ TEST_P(UnchargedOrderKill, OneCheckoutIsOneOrderUnderOneNumber)
                                                                "same order, to be fulfilled once")))
                         << m.text.toStdString();
                     EXPECT_TRUE(m.text.contains(QStringLiteral("taken without a payment"))) << m.text.toStdString();
-                    EXPECT_TRUE(m.text.contains(QStringLiteral("Product 101 Blue mug"))) << m.text.toStdString();
+                    // A reload that reports it adds the order as it was posted again.
+                    EXPECT_EQ(m.text.contains(QStringLiteral("Product 101 Blue mug")), !c.otherFirst)
+                        << m.text.toStdString();
                 }
             } else {
                 ++copies;
@@ -307,7 +314,10 @@ INSTANTIATE_TEST_SUITE_P(AttemptRecord, UnchargedOrderKill,
         UnchargedCell { Store::MailOrder, Point::AfterTheMail, Host::Apache },
         UnchargedCell { Store::GnuPGMail, Point::AfterTheMail, Host::Apache },
         UnchargedCell { Store::GnuPGMail, Point::BeforeTheFinalSave, Host::Apache },
-        UnchargedCell { Store::NonCardType, Point::DuringTheMail, Host::Apache }),
+        UnchargedCell { Store::NonCardType, Point::DuringTheMail, Host::Apache },
+        UnchargedCell { Store::MailOrder, Point::DuringTheMail, Host::PhpS, true },
+        UnchargedCell { Store::GnuPGMail, Point::AfterTheMail, Host::Apache, true },
+        UnchargedCell { Store::NonCardType, Point::AfterTheMail, Host::PhpS, true }),
     [](const ::testing::TestParamInfo<UnchargedCell>& info) { return cellName(info.param); });
 
 // The order mail cannot be sent (the host's mail fails for a while), and the spool keeps the order: the shopper reads
