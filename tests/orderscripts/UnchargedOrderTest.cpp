@@ -320,34 +320,25 @@ INSTANTIATE_TEST_SUITE_P(AttemptRecord, UnchargedOrderKill,
         UnchargedCell { Store::NonCardType, Point::AfterTheMail, Host::PhpS, true }),
     [](const ::testing::TestParamInfo<UnchargedCell>& info) { return cellName(info.param); });
 
-// The order mail cannot be sent (the host's mail fails for a while), and the spool keeps the order: the shopper reads
-// that the store has kept it, and no one is told yet. Once mail goes again, the next order's request mails the
-// merchant one notice of each order kept so, under its number (approved, taken without a charge, or a payment not
-// known), and says where it is kept; later requests and the order's own reloads tell no one again, and the spool
-// keeps each order once.
-TEST_F(AttemptRecord, AnOrderOnlyTheSpoolKeptIsMailedToTheMerchantOnceMailGoesAgain)
+// The order mail of a payment cannot be sent (the host's mail fails for a while), and the spool keeps the order: the
+// shopper reads that the store has kept it, and no one is told yet. Once mail goes again, the next order's request
+// mails the merchant one notice of each payment kept so, under its number (approved, or not known), and says where it
+// is kept; later requests and the order's own reloads tell no one again, and the spool keeps each order once.
+TEST_F(AttemptRecord, APaymentOnlyTheSpoolKeptIsMailedToTheMerchantOnceMailGoesAgain)
 {
     struct Case {
         const char* name;
-        bool card;
         const char* answer;
         const char* subject;
         QString page;
     };
     const Case cases[] = {
-        { "taken without a charge", false, "approve", "ORDER NOT MAILED: New order", kThanks },
-        { "approved", true, "approve", "ORDER NOT MAILED: New order", kThanks },
-        { "a payment not known", true, "garbage", "PAYMENT UNKNOWN: New order", kNotConfirmed },
+        { "approved", "approve", "ORDER NOT MAILED: New order", kThanks },
+        { "a payment not known", "garbage", "PAYMENT UNKNOWN: New order", kNotConfirmed },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.card) {
-            openStore(Road::AuthorizeNet);
-        } else {
-            choose(Processor::PhpMail);
-            m_road = Road::AuthorizeNet;
-            serveStore();
-        }
+        openStore(Road::AuthorizeNet);
         answer(QLatin1String(c.answer));
         ASSERT_TRUE(writeFile(mailFail(), "fail"));
         const QString key = newKey();
@@ -387,6 +378,6 @@ TEST_F(AttemptRecord, AnOrderOnlyTheSpoolKeptIsMailedToTheMerchantOnceMailGoesAg
         EXPECT_EQ(spool().count(QStringLiteral("Order Number = ") + number + QLatin1Char('\n')), 1)
             << spool().toStdString();
         EXPECT_EQ(chargeMarks(), QStringList());
-        EXPECT_EQ(charges(), c.card ? 5 : 0);
+        EXPECT_EQ(charges(), 5);
     }
 }

@@ -34,9 +34,9 @@ if ($kx_keep) {
         $card_status = "Error: Your order could not be sent to the store. Please try again later.";
     }
 }
-// The merchant hears of every order by mail: its order mail, or else a notice. One that only the spool keeps is told
+// The merchant hears of every payment by mail: its order mail, or else a notice. One that only the spool keeps is told
 // of by a later request in which mail goes again (its attempt's mark stays until then).
 $kx_told = $kx_delivered;
-if (!$kx_delivered && ($kx_outcome !== 'uncharged' || $kx_kept)) {
+if (!$kx_delivered && $kx_outcome !== 'uncharged') {
     $kx_told = kx_unmailed_notice($kx_kept);
 }

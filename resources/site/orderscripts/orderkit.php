@@ -1282,19 +1282,21 @@ function kx_attempt_keep(array &$attempt, string $state, array $receipt): bool
 function kx_attempt_finish(array &$attempt, string $state, array $receipt, bool $mailed, bool $kept = false): bool
 {
     $attempt['kept'] = $attempt['kept'] || $kept;
-    $attempt['told'] = $attempt['told'] || kx_told_by($mailed, $attempt['kept']);
+    $attempt['told'] = $attempt['told'] || kx_told_by($mailed, $attempt['kept'], $state);
     $attempt['done'] = true;
     return kx_attempt_keep($attempt, $state, $receipt);
 }
 
-// Whether the merchant was told of an order: a mail of it reached them ($mailed), or it is kept in the spool ($kept)
-// where the store names no one to mail. An order that is only kept in the spool of a store that mails the merchant
-// is told of later, by a request in which mail goes again (kx_attempt_settle): the merchant hears of each order by
-// mail.
-function kx_told_by(bool $mailed, bool $kept): bool
+// Whether the merchant was told of an order whose record takes $state: a mail of it reached them ($mailed), or it
+// is kept in the spool ($kept) where it took no money or the store names no one to mail. A payment that is only kept
+// in the spool of a store that mails the merchant is told of later, by a request in which mail goes again
+// (kx_attempt_settle): the merchant hears of each payment by mail. (Orders taken without a charge, which anyone may
+// post, are not held for that: while mail fails, they would pile up unreported.)
+function kx_told_by(bool $mailed, bool $kept, string $state): bool
 {
     $mail = $GLOBALS['kx_merchant_mail'] ?? null;
-    return $mailed || ($kept && (!is_array($mail) || kx_mail_recipients((string)($mail['to'] ?? '')) === ''));
+    return $mailed || ($kept && (!in_array($state, KX_CHARGE_STATES, true) || !is_array($mail)
+        || kx_mail_recipients((string)($mail['to'] ?? '')) === ''));
 }
 
 // Whether a mail went in this request ($went: one just did): mail works, so that an order only kept in the spool may
@@ -1420,8 +1422,6 @@ function kx_attempt_report(array &$attempt): void
         'uncharged untold' => 'this order was taken without a payment on the server (it is paid as the shopper chose), '
             . 'but the order script could not tell you of it: neither its mail nor the order spool could take the '
             . 'order. The order went through.',
-        'uncharged unmailed' => 'this order was taken without a payment on the server (it is paid as the shopper '
-            . 'chose), but its order mail could not be sent to you; ' . $spooled . ' The order went through.',
     ];
     $lead = $leads[isset($leads[$state]) ? $state : "$state $how"];
     $taken = $state === 'uncharged';
@@ -1471,7 +1471,7 @@ function kx_attempt_report(array &$attempt): void
     $receipt['kx_outcome'] = $outcome;
     $receipt['kx_ok'] = $outcome !== 'unknown';
     $attempt['kept'] = $kept;
-    $attempt['told'] = kx_told_by($mailed, $kept);
+    $attempt['told'] = kx_told_by($mailed, $kept, $outcome);
     if (!$attempt['told'] && $attempt['charge'] === '') {
         // Nothing told the merchant, and nothing else marks the charge: a mark of its own has a later request try.
         $attempt['charge'] = kx_charge_mark($attempt['digest']);
@@ -1780,18 +1780,15 @@ function kx_guard_notice(string $cause, bool $kept): bool
         'Its payment was approved, or none was to be taken: the order went through.', $kept));
 }
 
-// The merchant's notice of an order that may have been charged, or was taken without a charge, whose order mail did
-// not go (a step failed, or the mail itself), marked as the order mail would have been. true when it was mailed.
+// The merchant's notice of an order that may have been charged whose order mail did not go (a step failed, or the
+// mail itself), marked as the order mail would have been. true when it was mailed.
 function kx_unmailed_notice(bool $kept): bool
 {
     $problems = $GLOBALS['kx_problems'] ?? [];
     $mark = (string)($GLOBALS['kx_mark'] ?? '');
-    $outcome = (string)($GLOBALS['kx_outcome'] ?? '');
     return kx_merchant_notice($mark === '' ? 'ORDER NOT MAILED' : $mark, kx_notice_text(
         'The order mail of this order could not be sent to you: ' . kx_one_line(implode(' ', is_array($problems) ? $problems : [])),
-        $outcome !== 'approved' && $outcome !== 'uncharged', $outcome === 'uncharged'
-            ? 'No payment was taken for it on the server (it is paid as the shopper chose): the order went through.'
-            : 'Its payment was approved: the order went through.', $kept));
+        ($GLOBALS['kx_outcome'] ?? '') !== 'approved', 'Its payment was approved: the order went through.', $kept));
 }
 
 // The payment service's reference of a charge as the mails, the receipt and the spool name it: each part that is
