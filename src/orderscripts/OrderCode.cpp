@@ -46,12 +46,12 @@ namespace {
         return OrderText::block(steps, indent, { T::code("NUMBER", numberStep), T::code("TAKEN", takenStep) });
     }
 
-    // The order's record: numbered (also when its payment is unknown) where `numbered` asks for it, stored once it
-    // went through, mailed, then kept in the spool where a step failed or the merchant must look into it.
-    T::Code orderBlock(const SiteRun& run, int indent, bool numbered)
+    // The order's record, numbered before it: stored once it went through, mailed, then kept in the spool where a step
+    // failed or the merchant must look into it.
+    T::Code orderBlock(const SiteRun& run, int indent)
     {
         return OrderText::block(kOrder, indent,
-            { T::code("STEPS", orderSteps(run, OrderText::column(kOrder, "STEPS", indent), numbered, true)),
+            { T::code("STEPS", orderSteps(run, OrderText::column(kOrder, "STEPS", indent), false, true)),
                 T::code("ORDER_MAIL", orderMailBlock(run, OrderText::column(kOrder, "ORDER_MAIL", indent))) });
     }
 
@@ -77,12 +77,14 @@ namespace {
 
     // What follows the order's check: without a card gateway the order itself; with one the charge, and the order
     // once the charge was approved (or may have been made). Where the merchant lets them through, the payment types
-    // that need no card skip the charge.
+    // that need no card skip the charge. Either way the order is numbered first: before its charge, or before its
+    // mail.
     T::Code chargeAndOrder(const SiteRun& run, Gateway gateway, int indent)
     {
         if (gateway == Gateway::None)
             return OrderText::block(kUnchargedOrder, indent,
-                { T::code("ORDER", orderBlock(run, OrderText::column(kUnchargedOrder, "ORDER", indent), true)) });
+                { T::code("NUMBER", orderSteps(run, OrderText::column(kUnchargedOrder, "NUMBER", indent), true, false)),
+                    T::code("ORDER", orderBlock(run, OrderText::column(kUnchargedOrder, "ORDER", indent))) });
         const int chargeAt = OrderText::column(kChargedOrder, "CHARGE", indent);
         const bool letThrough = CheckoutForm::nonCardTypesOffered(run) && !OrderText::nonCardCaptions(run).isEmpty();
         const T::Code charge = letThrough
@@ -90,11 +92,10 @@ namespace {
                 { T::code("NON_CARD_TYPES", T::phpArray(OrderText::nonCardCaptionList(run))),
                     T::code("CHARGE", chargeSection(run, gateway, OrderText::column(kNonCard, "CHARGE", chargeAt))) })
             : chargeSection(run, gateway, chargeAt);
-        // A charged order is numbered with its outcome, before its record is made.
         return OrderText::block(kChargedOrder, indent,
             { T::code("CHARGE", charge), T::php("CURRENCY", run.project().shoppingcart.PayCurrency),
                 T::code("NUMBER", orderSteps(run, OrderText::column(kChargedOrder, "NUMBER", indent), true, false)),
-                T::code("ORDER", orderBlock(run, OrderText::column(kChargedOrder, "ORDER", indent), false)) });
+                T::code("ORDER", orderBlock(run, OrderText::column(kChargedOrder, "ORDER", indent))) });
     }
 
     // The store's pages that read the checkout key's cookie: the cart pages and the checkout page.

@@ -334,10 +334,8 @@ TEST_F(OrderRun, EveryGatewayAnswerLeavesTheRecordItsOutcomeNeeds)
         case Declined:
             EXPECT_FALSE(page.contains(kThanks)) << page.toStdString();
             EXPECT_TRUE(page.contains(kDeclineText)) << page.toStdString();
-            // No order number was taken: the counter is missing, or stands ready at its seed.
-            EXPECT_TRUE(counter(QStringLiteral("ordernum")) == QLatin1String("<missing>")
-                || counter(QStringLiteral("ordernum")) == QLatin1String("1"))
-                << counter(QStringLiteral("ordernum")).toStdString();
+            // The order number was drawn before the charge went out, and is kept for the attempt's next try.
+            EXPECT_EQ(counter(QStringLiteral("ordernum")), QStringLiteral("2"));
             EXPECT_TRUE(sent.isEmpty());
             EXPECT_FALSE(QFile::exists(data(QStringLiteral("orderspool.php"))));
             EXPECT_TRUE(erasedCartCookies(r, QStringLiteral("/")).isEmpty());
@@ -375,6 +373,8 @@ TEST_F(OrderRun, EveryGatewayAnswerLeavesTheRecordItsOutcomeNeeds)
         if (c.outcome == Declined) {
             EXPECT_TRUE(pageAgain.contains(kDeclineText)) << pageAgain.toStdString();
             ASSERT_EQ(s_gateway->requests().size(), called ? 2 : 0);
+            // The try again keeps the attempt's number: a checkout declined and then approved has one number.
+            EXPECT_EQ(counter(QStringLiteral("ordernum")), QStringLiteral("2"));
             if (called && c.processor == Processor::PayflowPro) {
                 EXPECT_NE(s_gateway->requests()[1].value(QStringLiteral("request_id")),
                     calls[0].value(QStringLiteral("request_id")));

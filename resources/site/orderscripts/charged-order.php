@@ -1,21 +1,24 @@
 <?php /* written by orderscripts/OrderCode.cpp */ ?>
 <?php
-// The charge. The guard is armed before it, and the charge section marks the attempt as being charged just before its
-// call goes out (kx_attempt_charging), so that a later post of it, the guard should this script stop, or the first
-// request after a worker that was ended, knows that money may have been taken. The charge section leaves one of three
-// outcomes in $kx_outcome: approved; declined (nothing was charged); unknown (no answer, an answer that cannot be
-// read, a time-out after the request went out), when money may have been taken, with the reason in $kx_unknown_why;
-// and in $kx_reference what the merchant finds the payment by at the service. An approved order goes on to its
-// record; one whose payment is unknown is numbered, kept and mailed to the merchant, marked, and the shopper told not
-// to pay again; a declined one ends here.
+// The charge. The order's number is drawn before it, while the data folder can be written; the guard is armed, and
+// the charge section marks the attempt as being charged just before its call goes out (kx_attempt_charging), with
+// that number, so that a later post of it, the guard should this script stop, or the first request after a worker
+// that was ended, knows that money may have been taken, and names the payment as every message of it does. The charge
+// section leaves one of three outcomes in $kx_outcome: approved; declined (nothing was charged); unknown (no answer,
+// an answer that cannot be read, a time-out after the request went out), when money may have been taken, with the
+// reason in $kx_unknown_why; and in $kx_reference what the merchant finds the payment by at the service. An approved
+// order goes on to its record; one whose payment is unknown is kept and mailed to the merchant, marked, and the
+// shopper told not to pay again; a declined one ends here.
 $kx_outcome = 'unknown';
 kx_attempt_next_try($kx_attempt);
+/*@code:NUMBER@*/
 kx_guard_arm('payment unknown', 'Your payment could not be confirmed. Please do not pay again: the store has kept your order and will contact you.');
 try {
     /*@code:CHARGE@*/
 } catch (KxNotCharged $kx_e) {
-    // Without its mark a second post of this attempt could be charged again: nothing was sent.
+    // Without its mark a second post of this attempt could be charged again: nothing was sent (nor mailed).
     $kx_outcome = 'declined';
+    $kx_ok = false;
     $card_status = 'Error: ' . kx_data_refusal($kx_e->getMessage(), $kx_merchant_mail['to'], $kx_merchant_mail['from']);
 } catch (Throwable $kx_e) {
     kx_log('the charge stopped: ' . get_class($kx_e) . ': ' . $kx_e->getMessage());
@@ -42,9 +45,9 @@ if ($kx_outcome === 'approved' || $kx_outcome === 'uncharged') {
     kx_guard_disarm();
 }
 if ($kx_outcome !== 'declined') {
-    // The order's number is drawn now and kept with the outcome before anything is mailed: every message about this
-    // payment names it, a report that a later request sends for it too.
-    /*@code:NUMBER@*/
+    // The outcome is kept with the order's number before anything is mailed (in the mark of the charge, through the
+    // handle opened before the call, where the record can no longer be written): a report that a later request sends
+    // names them as the order mail does.
     kx_attempt_save($kx_attempt, $kx_outcome, compact(KX_RECEIPT));
     /*@code:ORDER@*/
 }

@@ -1,8 +1,8 @@
 <?php /* written by orderscripts/OrderCode.cpp */ ?>
 <?php
-// The order's record: an order that went through ($kx_ok: its payment approved, or none taken) is numbered (a charged
-// one with its outcome, before it gets here), stored and mailed or printed; one whose payment is unknown is numbered
-// too and mailed to the merchant only, marked. A step
+// The order's record: an order that went through ($kx_ok: its payment approved, or none taken), numbered before it
+// gets here (a charged one before its charge), is stored and mailed or printed; one whose payment is unknown is
+// mailed to the merchant only, marked. A step
 // that fails is caught, PHP errors included (the guard throws them), and the steps after it still run, so the order's
 // mail goes even where it could not be numbered or stored: the order is then kept in the spool, a file the web server
 // never serves, and the receipt says so. So is an order the merchant must look into. Where the order mail of an order
@@ -34,7 +34,9 @@ if ($kx_keep) {
         $card_status = "Error: Your order could not be sent to the store. Please try again later.";
     }
 }
-$kx_told = $kx_delivered || $kx_kept;
+// The merchant hears of every payment by mail: its order mail, or else a notice. One that only the spool keeps is told
+// of by a later request in which mail goes again (its attempt's mark stays until then).
+$kx_told = $kx_delivered;
 if (!$kx_delivered && $kx_outcome !== 'uncharged') {
-    $kx_told = kx_unmailed_notice($kx_kept) || $kx_kept;
+    $kx_told = kx_unmailed_notice($kx_kept);
 }

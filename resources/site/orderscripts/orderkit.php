@@ -665,7 +665,7 @@ function kx_attempt_blank(string $key, string $digest, string $cart): array
         'path' => $digest === '' ? '' : kx_data_path(KX_ATTEMPTS) . "/$digest.php", 'exists' => false,
         'stored' => false, 'state' => '', 'stored_cart' => '', 'tries' => 0, 'born' => 0, 'since' => 0,
         'counter' => '', 'step' => 0, 'told' => false, 'done' => false, 'legacy' => false, 'charge' => '',
-        'behind' => false, 'noted' => false, 'receipt' => [], 'problem' => ''];
+        'mark_fp' => false, 'drawn' => '', 'kept' => false, 'behind' => false, 'noted' => false, 'receipt' => [], 'problem' => ''];
 }
 
 // The path of the mark of attempt $digest in the folder $kind (KX_CHARGING or KX_UNPAID) of the attempts' folder.
@@ -688,12 +688,14 @@ function kx_charge_keeps(array $attempt): bool
 }
 
 /**
- * Writes the record's fields $fields into the charge's mark $path, over what it held and in its room of
- * KX_MARK_BYTES, which $create makes (before the charge); the receipt is cut where the whole would not fit, down to
- * what names the payment. One write of less than a page: a worker ended meanwhile leaves the old text or the new.
- * false when it did not take.
+ * Writes the record's fields $fields into the attempt's mark of a charge ('charge'), over what it held and in its room
+ * of KX_MARK_BYTES, which $create makes (before the charge); the receipt is cut where the whole would not fit, down to
+ * what names the payment. The mark is written through the handle that made it ('mark_fp'), which stays writable
+ * whatever becomes of the modes of the mark or of its folder meanwhile (an upload tool that resets them), so that
+ * what comes of the charge is kept; a mark this request did not make is opened for each write. One write of less
+ * than a page: a worker ended meanwhile leaves the old text or the new. false when it did not take.
  */
-function kx_charge_note(string $path, array $fields, bool $create): bool
+function kx_charge_note(array &$attempt, array $fields, bool $create): bool
 {
     $receipt = $fields['receipt'];
     foreach ([KX_RECORD_TEXT, 200, 0] as $most) {
@@ -716,17 +718,31 @@ function kx_charge_note(string $path, array $fields, bool $create): bool
     if (strlen($text) > KX_MARK_BYTES) {
         return false;
     }
-    $fp = @fopen($path, $create ? 'c' : 'r+');
+    if ($create) {
+        // Closed on exec, as the lock: a program the request runs never holds it.
+        $attempt['mark_fp'] = @fopen($attempt['charge'], 'ce');
+    }
+    $fp = $attempt['mark_fp'] !== false ? $attempt['mark_fp'] : @fopen($attempt['charge'], 'r+');
     if ($fp === false) {
         return false;
     }
-    $ok = @fwrite($fp, str_pad($text, KX_MARK_BYTES, ' ')) === KX_MARK_BYTES && @fflush($fp);
-    return @fclose($fp) && $ok;
+    $ok = @fseek($fp, 0) === 0 && @fwrite($fp, str_pad($text, KX_MARK_BYTES, ' ')) === KX_MARK_BYTES && @fflush($fp);
+    return ($fp === $attempt['mark_fp'] || @fclose($fp)) && $ok;
+}
+
+// Lets go of the handle of the attempt's mark that this request made.
+function kx_charge_let_go(array &$attempt): void
+{
+    if ($attempt['mark_fp'] !== false) {
+        @fclose($attempt['mark_fp']);
+        $attempt['mark_fp'] = false;
+    }
 }
 
 // Removes the attempt's mark of a charge: the merchant was told of it, or nothing was charged. true when none is left.
 function kx_charge_close(array &$attempt): bool
 {
+    kx_charge_let_go($attempt);
     $gone = true;
     foreach ([false, true] as $older) {
         $mark = kx_charge_mark($attempt['digest'], $older);
@@ -759,10 +775,7 @@ function kx_attempt_lock(string $digest, bool $wait)
             fclose($fp);
             return $wait ? false : null;
         }
-        $held = fstat($fp);
-        clearstatcache(true, $path);
-        $named = @stat($path);
-        if ($held !== false && $named !== false && $held['ino'] === $named['ino'] && $held['dev'] === $named['dev']) {
+        if (kx_still_named($fp, $path)) {
             return $fp;
         }
         flock($fp, LOCK_UN);
@@ -771,9 +784,20 @@ function kx_attempt_lock(string $digest, bool $wait)
     return false;
 }
 
+// Whether the open file $fp is still the file named $path: another request may have removed it and made another of
+// that name while this one waited for its lock.
+function kx_still_named($fp, string $path): bool
+{
+    $held = fstat($fp);
+    clearstatcache(true, $path);
+    $named = @stat($path);
+    return $held !== false && $named !== false && $held['ino'] === $named['ino'] && $held['dev'] === $named['dev'];
+}
+
 // Lets go of the attempt's lock, and removes its lock file first, so that none is left behind.
 function kx_attempt_unlock(array &$attempt): void
 {
+    kx_charge_let_go($attempt);
     if ($attempt['fp'] === false) {
         return;
     }
@@ -820,6 +844,8 @@ function kx_attempt_take(array &$attempt, array $record): void
     $attempt['step'] = (int)($record['step'] ?? 0);
     $attempt['told'] = !empty($record['told']);
     $attempt['done'] = !empty($record['done']);
+    $attempt['drawn'] = (string)($record['drawn'] ?? '');
+    $attempt['kept'] = !empty($record['kept']);
     // Written by an older version of these scripts, which kept no mark of the charges it had not reported.
     $attempt['legacy'] = !isset($record['born']);
     $attempt['receipt'] = kx_attempt_kept($record['receipt'] ?? []);
@@ -983,7 +1009,7 @@ function kx_attempt_fields(array $attempt): array
     return ['state' => $attempt['state'], 'receipt' => $attempt['receipt'], 'tries' => $attempt['tries'],
         'cart' => $attempt['cart'], 'born' => $attempt['born'], 'since' => $attempt['since'],
         'counter' => $attempt['counter'], 'step' => $attempt['step'], 'told' => $attempt['told'],
-        'done' => $attempt['done']];
+        'done' => $attempt['done'], 'drawn' => $attempt['drawn'], 'kept' => $attempt['kept']];
 }
 
 /**
@@ -1018,7 +1044,7 @@ function kx_attempt_save(array &$attempt, string $state, array $receipt): bool
             . ($error ? ': ' . kx_one_line($error['message']) : ''));
     }
     if (kx_charge_keeps($attempt)) {
-        $attempt['noted'] = kx_charge_note($attempt['charge'], $fields, false);
+        $attempt['noted'] = kx_charge_note($attempt, $fields, false);
         $attempt['behind'] = !$saved;
     }
     if (!$saved) {
@@ -1188,41 +1214,73 @@ function kx_attempt_next_try(array &$attempt): void
 }
 
 /**
- * Marks the attempt as being charged, just before its charge goes out: the mark of a charge not yet reported, which
- * takes the room its record's copy needs, then the record, 'charging', with what the request names for the service
- * to file the payment under ($receipt's kx_reference), the amount and the numbers. The counter of the order numbers is
- * made where it is missing, so that the number the outcome takes needs no new room either. From here on the charge
- * counts as made until its outcome is recorded; should the worker be ended, the first request that meets the mark
- * reports it to the merchant. Throws KxNotCharged (nothing is sent) where the mark or the record cannot be written.
+ * Marks the attempt as under way, just before the first thing of it that may take money or reach the merchant: its
+ * charge goes out ($state 'charging'), or, for an order taken without a charge ('uncharged'), its mail. The mark of a
+ * charge not yet reported takes the room its record's copy needs and keeps that copy, then the record takes $state,
+ * with what the request names for the service to file the payment under ($receipt's kx_reference), the amount and the
+ * numbers, all drawn by now: every message of the order names them, whatever happens to the data folder afterwards.
+ * The mark and the order spool stay open (kx_charge_note, kx_spool_open), so that what comes of the charge and the
+ * order is kept through handles that stay writable where the folder's modes are reset meanwhile. From here on the
+ * order counts as under way until its outcome is recorded and the merchant was told of it; should the worker be
+ * ended, the first request that meets the mark reports it to the merchant. Throws KxNotCharged (nothing is sent or
+ * mailed) where the mark or the record cannot be written.
  */
-function kx_attempt_charging(array &$attempt, array $receipt): void
+function kx_attempt_under_way(array &$attempt, array $receipt, string $state): void
 {
     $charging = kx_charge_mark($attempt['digest']);
     $attempt['since'] = time();
     $attempt['counter'] = is_string($GLOBALS['file1'] ?? null) ? $GLOBALS['file1'] : '';
     $attempt['told'] = $attempt['done'] = false;
-    $copy = kx_attempt_fields(['state' => 'charging', 'receipt' => kx_attempt_kept($receipt)] + $attempt);
-    if ($attempt['fp'] === false || !kx_charge_note($charging, $copy, true)) {
-        @unlink($charging);
-        throw new KxNotCharged("the mark $charging of a charge cannot be written");
-    }
+    $copy = kx_attempt_fields(['state' => $state, 'receipt' => kx_attempt_kept($receipt)] + $attempt);
     $attempt['charge'] = $charging;
-    if (!kx_attempt_mark_unpaid($attempt, '') || !kx_attempt_save($attempt, 'charging', $receipt)) {
+    if ($attempt['fp'] === false || !kx_charge_note($attempt, $copy, true)) {
+        kx_charge_let_go($attempt);
+        @unlink($charging);
+        $attempt['charge'] = '';
+        throw new KxNotCharged("the mark $charging of a checkout attempt under way cannot be written");
+    }
+    if (!kx_attempt_mark_unpaid($attempt, '') || !kx_attempt_save($attempt, $state, $receipt)) {
         kx_attempt_mark_unpaid($attempt, 'refused');
+        kx_charge_let_go($attempt);
         @unlink($charging);
         $attempt['charge'] = '';
         throw new KxNotCharged('the record ' . $attempt['path'] . ' of a checkout attempt cannot be written');
     }
-    if ($attempt['counter'] !== '') {
-        kx_counter_next($attempt['counter'], 0);
+    kx_spool_open();
+}
+
+// Marks the attempt as being charged, just before its charge goes out (kx_attempt_under_way): from here on the charge
+// counts as made until its outcome is recorded.
+function kx_attempt_charging(array &$attempt, array $receipt): void
+{
+    kx_attempt_under_way($attempt, $receipt, 'charging');
+}
+
+// Marks the order of the attempt, taken without a charge, as under way before anything of it is mailed
+// (kx_attempt_under_way): a repeat of its post shows its receipt and mails nothing again, and should the worker be
+// ended, the merchant hears of it once, under its number.
+function kx_attempt_taking(array &$attempt, array $receipt): void
+{
+    kx_attempt_under_way($attempt, $receipt, 'uncharged');
+}
+
+// The order number of the attempt: the one an earlier try of it drew (a declined charge tried again keeps its
+// number), else the next of the counter $file; null where the counter cannot be advanced.
+function kx_attempt_number(array &$attempt, string $file): ?int
+{
+    if (preg_match('/^[0-9]{1,18}$/', $attempt['drawn'])) {
+        return (int)$attempt['drawn'];
     }
+    $number = kx_counter_next($file);
+    $attempt['drawn'] = $number === null ? '' : (string)$number;
+    return $number;
 }
 
 // What the attempt keeps of its outcome ($state: its record's state; $receipt: what the receipt shows): the record,
 // or where it cannot be written the copy in the mark of its charge. The mark goes once the record holds the outcome and
-// the merchant was told of it, or nothing was charged; otherwise it stays, and a later request reports the charge
-// (or, told, has the record take it). An attempt that took no money is marked as one that may give way. false when
-// the record could not be written.
+// the merchant was told of it (of a charge, or of an order taken without one), or nothing was charged nor taken;
+// otherwise it stays, and a later request reports the order (or, told, has the record take it). An attempt that took
+// no money is marked as one that may give way. false when the record could not be written.
 function kx_attempt_keep(array &$attempt, string $state, array $receipt): bool
 {
     $saved = kx_attempt_save($attempt, $state, $receipt);
@@ -1230,22 +1288,45 @@ function kx_attempt_keep(array &$attempt, string $state, array $receipt): bool
     if ($saved && $unpaid) {
         kx_attempt_mark_unpaid($attempt, $state === 'declined' ? 'refused' : 'taken');
     }
-    if ($attempt['charge'] !== '' && ($attempt['told'] || $unpaid) && ($saved || !kx_charge_keeps($attempt))) {
+    if ($attempt['charge'] !== '' && ($attempt['told'] || $state === 'declined')
+        && ($saved || !kx_charge_keeps($attempt))) {
         kx_charge_close($attempt);
     }
     return $saved;
 }
 
 /**
- * Records the attempt's outcome once its order is done ($state, $receipt: see kx_attempt_keep): $told says whether
- * the merchant was told of it (the order mail went, or the order is kept in the spool, or a notice went). false when
- * the record could not be written.
+ * Records the attempt's outcome once its order is done ($state, $receipt: see kx_attempt_keep): $mailed says whether
+ * a mail of it reached the merchant (the order mail, or a notice), $kept whether the order is kept in the spool
+ * (kx_told_by). false when the record could not be written.
  */
-function kx_attempt_finish(array &$attempt, string $state, array $receipt, bool $told): bool
+function kx_attempt_finish(array &$attempt, string $state, array $receipt, bool $mailed, bool $kept = false): bool
 {
-    $attempt['told'] = $attempt['told'] || $told;
+    $attempt['kept'] = $attempt['kept'] || $kept;
+    $attempt['told'] = $attempt['told'] || kx_told_by($mailed, $attempt['kept'], $state);
     $attempt['done'] = true;
     return kx_attempt_keep($attempt, $state, $receipt);
+}
+
+// Whether the merchant was told of an order whose record takes $state: a mail of it reached them ($mailed), or it
+// is kept in the spool ($kept) where it took no money or the store names no one to mail. A payment that is only kept
+// in the spool of a store that mails the merchant is told of later, by a request in which mail goes again
+// (kx_attempt_settle): the merchant hears of each payment by mail. (Orders taken without a charge, which anyone may
+// post, are not held for that: while mail fails, they would pile up unreported.)
+function kx_told_by(bool $mailed, bool $kept, string $state): bool
+{
+    $mail = $GLOBALS['kx_merchant_mail'] ?? null;
+    return $mailed || ($kept && (!in_array($state, KX_CHARGE_STATES, true) || !is_array($mail)
+        || kx_mail_recipients((string)($mail['to'] ?? '')) === ''));
+}
+
+// Whether a mail went in this request ($went: one just did): mail works, so that an order only kept in the spool may
+// be told of now.
+function kx_mail_went(bool $went = false): bool
+{
+    static $any = false;
+    $any = $any || $went;
+    return $any;
 }
 
 // The merchant has the order of the attempt's charge (its mail went): kept at once, so that whatever fails or ends
@@ -1270,17 +1351,20 @@ function kx_attempt_keep_found(array &$attempt, string $state, array $receipt): 
 }
 
 /**
- * The attempt, its lock held, left by a worker that is gone. A charge whose mark says the merchant was told of it (or
- * that nothing was charged) had only its record left behind, for lack of room or a folder that could not be written:
- * the record takes it now, and the mark goes. A charge whose mark is still there otherwise was not reported (its
- * worker was ended while it charged or before it told the merchant, or could not tell); a record that cannot be read,
- * or that an older version left charging, is of a charge whose outcome is not known. Such a charge is reported now,
- * once (kx_attempt_report).
+ * The attempt, its lock held, left by a worker that is gone. An order under way whose mark says the merchant was told
+ * of it (or that nothing was charged nor taken) had only its record left behind, for lack of room or a folder that
+ * could not be written: the record takes it now, and the mark goes. An order whose mark is still there otherwise was
+ * not reported (its worker was ended while it charged, or mailed the order, or before it told the merchant, or could
+ * not tell); a record that cannot be read, or that an older version left charging, is of a charge whose outcome is
+ * not known. Such an order is reported now, once (kx_attempt_report); one that the spool keeps already, once mail
+ * goes again.
  */
 function kx_attempt_settle(array &$attempt): void
 {
     $money = in_array($attempt['state'], KX_CHARGE_STATES, true);
-    if ($attempt['charge'] !== '' && ($attempt['told'] || !$money)) {
+    // What the merchant must hear of: a charge, or an order taken without one whose mail was under way.
+    $owed = $money || $attempt['state'] === 'uncharged';
+    if ($attempt['charge'] !== '' && ($attempt['told'] || !$owed)) {
         if (!$attempt['behind'] || !kx_charge_keeps($attempt)) {
             kx_charge_close($attempt);
         } else {
@@ -1288,7 +1372,12 @@ function kx_attempt_settle(array &$attempt): void
         }
         return;
     }
-    if (!$money) {
+    if (!$owed) {
+        return;
+    }
+    if ($attempt['kept'] && !$attempt['legacy'] && $attempt['charge'] !== '' && !kx_mail_went()) {
+        // Kept in the spool, but no mail of it reached the merchant yet: told of by a request in which mail goes, so
+        // that no request tries a mail for each such order while mail fails.
         return;
     }
     if ($attempt['charge'] !== '' || $attempt['state'] === 'unreadable'
@@ -1298,13 +1387,14 @@ function kx_attempt_settle(array &$attempt): void
 }
 
 /**
- * Tells the merchant of a charge that a worker left unreported ($attempt, its lock held): the order is numbered where
- * the store numbers orders and it has no number yet, kept in the spool and mailed to the merchant (PAYMENT UNKNOWN for
- * a charge whose outcome is not known, ORDER SCRIPT STOPPED or ORDER NOT MAILED for an approved one, with its numbers,
- * the reference its request named and its total, and whether a mail of it may have reached the merchant already; a
- * post that repeats the attempt adds the order as posted). The record then holds the outcome, unknown where it was not
- * known, and the mark goes once the merchant was told, so no other request tells it again; where nothing could tell
- * the merchant, a mark stays for a later request to try again.
+ * Tells the merchant of an order that a worker left unreported ($attempt, its lock held): a charge, or an order taken
+ * without one whose mail was under way. The order is numbered where the store numbers orders and it has no number yet,
+ * kept in the spool and mailed to the merchant (PAYMENT UNKNOWN for a charge whose outcome is not known, ORDER SCRIPT
+ * STOPPED or ORDER NOT MAILED for an approved one or one taken without a charge, with its numbers, the reference its
+ * request named and its total, and whether a mail of it may have reached the merchant already; a post that repeats the
+ * attempt adds the order as posted). The record then holds the outcome, unknown where it was not known, and the mark
+ * goes once the merchant was told, so no other request tells it again; where nothing could tell the merchant, a mark
+ * stays for a later request to try again.
  */
 function kx_attempt_report(array &$attempt): void
 {
@@ -1316,7 +1406,10 @@ function kx_attempt_report(array &$attempt): void
         $number = kx_counter_next($attempt['counter']);
         $receipt['order'] = $number === null ? '' : (string)$number;
     }
-    $how = $state === 'charging' || !$attempt['done'] ? 'ended' : 'untold';
+    // Ended before it was done; done, but neither mailed nor kept; or done and kept in the spool, its mail not sent.
+    $how = $state === 'charging' || !$attempt['done'] ? 'ended' : ($attempt['kept'] ? 'unmailed' : 'untold');
+    $spooled = 'the order is kept in the order spool on the server (the file orderspool.php of the folder orderdata '
+        . 'beside the order scripts).';
     $leads = [
         'charging' => 'the order script that was charging this order did not record the payment service\'s answer: '
             . 'the web server ended it (a restart, a limit of time, processes or memory), or the data folder of the '
@@ -1329,6 +1422,10 @@ function kx_attempt_report(array &$attempt): void
             . 'tell you: neither its mail nor the order spool could take the order. Check with the service, by the '
             . 'payment reference below, whether this order was charged before you fulfil it; it was not charged '
             . 'again, and the shopper was asked not to pay again.',
+        'unknown unmailed' => 'the payment service gave no answer that could be read, and its order mail could not be '
+            . 'sent to you; ' . $spooled . ' Check with the service, by the payment reference below, whether this '
+            . 'order was charged before you fulfil it; it was not charged again, and the shopper was asked not to pay '
+            . 'again.',
         'unreadable' => 'the record of this checkout attempt on the server (' . $attempt['path'] . ') cannot be read, '
             . 'so whether the order was charged is not known. It was not charged again. Check with the payment service '
             . 'whether it was charged before you fulfil it.',
@@ -1338,41 +1435,64 @@ function kx_attempt_report(array &$attempt): void
         'approved untold' => 'the payment service approved this order, but the order script could not tell you of it: '
             . 'neither its mail nor the order spool could take the order. Its payment was approved: the order went '
             . 'through.',
+        'approved unmailed' => 'the payment service approved this order, but its order mail could not be sent to you; '
+            . $spooled . ' Its payment was approved: the order went through.',
+        'uncharged ended' => 'this order was taken without a payment on the server (it is paid as the shopper chose), '
+            . 'and the order script was ended before it had told you of it (the web server stopped it: a restart, a '
+            . 'limit of time, processes or memory). The order went through.',
+        'uncharged untold' => 'this order was taken without a payment on the server (it is paid as the shopper chose), '
+            . 'but the order script could not tell you of it: neither its mail nor the order spool could take the '
+            . 'order. The order went through.',
     ];
     $lead = $leads[isset($leads[$state]) ? $state : "$state $how"];
-    if ($state !== 'unreadable') {
+    $taken = $state === 'uncharged';
+    if ($how === 'unmailed') {
+        // It is known that its mail did not go.
+    } elseif ($taken) {
+        $lead .= $numbered
+            ? ' Whether its order mail reached you before is not known: a mail that names the same order number is of '
+                . 'this same order, to be fulfilled once.'
+            : ' Whether its order mail reached you before is not known: a mail of the same shopper, items and total '
+                . 'is of this same order, to be fulfilled once.';
+    } elseif ($state !== 'unreadable') {
         $lead .= $numbered
             ? ' Whether its order mail reached you before is not known: a mail that names the same order number and '
                 . 'payment reference is of this same payment, to be fulfilled once.'
             : ' An order mail that names the same payment reference, where you have one, is of this same payment, '
                 . 'to be fulfilled once.';
     }
-    $mark = $state !== 'approved' ? 'PAYMENT UNKNOWN' : ($how === 'ended' ? 'ORDER SCRIPT STOPPED' : 'ORDER NOT MAILED');
+    $mark = $state !== 'approved' && !$taken ? 'PAYMENT UNKNOWN'
+        : ($how === 'ended' ? 'ORDER SCRIPT STOPPED' : 'ORDER NOT MAILED');
     $names = kx_names_lines((string)($receipt['trans'] ?? ''), (string)($receipt['order'] ?? ''),
         (string)($receipt['kx_reference'] ?? ''));
     if ((string)($receipt['kx_amount'] ?? '') !== '') {
         $names .= 'Total = ' . kx_one_line((string)$receipt['kx_amount']) . "\n";
     }
     if ($attempt['since'] > 0) {
-        $names .= 'Charged from ' . date('F j, Y, g:i a', $attempt['since']) . "\n";
+        $names .= ($taken ? 'Taken on ' : 'Charged from ') . date('F j, Y, g:i a', $attempt['since']) . "\n";
     }
     $text = $mark . ': ' . $lead . "\n\n" . $names;
     if ($attempt['cart'] !== '' && kx_attempt_same_cart($attempt)) {
         $text .= "\nThe order, as its checkout posted it again:\n" . kx_order_summary();
     }
-    $kept = kx_spool($text, $mark . ' (' . ($state === 'unreadable' ? 'its record cannot be read'
+    // An order the spool keeps already is not kept again.
+    $kept = $attempt['kept'] || kx_spool($text, $mark . ' (' . ($state === 'unreadable' ? 'its record cannot be read'
         : ($how === 'ended' ? 'its order script was ended before it was done' : 'its order could not be told')) . ')');
     $mailed = kx_merchant_notice($mark, $text);
-    kx_log('payment not approved (' . ($state === 'approved' ? 'approved, not recorded' : 'unknown') . '): '
+    kx_log(($taken ? 'order not recorded (taken without a payment): '
+            : 'payment not approved (' . ($state === 'approved' ? 'approved, not recorded' : 'unknown') . '): ')
         . ($state === 'unreadable' ? 'the record of its checkout attempt cannot be read'
-            : ($how === 'ended' ? 'the worker that charged it was ended before it was reported'
-                : 'its order could be neither mailed nor kept'))
+            : ($how === 'ended' ? 'the worker that ' . ($taken ? 'sent' : 'charged') . ' it was ended before it was reported'
+                : ($how === 'unmailed' ? 'its order mail could not be sent, and the spool keeps it'
+                    : 'its order could be neither mailed nor kept')))
         . ' (' . kx_names_said($names) . ')'
-        . ($kept || $mailed ? '; reported to the merchant' : '; the merchant could not be told yet'));
-    $outcome = $state === 'approved' ? 'approved' : 'unknown';
+        . ($mailed ? '; reported to the merchant' : ($kept ? '; kept in the spool, the merchant to be mailed once mail goes'
+            : '; the merchant could not be told yet')));
+    $outcome = $state === 'approved' || $taken ? $state : 'unknown';
     $receipt['kx_outcome'] = $outcome;
-    $receipt['kx_ok'] = $outcome === 'approved';
-    $attempt['told'] = $kept || $mailed;
+    $receipt['kx_ok'] = $outcome !== 'unknown';
+    $attempt['kept'] = $kept;
+    $attempt['told'] = kx_told_by($mailed, $kept, $outcome);
     if (!$attempt['told'] && $attempt['charge'] === '') {
         // Nothing told the merchant, and nothing else marks the charge: a mark of its own has a later request try.
         $attempt['charge'] = kx_charge_mark($attempt['digest']);
@@ -1491,12 +1611,14 @@ function kx_attempt_look(string $key, string $cart): array
 function kx_attempt_release(array &$attempt): void
 {
     if ($attempt['fp'] === false) {
+        kx_spool_close();
         return;
     }
     kx_attempt_unlock($attempt);
     kx_attempt_sweep();
     kx_attempt_scan($attempt['digest']);
     kx_attempt_upgrade($attempt['digest']);
+    kx_spool_close();
 }
 
 // The request id of the attempt's current charge, for the services that take one (32 characters): the same for the
@@ -1582,7 +1704,7 @@ function kx_guard_stopped(): void
         kx_log('the merchant could not be told of the stopped order: ' . $e->getMessage());
     }
     try {
-        kx_guard_record($kept || $mailed);
+        kx_guard_record($mailed, $kept);
     } catch (Throwable $e) {
         kx_log('the record of the stopped order could not be written: ' . $e->getMessage());
     }
@@ -1616,8 +1738,9 @@ function kx_guard_number(): void
 
 // The record of the checkout attempt whose script stopped, where it holds one (the order code keeps it in
 // $kx_attempt): its outcome as the guard knew it (unknown while a charge may have been made), so that a post that
-// repeats the attempt shows it and charges nothing; the mark of its charge goes where the merchant was told ($told).
-function kx_guard_record(bool $told): void
+// repeats the attempt shows it and charges nothing; the mark of its charge goes where the merchant was told (a mail
+// of it went: $mailed; or it is $kept in the spool, see kx_told_by).
+function kx_guard_record(bool $mailed, bool $kept): void
 {
     global $kx_guard;
     $attempt = &$GLOBALS['kx_attempt'];
@@ -1629,7 +1752,7 @@ function kx_guard_record(bool $told): void
     $receipt = array_intersect_key($GLOBALS, array_flip(KX_RECEIPT));
     $receipt['kx_outcome'] = $state;
     $receipt['kx_ok'] = $state !== 'unknown';
-    kx_attempt_finish($attempt, $state, $receipt, $told);
+    kx_attempt_finish($attempt, $state, $receipt, $mailed, $kept);
     kx_attempt_unlock($attempt);
 }
 
@@ -1869,14 +1992,13 @@ function kx_counter_value(string $text): int
 
 /**
  * Advances the counter kept in $file of the data folder and returns the new number; null when the file cannot be
- * read and written. $step 0 makes the counter where it is missing and takes no number, so that the next one needs no
- * new room. The file is locked from its read to its write, so two orders never share a number, and its number
- * stands on the line after the one that exits, so the web server never shows it. A missing counter starts
+ * read and written. The file is locked from its read to its write, so two orders never share a number, and its
+ * number stands on the line after the one that exits, so the web server never shows it. A missing counter starts
  * from its seed (KX_COUNTER_SEEDS), or from where an older build's counter beside the order scripts stands (the same
  * name, or a ".dat" file with a bare number, which the web server served); that one is only read, and removed where
  * PHP may.
  */
-function kx_counter_next(string $file, int $step = 1): ?int
+function kx_counter_next(string $file): ?int
 {
     $path = kx_data_path($file);
     $fp = @fopen($path, 'c+');
@@ -1900,7 +2022,7 @@ function kx_counter_next(string $file, int $step = 1): ?int
         } else {
             $current = kx_counter_value($text);
         }
-        $next = $current + $step;
+        $next = $current + 1;
         $record = KX_EXIT_LINE . $next . "\n";
         // Written over the old number, which is never longer, and cut after it: a full disk cannot leave it empty.
         if (rewind($fp) && @fwrite($fp, $record) === strlen($record) && @ftruncate($fp, strlen($record)) && @fflush($fp)) {
@@ -1921,6 +2043,85 @@ function kx_counter_next(string $file, int $step = 1): ?int
     return $number;
 }
 
+// The order spool this request opened before an order under way (kx_spool_open): its handle, and whether this
+// request made the file.
+function &kx_spool_kept(): array
+{
+    static $kept = ['fp' => false, 'made' => false];
+    return $kept;
+}
+
+// Opens the order spool before a payment service is called or an order taken without a charge is mailed, making it
+// where it is missing, and keeps it open for kx_spool: a handle open for writing stays writable where the modes of the
+// spool or of the data folder are reset meanwhile, so that what comes of the order can still be kept.
+function kx_spool_open(): void
+{
+    $kept = &kx_spool_kept();
+    if ($kept['fp'] !== false) {
+        return;
+    }
+    $path = kx_data_path(KX_SPOOL);
+    $made = !file_exists($path);
+    // Closed on exec: a program the request runs never holds it.
+    $fp = @fopen($path, 'c+e');
+    if ($fp === false) {
+        $error = error_get_last();
+        kx_log("the order spool $path cannot be opened" . ($error ? ': ' . kx_one_line($error['message']) : ''));
+        return;
+    }
+    $kept = ['fp' => $fp, 'made' => $made];
+}
+
+// Lets go of the order spool that kx_spool_open kept, and removes the file it made where nothing was kept in it, so
+// that a spool is there only where it holds an order. The check is made under the spool's lock; a request that opened
+// the file meanwhile finds it gone once it holds the lock, and opens it anew (kx_spool).
+function kx_spool_close(): void
+{
+    $kept = &kx_spool_kept();
+    if ($kept['fp'] === false) {
+        return;
+    }
+    if ($kept['made'] && flock($kept['fp'], LOCK_EX)) {
+        $stat = fstat($kept['fp']);
+        if ($stat !== false && (int)$stat['size'] === 0) {
+            @unlink(kx_data_path(KX_SPOOL));
+        }
+        flock($kept['fp'], LOCK_UN);
+    }
+    fclose($kept['fp']);
+    $kept = ['fp' => false, 'made' => false];
+}
+
+// The order spool, locked: the handle kx_spool_open kept while it is still the file of that name, else the file
+// opened (and made where it is missing); false when it cannot be opened.
+function kx_spool_locked()
+{
+    $path = kx_data_path(KX_SPOOL);
+    $kept = &kx_spool_kept();
+    for ($tries = 0; $tries < 5; $tries++) {
+        $fp = $kept['fp'] !== false ? $kept['fp'] : @fopen($path, 'c+e');
+        if ($fp === false) {
+            return false;
+        }
+        if (!flock($fp, LOCK_EX)) {
+            if ($fp !== $kept['fp']) {
+                fclose($fp);
+            }
+            return false;
+        }
+        if (kx_still_named($fp, $path)) {
+            return $fp;
+        }
+        // Removed by the request that made it, empty, while this one waited for its lock.
+        flock($fp, LOCK_UN);
+        fclose($fp);
+        if ($kept['fp'] === $fp) {
+            $kept = ['fp' => false, 'made' => false];
+        }
+    }
+    return false;
+}
+
 // Keeps an order's text in the spool file of the data folder, which exits before reading any of it when requested;
 // false when it cannot be written. An entry is added whole or not at all: one cut short (a full disk) is taken back,
 // room is made by removing records of attempts that may give way, and it is written once more.
@@ -1928,29 +2129,29 @@ function kx_spool(string $text, string $why): bool
 {
     $path = kx_data_path(KX_SPOOL);
     kx_data_folder(kx_data_path());
-    $fp = @fopen($path, 'c+');
+    $fp = kx_spool_locked();
     if ($fp === false) {
         kx_log("the order spool $path cannot be opened; order kept in this log: " . $text);
         return false;
     }
+    $stat = fstat($fp);
+    $size = $stat === false ? 0 : (int)$stat['size'];
+    $record = ($size === 0 ? KX_EXIT_LINE : '') . "\n==== " . date('Y-m-d H:i:s') . ' ' . kx_one_line($why) . "\n"
+        . $text . "\n";
     $ok = false;
-    if (flock($fp, LOCK_EX)) {
-        $stat = fstat($fp);
-        $size = $stat === false ? 0 : (int)$stat['size'];
-        $record = ($size === 0 ? KX_EXIT_LINE : '') . "\n==== " . date('Y-m-d H:i:s') . ' ' . kx_one_line($why) . "\n"
-            . $text . "\n";
-        for ($try = 0; !$ok && $try < 2; $try++) {
-            $ok = @fseek($fp, $size) === 0 && @fwrite($fp, $record) === strlen($record) && @fflush($fp);
-            if (!$ok) {
-                @ftruncate($fp, $size);
-                if (kx_attempt_make_room(true) === 0) {
-                    break;
-                }
+    for ($try = 0; !$ok && $try < 2; $try++) {
+        $ok = @fseek($fp, $size) === 0 && @fwrite($fp, $record) === strlen($record) && @fflush($fp);
+        if (!$ok) {
+            @ftruncate($fp, $size);
+            if (kx_attempt_make_room(true) === 0) {
+                break;
             }
         }
-        flock($fp, LOCK_UN);
     }
-    fclose($fp);
+    flock($fp, LOCK_UN);
+    if ($fp !== kx_spool_kept()['fp']) {
+        fclose($fp);
+    }
     if (!$ok) {
         kx_log("the order spool $path cannot be written; order kept in this log: " . $text);
     }
@@ -1994,7 +2195,9 @@ function kx_send_mail(string $to, string $subject, string $body, string $from, b
         $headers[] = 'Content-Transfer-Encoding: ' . $encoding;
         $message = $text;
     }
-    return mail($to, kx_header_text($subject), $message, implode("\r\n", $headers));
+    $sent = mail($to, kx_header_text($subject), $message, implode("\r\n", $headers));
+    kx_mail_went($sent);
+    return $sent;
 }
 
 // The hourly counts: kx_within_hour.

@@ -35,9 +35,10 @@ $order = '';
 $kx_redirect = '';
 // What the merchant finds the payment by at the service (its transaction id, authorization code, invoice number).
 $kx_reference = '';
-// Whether the merchant was told of the order (its mail went, or it is kept in the spool), and why a payment's outcome
-// is not known.
+// Whether a mail told the merchant of the order (its order mail, or a notice), whether it is kept in the spool, and why
+// a payment's outcome is not known.
 $kx_told = false;
+$kx_kept = false;
 $kx_unknown_why = '';
 
 // Only a post of the store's own checkout page, with the key of its checkout attempt, is looked into; anything else
@@ -98,7 +99,7 @@ if ($kx_attempt['problem'] !== '') {
         // The outcome is kept for a post that repeats the attempt; one that failed before any charge may be sent
         // again. Where the record cannot take it, or the merchant was not told, the mark of the charge stays for a
         // later request to report it.
-        kx_attempt_finish($kx_attempt, $kx_ok || $kx_outcome === 'unknown' ? $kx_outcome : 'declined', compact(KX_RECEIPT), $kx_told);
+        kx_attempt_finish($kx_attempt, $kx_ok || $kx_outcome === 'unknown' ? $kx_outcome : 'declined', compact(KX_RECEIPT), $kx_told, $kx_kept);
         kx_guard_disarm();
     }
 }
