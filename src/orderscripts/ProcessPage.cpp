@@ -172,8 +172,9 @@ QString linkTarget(const SiteRun& run)
 {
     if (!refreshWanted(run))
         return indexPageAddress(run);
-    return run.project().shoppingcart.FinalClearCart ? run.project().shoppingcart.FinalClearCartURL
-                                                     : run.project().prefs.PHPrefresh;
+    // The receipt links and refreshes to it: an address like every other the pages name, its scheme checked.
+    return Escape::address(run.project().shoppingcart.FinalClearCart ? run.project().shoppingcart.FinalClearCartURL
+                                                                     : run.project().prefs.PHPrefresh);
 }
 
 T::Code linkTargetCode(const SiteRun& run)
@@ -257,7 +258,7 @@ T::Code receiptBlock(const SiteRun& run)
 
 void CreateClearCart(const SiteRun& run)
 {
-    const QString target = refreshWanted(run) ? run.project().prefs.PHPrefresh : indexPageAddress(run);
+    const QString target = refreshWanted(run) ? Escape::address(run.project().prefs.PHPrefresh) : indexPageAddress(run);
     QList<T::Code> names;
     for (int k = 0; k < CartScript::kMostChunks; ++k)
         names << T::phpLiteral(k == 0 ? QString() : QString::number(k));

@@ -2,6 +2,7 @@
 
 #include "orderscripts/OrderTables.h"
 #include "sitekit/ScriptFile.h"
+#include "support/FileBytes.h"
 #include "support/TestRun.h"
 
 class OrderScripts : public OrderTest { };
@@ -43,6 +44,33 @@ TEST_F(OrderScripts, EveryVariantPassesTheLinter)
             }
             if (QFileInfo::exists(out(QStringLiteral("clearcart.php")))) {
                 EXPECT_EQ(lint(QStringLiteral("clearcart.php")), QString());
+            }
+        }
+    }
+}
+
+// The receipt's link and refresh and the clear-cart page's redirect lead to the merchant's address only where it is
+// one: an address that would run a script or load a document of its own (however its scheme is dressed) leads nowhere.
+TEST_F(OrderScripts, TheReceiptLeadsOnlyToAnAddress)
+{
+    choose(Processor::PhpMail);
+    const char* const hostile[] = { "javascript:alert(7)", "  'JaVaScRiPt:alert(7)'", "java\tscript:alert(7)",
+        "&#106;avascript:alert(7)", "data:text/html,<script>alert(7)</script>" };
+    for (const bool clearCart : { false, true }) {
+        for (const char* typed : hostile) {
+            const QString address = QString::fromUtf8(typed);
+            SCOPED_TRACE(std::string(typed) + (clearCart ? " as the clear-cart address" : " as the refresh"));
+            prefs.PHPrefresh = clearCart ? QStringLiteral("https://shop.example/done.html") : address;
+            shoppingcart.FinalClearCart = clearCart;
+            shoppingcart.FinalClearCartURL = clearCart ? address : QString();
+            ShoppingcartProcessing::CreatePHPemail(testRun());
+            for (const QString& file : { QStringLiteral("process.php"), QStringLiteral("clearcart.php") }) {
+                const QString text = QString::fromUtf8(contents(out(file))).toLower();
+                EXPECT_FALSE(text.contains(QStringLiteral("alert(7)"))) << file.toStdString();
+            }
+            if (!clearCart) {
+                EXPECT_TRUE(QString::fromUtf8(contents(out(QStringLiteral("process.php"))))
+                                .contains(QStringLiteral("content=\"4;URL=#")));
             }
         }
     }
