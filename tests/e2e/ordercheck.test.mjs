@@ -194,7 +194,7 @@ describe('the server works every order out again', () => {
             fs.writeFileSync(couponFile, `P,2,10,${future}\r\nA,1,5,${future}\r\nBIG,1,20,${future}\r\nOLD,1,5,1/1/2000\r\n`);
             const s = await buildStore({ ...orderSettings, ...(c.settings ?? {}),
                 ...(c.coupons ? { CouponsEnabled: 'true', couponsPath: couponFile } : {}) });
-            const orderMails = () => s.php.mails().filter((m) => !/^Subject: .* orders were refused: their amounts did not match/m.test(m));
+            const orderMails = () => s.php.mails().filter((m) => !/^Subject: .* orders were refused because their amounts did not match/m.test(m));
             try {
                 if (c.addCoupon) fs.appendFileSync(couponFile, `${c.addCoupon}\r\n`);
                 if (c.withdraw) {

@@ -22,9 +22,9 @@ const QString kCannotTake = QStringLiteral("The store cannot take orders at the 
 const QString kWrongAmounts = QStringLiteral("The amounts of this order do not match the store's prices. Nothing was "
                                              "charged.");
 // The notice of orders refused for their amounts, and what it says of them.
-const QString kNotice = QStringLiteral("orders were refused: their amounts did not match the store's prices");
+const QString kNotice = QStringLiteral("orders were refused because their amounts did not match the store's prices");
 const QString kTwoRefused
-    = QStringLiteral("2 orders were refused within the hour because their amounts did not match the store's prices");
+    = QStringLiteral("In the last hour 2 orders were refused because their amounts did not match the store's prices");
 // The log's line of a refusal for amounts, and what it adds where the post names a checkout page of another upload.
 const QString kRefusedLine = QStringLiteral("an order was refused because its amounts do not match the store's prices");
 const QString kClaimsAnotherPage = QStringLiteral("it says it was sent from a checkout page of another upload");

@@ -3416,9 +3416,9 @@ function kx_mismatch_count(string $amounts): void
         return;
     }
     $many = $count >= KX_MISMATCH_MOST ? "At least $count" : (string)$count;
-    kx_notify_store('mismatch', "$many orders were refused: their amounts did not match the store's prices",
-        "$many orders were refused within the hour because their amounts did not match the store's prices (the "
-        . "last: $amounts). Nothing was charged for them, and each shopper was asked to check out again.\n\n"
+    kx_notify_store('mismatch', "$many orders were refused because their amounts did not match the store's prices",
+        'In the last hour ' . lcfirst($many) . " orders were refused because their amounts did not match the "
+        . "store's prices (the last: $amounts). Nothing was charged for them, and each shopper was asked to check out again.\n\n"
         . 'The scripts know of these orders only what their posts said. A checkout page sends the prices of the '
         . 'upload it came from, so such orders come from copies of the checkout page of an earlier upload that a '
         . 'browser, a proxy or the opcode cache of the web server kept, or from pages or programs that are not the '
