@@ -1387,7 +1387,8 @@ TEST_F(OrderRun, AnOrderWithChangedAmountsReachesNothing)
     // No order is mailed; the refusals, repeated within the hour, tell the merchant once.
     const QList<ParsedMail> sent = mails();
     ASSERT_EQ(sent.size(), 1);
-    EXPECT_EQ(sent[0].subject, QStringLiteral("2 orders were refused because their amounts did not match the store's prices"))
+    EXPECT_EQ(
+        sent[0].subject, QStringLiteral("2 orders were refused because their amounts did not match the store's prices"))
         << sent[0].subject.toStdString();
     EXPECT_FALSE(sent[0].text().contains(QStringLiteral("4111"))) << sent[0].text().toStdString();
     EXPECT_EQ(counter(QStringLiteral("transaction")), QStringLiteral("<missing>"));

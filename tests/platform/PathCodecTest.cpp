@@ -140,6 +140,8 @@ TEST(PathCodec, JoinsWithOneSeparator)
 
 TEST(PathCodec, StoresAbsoluteCleanPosixPaths)
 {
+    // No volume is named "Disk", whatever another test mounts meanwhile (a folder "disk" is the same name).
+    FixedVolumes volumes({});
     EXPECT_EQ(PathCodec::toStored(QStringLiteral("/a/./b//c/")), QStringLiteral("/a/b/c"));
     EXPECT_EQ(PathCodec::toStored(QStringLiteral("/a/b/../c")), QStringLiteral("/a/c"));
     EXPECT_EQ(PathCodec::toStored(QStringLiteral("Disk:a:b")), QStringLiteral("/a/b"));
