@@ -297,6 +297,17 @@ QWidget* programMainWindow()
     return nullptr;
 }
 
+void belongToMainWindow(QWidget& window)
+{
+    QWidget* main = programMainWindow();
+    if (!main || main == &window || window.parentWidget() == main)
+        return;
+    const bool shown = window.isVisible();
+    window.setParent(main, window.windowFlags());
+    if (shown)
+        window.show();
+}
+
 QScreen* screenNearest(const QRect& frame)
 {
     QScreen* nearest = nullptr;
