@@ -59,17 +59,28 @@ cat >"$dir/rc.xml" <<XML
   <placement><policy>Smart</policy></placement>
 </openbox_config>
 XML
-HOME="$dir" openbox --config-file "$dir/rc.xml" >"$dir/openbox.log" 2>&1 &
-wm=$!
-# The window manager has taken the screen once it names itself on the root window and has set the free area.
-for _ in $(seq 1 200); do
-    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" \
-        && xprop -root _NET_WORKAREA 2>/dev/null | grep -q -- "$workarea"; then
-        break
-    fi
-    sleep 0.05
+# The window manager has taken the screen once it names itself on the root window and has set the free area. One that
+# ends before (it could not open the display yet) is started again, a few times.
+started=""
+for _ in 1 2 3; do
+    HOME="$dir" openbox --config-file "$dir/rc.xml" >"$dir/openbox.log" 2>&1 &
+    wm=$!
+    for _ in $(seq 1 200); do
+        if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" \
+            && xprop -root _NET_WORKAREA 2>/dev/null | grep -q -- "$workarea"; then
+            started=yes
+            break
+        fi
+        kill -0 "$wm" 2>/dev/null || break
+        sleep 0.05
+    done
+    [ -n "$started" ] && break
+    kill "$wm" 2>/dev/null
+    wait "$wm" 2>/dev/null
+    wm=""
+    sleep 0.2
 done
-if ! xprop -root _NET_WORKAREA 2>/dev/null | grep -q -- "$workarea"; then
+if [ -z "$started" ]; then
     echo "the window manager did not start:" >&2
     cat "$dir/openbox.log" >&2
     exit 1
