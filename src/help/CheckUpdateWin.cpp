@@ -96,22 +96,11 @@ void CheckUpdateWin::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-void CheckUpdateWin::belongToMainWindow()
-{
-    QWidget* main = programMainWindow();
-    if (!main || parentWidget() == main)
-        return;
-    const bool shown = isVisible();
-    setParent(main, kFlags);
-    if (shown)
-        show();
-}
-
 CheckUpdateWin& checkUpdateWin()
 {
     if (!instance())
         instance() = new CheckUpdateWin;
-    instance()->belongToMainWindow();
+    belongToMainWindow(*instance());
     return *instance();
 }
 

@@ -30,9 +30,6 @@ public:
     // The marker file in the per-user data folder.
     static QString markerFile();
 
-    // Makes the main window its parent, once there is a main window (the accessor does this).
-    void belongToMainWindow();
-
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 

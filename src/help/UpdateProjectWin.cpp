@@ -60,6 +60,11 @@ const ctl::Row kUpdateProjectWinControls[] = {
     { Kind::Label, "CurrentVersionText", -1, "TabPanel1.0", 237, 76, 150, 20, "NA", Font::Points, 12, 0, 0, nullptr },
 };
 
+// A dialog of the main window (it opens over it, from the Help menu or the start-up prompt), with a close box and a
+// minimise box.
+constexpr Qt::WindowFlags kUpdateWindowFlags
+    = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint;
+
 QPointer<UpdateProjectWin>& instance()
 {
     static QPointer<UpdateProjectWin> window;
@@ -74,7 +79,7 @@ QString UpdateProjectWin::updatePage()
 }
 
 UpdateProjectWin::UpdateProjectWin()
-    : QWidget(nullptr, Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint)
+    : QWidget(programMainWindow(), kUpdateWindowFlags)
     , m_poster(new FormPoster(this))
 {
     setObjectName(QStringLiteral("UpdateProjectWin"));
@@ -246,6 +251,7 @@ UpdateProjectWin& updateProjectWin()
         instance() = new UpdateProjectWin;
         placeOverMainWindow(*instance());
     }
+    belongToMainWindow(*instance());
     return *instance();
 }
 

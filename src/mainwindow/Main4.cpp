@@ -467,7 +467,8 @@ void Main4::Event_Open()
         Event_Activate();
         prefs.RollList.clear();
         // Where the user left it; the first time, in the middle of the screen. Either way no larger than the screen
-        // holds, and once it is shown and its frame is known, with its frame.
+        // holds (and, as every window, fitted with its frame once the window manager has framed it:
+        // widgets/WindowPlacement.h).
         if (!restoreSizeAndPlace()) {
             if (QScreen* screen = QGuiApplication::primaryScreen()) {
                 const QRect area = screen->geometry();
@@ -477,7 +478,6 @@ void Main4::Event_Open()
             }
             keepOnScreen(QMargins());
         }
-        m_fitWhenShown = true;
         ShippingField->setEnabled(prefs.indship);
         startnUmberfield->setText(QString::number(prefs.StartNUmber));
         SetShipColumn();
@@ -511,18 +511,6 @@ void Main4::keepOnScreen(const QMargins& frame)
     const QRect kept = fittedInto(framed, screen->availableGeometry(), least);
     if (kept != framed)
         setGeometry(kept.marginsRemoved(frame));
-}
-
-void Main4::showEvent(QShowEvent* event)
-{
-    QMainWindow::showEvent(event);
-    if (m_fitWhenShown && windowHandle()) {
-        m_fitWhenShown = false;
-        keepOnScreen(windowHandle()->frameMargins());
-        // A window manager tells the frame only once it has framed the window, before it first shows it: the title
-        // bar is kept on the screen with the frame the window really has.
-        m_fitWhenExposed = true;
-    }
 }
 
 void Main4::keepSizeAndPlace() const
@@ -581,11 +569,6 @@ void Main4::keyPressEvent(QKeyEvent* event)
 bool Main4::eventFilter(QObject* watched, QEvent* event)
 {
     // (The window's own events come here too: the window watches every object's events.)
-    if (m_fitWhenExposed && watched == windowHandle() && event->type() == QEvent::Expose
-        && windowHandle()->isExposed()) {
-        m_fitWhenExposed = false;
-        keepOnScreen(windowHandle()->frameMargins());
-    }
     if (m_markCheck && mayEditProject(event->type()))
         m_markCheck->start();
     if (watched == OutputFolderText && event->type() == QEvent::Resize)

@@ -160,7 +160,6 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -213,8 +212,6 @@ private:
     bool m_rebuilding = false;
     QTimer* m_markCheck = nullptr; // runs showProjectChanged once after the user's input
     ctl::ControlAnchors* m_anchors = nullptr;
-    bool m_fitWhenShown = false; // the window's frame is to be brought onto the screen once it is shown
-    bool m_fitWhenExposed = false; // and again once the window manager has framed it
     std::unique_ptr<Main4ProjectUi> m_projectUi;
 };
 

@@ -148,6 +148,10 @@ CouponWin::CouponWin(QWidget* parent)
 
     connect(Listbox1, &QTableView::clicked, this,
         [this](const QModelIndex& index) { Listbox1_CellClick(index.row(), index.column()); });
+    // A coupon chosen with the arrow keys is shown in the fields as a clicked one is, so that Save writes what the
+    // fields show into the row they show.
+    ctl::makeOneTabStop(
+        *Listbox1, [this](const QModelIndex& index) { Listbox1_CellClick(index.row(), index.column()); });
     connect(SaveButton1, &QPushButton::clicked, this, &CouponWin::SaveButton1_Action);
     connect(NewButton1, &QPushButton::clicked, this, &CouponWin::NewButton1_Action);
     connect(cancelButton, &QPushButton::clicked, this, &CouponWin::cancelButton_Action);

@@ -180,6 +180,7 @@ void Main::makeControls()
     ListBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ListBox1->setDragEnabled(false);
+    ctl::makeOneTabStop(*ListBox1);
     QFont listFont = ListBox1->font();
     listFont.setPixelSize(11);
     ListBox1->setFont(listFont);

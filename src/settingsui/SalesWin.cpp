@@ -101,6 +101,12 @@ SalesWin::SalesWin()
 
     connect(StatePopup, &QComboBox::activated, this, &SalesWin::StatePopup_Change);
     connect(ListBox1, &QTreeWidget::itemClicked, this, &SalesWin::ListBox1_CellClick);
+    // A region chosen with the arrow keys is shown in the fields as a clicked one is: the fields edit the row they
+    // show.
+    ctl::makeOneTabStop(*ListBox1, [this](const QModelIndex& index) {
+        if (QTreeWidgetItem* item = ListBox1->topLevelItem(index.row()))
+            ListBox1_CellClick(item, index.column());
+    });
     connect(ListBox1, &QTreeWidget::itemChanged, this, &SalesWin::ListBox1_CellAction);
     connect(ListBox1->model(), &QAbstractItemModel::rowsMoved, this, [this] { listChanged(); });
     connect(ListBox1->model(), &QAbstractItemModel::rowsInserted, this, [this] { listChanged(); });

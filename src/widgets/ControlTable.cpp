@@ -4,13 +4,17 @@
 #include "widgets/EditSelectAllField.h"
 #include "widgets/WindowPlacement.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPersistentModelIndex>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -159,11 +163,83 @@ namespace {
             }
             return tabs;
         }
-        case Kind::Custom:
-            return custom ? custom(row, parent) : nullptr;
+        case Kind::Custom: {
+            QWidget* made = custom ? custom(row, parent) : nullptr;
+            if (auto* list = qobject_cast<QAbstractItemView*>(made))
+                makeOneTabStop(*list);
+            return made;
+        }
         }
         return nullptr;
     }
+
+    // The keys of a list that is one Tab stop (makeOneTabStop).
+    class ListKeys : public QObject {
+    public:
+        explicit ListKeys(QAbstractItemView& list)
+            : QObject(&list)
+            , m_list(list)
+        {
+            setObjectName(QStringLiteral("ListKeys"));
+            list.setTabKeyNavigation(false);
+            list.installEventFilter(this);
+        }
+
+        std::function<void(const QModelIndex&)> chosenByKey;
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (watched != &m_list)
+                return false;
+            switch (event->type()) {
+            case QEvent::FocusIn:
+                // A list that has no current row takes its first one as it takes the focus in any way but a click:
+                // here it takes none, so that arriving by Tab moves no row; the first arrow key chooses one.
+                if (!m_resending && static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason
+                    && !m_list.currentIndex().isValid()) {
+                    QFocusEvent asByClick(QEvent::FocusIn, Qt::MouseFocusReason);
+                    m_resending = true;
+                    QCoreApplication::sendEvent(&m_list, &asByClick);
+                    m_resending = false;
+                    return true;
+                }
+                break;
+            case QEvent::KeyPress:
+                m_beforeKey = QPersistentModelIndex(m_list.currentIndex());
+                m_keyDown = true;
+                break;
+            case QEvent::KeyRelease:
+            case QEvent::FocusOut:
+                if (m_keyDown) {
+                    m_keyDown = false;
+                    const QModelIndex now = m_list.currentIndex();
+                    if (chosenByKey && now.isValid() && now != m_beforeKey)
+                        chosenByKey(now);
+                }
+                break;
+            default:
+                break;
+            }
+            return false;
+        }
+
+    private:
+        QAbstractItemView& m_list;
+        QPersistentModelIndex m_beforeKey;
+        bool m_keyDown = false;
+        bool m_resending = false;
+    };
+}
+
+void makeOneTabStop(QAbstractItemView& list, std::function<void(const QModelIndex&)> chosenByKey)
+{
+    auto* keys
+        = static_cast<ListKeys*>(list.findChild<QObject*>(QStringLiteral("ListKeys"), Qt::FindDirectChildrenOnly));
+    if (!keys)
+        keys = new ListKeys(list);
+    if (chosenByKey)
+        keys->chosenByKey = std::move(chosenByKey);
 }
 
 namespace {

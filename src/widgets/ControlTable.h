@@ -12,6 +12,9 @@
 #include <cstddef>
 #include <functional>
 
+class QAbstractItemView;
+class QModelIndex;
+
 /**
  * Windows whose layout is given as a table of controls: one row per control with its name, kind, place, caption,
  * font, state at start, anchoring and hover help. buildControls() makes the widgets (objectName = the control's
@@ -109,6 +112,16 @@ Controls buildControlsAt(QWidget* content, const QPoint& origin, const Row (&row
 {
     return buildControlsAt(content, origin, rows, int(N), custom);
 }
+
+/**
+ * Makes a list (a list, tree or table view) one Tab stop of its window: Tab and Shift+Tab go on to the next or the
+ * previous control instead of from cell to cell, and neither moves the list's selected or current row, not even as
+ * the list takes the focus. The arrow keys (and Home, End, Page Up, Page Down and typed letters) move within it;
+ * `chosenByKey`, where given, is told the row they move to, as a click on that row tells the window. buildControls
+ * does this for every list it makes; a window that makes a list by hand calls it. Called again, it takes the new
+ * `chosenByKey`.
+ */
+void makeOneTabStop(QAbstractItemView& list, std::function<void(const QModelIndex&)> chosenByKey = {});
 
 // The font of a row: the system font (13 px), the small system font (11 px) or the given size.
 QFont rowFont(const Row& row);

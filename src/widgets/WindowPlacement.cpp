@@ -9,20 +9,24 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QHash>
 #include <QInputDialog>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
 
 #include <array>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -189,13 +193,49 @@ QScreen* dialogScreen(const QDialog& dialog)
     return dialog.screen();
 }
 
-void fitOnScreen(QWidget& window)
+// The window manager's frame of a window it has framed, as it says it: the frame's place on the screen and its
+// margins. A window not framed yet (or on a platform without frames) has none.
+std::optional<QRect> managedFrame(const QWidget& window)
 {
-    const QMargins frame = frameOf(window);
-    QRect framed(window.pos(), window.size().grownBy(frame)); // a window's place is its frame's
-    // A window the program has not placed is the window manager's to place, or (a dialog) its own: only its size is
-    // looked at.
-    const bool placed = window.testAttribute(Qt::WA_Moved);
+    const QWindow* handle = window.windowHandle();
+    if (!handle || !handle->isExposed() || handle->frameMargins().isNull())
+        return std::nullopt;
+    return handle->frameGeometry();
+}
+
+enum class Fit {
+    Whole, // its size and its place
+    Place, // its place only: its size was fitted already, with the frame it has
+};
+
+// Gives a window the frame `frame` (its frame's margins `margins`), or (Fit::Place) moves it there. The window is
+// given its client area, with the frame it has: QWidget::move would add the frame the widget knows of, which is none
+// while a window shown before is hidden, and a window manager takes the frame's place and the client's alike only
+// where the client says which one it gives. Once the window manager has framed the window (`framed`), its own window
+// is moved: the widget learns of its place and size only as the window manager's answers come in, and a size it
+// still has from before would be asked for again.
+void giveFrame(QWidget& window, const QRect& frame, const QMargins& margins, bool framed, Fit fit)
+{
+    const QRect client = frame.marginsRemoved(margins);
+    if (framed && fit == Fit::Place)
+        window.windowHandle()->setPosition(client.topLeft());
+    else if (framed)
+        window.windowHandle()->setGeometry(client);
+    else
+        window.setGeometry(client);
+    window.setAttribute(Qt::WA_Moved);
+}
+
+// Fits a window to the screen it belongs on, its frame inside the free area: the window as the widget has it, with
+// the frame it is likely to get, or (`managed`) the frame the window manager gave it where it put it.
+void fitOnScreen(QWidget& window, Fit fit = Fit::Whole, const std::optional<QRect>& managed = std::nullopt)
+{
+    const QMargins frame = managed ? window.windowHandle()->frameMargins() : frameOf(window);
+    // A window's place is its frame's.
+    QRect framed = managed ? *managed : QRect(window.pos(), window.size().grownBy(frame));
+    // A window the program has not placed is the window manager's to place, or (a dialog) its own: until it is
+    // framed, only its size is looked at. Once framed it is where the window manager put it.
+    const bool placed = managed || window.testAttribute(Qt::WA_Moved);
     const auto* dialog = qobject_cast<const QDialog*>(&window);
     const QScreen* screen = !placed && dialog ? dialogScreen(*dialog) : screenNearest(framed);
     if (!screen)
@@ -204,35 +244,46 @@ void fitOnScreen(QWidget& window)
     const QSize room = area.size().shrunkBy(frame);
     const bool resizable = window.minimumSize() != window.maximumSize();
     const QSize least = (resizable ? leastSizeOf(window) : window.size());
-    QScrollArea* scroll = controlsScroll(window);
-    if (scroll && !resizable) {
-        // The window's own code gave it a fixed size again (a preview showing another picture): that is now the
-        // size of its controls.
-        scroll->widget()->setMinimumSize(least);
-        window.setMinimumSize(0, 0);
-        window.setMaximumSize(grownForScrollBars(least, *scroll));
-    } else if (!scroll && laysOutItsOwnControls(window)
-        && (least.width() > room.width() || least.height() > room.height())) {
-        // Controls that cannot shrink with the window, larger than the screen: they scroll inside it.
-        scroll = scrollTheControls(window, least);
-    }
-    if (scroll) {
-        const QSize want = scrolledSize(window, *scroll, room);
-        if (want != window.size()) {
-            window.resize(want);
-            framed.setSize(want.grownBy(frame));
+    if (fit == Fit::Whole) {
+        QScrollArea* scroll = controlsScroll(window);
+        if (scroll && !resizable) {
+            // The window's own code gave it a fixed size again (a preview showing another picture): that is now the
+            // size of its controls.
+            scroll->widget()->setMinimumSize(least);
+            window.setMinimumSize(0, 0);
+            window.setMaximumSize(grownForScrollBars(least, *scroll));
+        } else if (!scroll && laysOutItsOwnControls(window)
+            && (least.width() > room.width() || least.height() > room.height())) {
+            // Controls that cannot shrink with the window, larger than the screen: they scroll inside it.
+            scroll = scrollTheControls(window, least);
+        }
+        if (scroll) {
+            const QSize want = scrolledSize(window, *scroll, room);
+            if (want != window.size()) {
+                window.resize(want);
+                framed.setSize(want.grownBy(frame));
+            }
         }
     }
     if (!placed && framed.width() <= area.width() && framed.height() <= area.height())
         return;
+    const QPoint at = framed.topLeft();
     if (!placed)
         framed.moveTopLeft(area.topLeft());
-    const QSize smallest = window.minimumSize() != window.maximumSize() ? leastSizeOf(window) : window.size();
+    // (A window whose controls now scroll may be made smaller than before.)
+    const QSize smallest = fit == Fit::Place           ? framed.size().shrunkBy(frame)
+        : window.minimumSize() != window.maximumSize() ? leastSizeOf(window)
+                                                       : window.size();
     const QRect fitted = fittedInto(framed, area, smallest.grownBy(frame));
-    if (fitted.size() != framed.size())
-        window.resize(fitted.size().shrunkBy(frame));
-    if (fitted.topLeft() != window.pos())
-        window.move(fitted.topLeft());
+    if (fitted.size() != framed.size() || fitted.topLeft() != at)
+        giveFrame(window, fitted, frame, managed.has_value(), fit);
+}
+
+// Whether the fitter looks after this window: a window or dialog of the program, neither maximised nor full screen.
+bool fittedWindow(const QWidget& window)
+{
+    return window.isWindow() && !window.isMaximized() && !window.isFullScreen()
+        && (window.windowType() == Qt::Window || window.windowType() == Qt::Dialog);
 }
 
 class WindowFitter : public QObject {
@@ -242,17 +293,103 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        const QEvent::Type type = event->type();
         // As a window is shown, and as a shown window's own code gives it another fixed size.
-        const bool shown = event->type() == QEvent::Show;
-        if ((shown || event->type() == QEvent::Resize) && watched->isWidgetType()) {
+        const bool shown = type == QEvent::Show;
+        if ((shown || type == QEvent::Resize) && watched->isWidgetType()) {
             auto* window = static_cast<QWidget*>(watched);
-            if (window->isWindow() && !window->isMaximized() && !window->isFullScreen()
-                && (window->windowType() == Qt::Window || window->windowType() == Qt::Dialog)
+            if (fittedWindow(*window)
                 && (shown || (window->isVisible() && window->minimumSize() == window->maximumSize())))
                 fitOnScreen(*window);
+            if (shown && window->isWindow() && window->windowHandle())
+                startFraming(*window);
+        } else if ((type == QEvent::Expose || type == QEvent::Move || type == QEvent::Resize) && watched->isWindowType()
+            && m_framing.contains(static_cast<QWindow*>(watched))) {
+            fitAsFramed(static_cast<QWindow*>(watched));
         }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    struct Framing {
+        QPointer<QWidget> window;
+        QMargins fittedWith; // the frame the window was fitted with as it was shown
+        int looks = 0; // how often the frame was looked for again
+        bool looking = false; // a look is due
+        bool framed = false; // fitted with the frame the window manager gave it
+        quint64 showing = 0; // which showing of the window
+    };
+
+    // What brings the fitter to a window being framed.
+    enum class Cause { Event, LookAgain, Settled };
+
+    void startFraming(QWidget& window)
+    {
+        m_framing.removeIf([](const auto& entry) { return entry.value().window.isNull(); });
+        Framing framing { &window, frameOf(window) };
+        framing.showing = ++m_showings;
+        m_framing.insert(window.windowHandle(), framing);
+    }
+
+    void later(QWindow* handle, int ms, Cause cause)
+    {
+        const quint64 showing = m_framing.value(handle).showing;
+        QTimer::singleShot(ms, this, [this, handle = QPointer<QWindow>(handle), cause, showing] {
+            if (handle && m_framing.value(handle).showing == showing)
+                fitAsFramed(handle, cause);
+        });
+    }
+
+    // A window manager frames a window between its being shown and its first being drawn, and says how large the
+    // frame is as it does: the window is fitted again where the window manager put it, with the frame it really has
+    // (its size too, where that frame is not the one it was fitted with), so that a window that had to shrink keeps
+    // its title bar on the screen. The window manager's answers to a window's first requests come in over a moment:
+    // for as long, each place it takes is fitted too. The frame can be told a moment after the window is drawn: it
+    // is looked for again for a second, and after that the window keeps the fitting it had as it was shown (a
+    // platform or a window manager without frames).
+    void fitAsFramed(QWindow* handle, Cause cause = Cause::Event)
+    {
+        const auto pending = m_framing.find(handle);
+        if (pending == m_framing.end())
+            return;
+        QWidget* window = pending->window;
+        if (!window || !window->isVisible() || window->windowHandle() != handle || !fittedWindow(*window)) {
+            m_framing.erase(pending);
+            return;
+        }
+        if (cause == Cause::LookAgain)
+            pending->looking = false;
+        if (pending->framed) {
+            if (cause == Cause::Settled)
+                m_framing.erase(pending);
+            else if (const std::optional<QRect> managed = managedFrame(*window))
+                fitOnScreen(*window, Fit::Place, managed);
+            return;
+        }
+        if (!handle->isExposed())
+            return;
+        if (const std::optional<QRect> managed = managedFrame(*window)) {
+            pending->framed = true;
+            const bool sameFrame = handle->frameMargins() == pending->fittedWith;
+            fitOnScreen(*window, sameFrame ? Fit::Place : Fit::Whole, managed);
+            later(handle, kSettling, Cause::Settled);
+            return;
+        }
+        if (pending->looking)
+            return;
+        if (++pending->looks > kLooks) {
+            m_framing.erase(pending);
+            return;
+        }
+        pending->looking = true;
+        later(handle, kLookAgain, Cause::LookAgain);
+    }
+
+    static constexpr int kLookAgain = 40; // ms between looks for the frame
+    static constexpr int kLooks = 25;
+    static constexpr int kSettling = 1000; // ms the window manager's answers take to come in
+    QHash<QWindow*, Framing> m_framing; // the windows shown and not yet fitted as framed
+    quint64 m_showings = 0;
 };
 
 } // namespace
@@ -295,6 +432,17 @@ QWidget* programMainWindow()
             return w;
     }
     return nullptr;
+}
+
+void belongToMainWindow(QWidget& window)
+{
+    QWidget* main = programMainWindow();
+    if (!main || main == &window || window.parentWidget() == main)
+        return;
+    const bool shown = window.isVisible();
+    window.setParent(main, window.windowFlags());
+    if (shown)
+        window.show();
 }
 
 QScreen* screenNearest(const QRect& frame)

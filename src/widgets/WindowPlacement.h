@@ -8,6 +8,11 @@ class QWidget;
 // The program's main window (the product list), or nullptr when it is not made: windows place themselves by it.
 QWidget* programMainWindow();
 
+// Makes a window (of the type Qt::Dialog) a dialog of the main window: transient for it, so that the window manager
+// keeps it in front of the main window and a click on the main window does not hide it. Its flags stay as they are,
+// and a shown window stays shown. Until the main window is made it stays as it is.
+void belongToMainWindow(QWidget& window);
+
 // Places a window that is about to be shown for the first time: centred over the main window while that is shown,
 // else over the middle of the screen, and always within the screen's free area (a resizable window larger than the
 // area is made smaller, down to its minimum size), so that it never opens in a corner of the screen away from the

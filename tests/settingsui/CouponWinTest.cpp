@@ -185,6 +185,56 @@ TEST_F(CouponWinTest, EditingButtonsFollowTheSelection)
         testNotifier().messages, QStringList { QStringLiteral("A coupon name cannot hold a comma or a line end") });
 }
 
+// With the keyboard only: Tab goes once through the list and on, choosing no coupon, so that Save after typing a new
+// coupon appends it and overwrites none; with a coupon clicked, Tab round the window leaves it the one Save writes.
+// A coupon chosen with the arrow keys shows in the fields, so Save writes back what the fields show of it.
+TEST_F(CouponWinTest, TheKeyboardOverwritesOnlyTheCouponItChose)
+{
+    writeFile(CouponFiles::listPath(), "TEN,1,10,12/31/2099\r\nHALF,2,50,01/01/2098\r\nTHIRD,1,3,12/31/2097\r\n");
+    CouponWin& w = open();
+    w.show();
+    QApplication::processEvents();
+    // From the name field round the window and back: one stop in the list.
+    const auto tabRound = [&w] {
+        w.namefield->setFocus(Qt::TabFocusReason);
+        int listStops = 0;
+        for (int i = 0; i < 60 && (i == 0 || QApplication::focusWidget() != w.namefield); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            listStops += QApplication::focusWidget() == w.Listbox1;
+        }
+        EXPECT_EQ(QApplication::focusWidget(), w.namefield) << "Tab comes back round";
+        EXPECT_EQ(listStops, 1);
+    };
+    tabRound();
+    EXPECT_EQ(w.selectedRow(), -1);
+    EXPECT_FALSE(w.Listbox1->currentIndex().isValid());
+    edit(w, "NEW", false, "4", "12/31/2099");
+    QTest::keyClick(w.SaveButton1, Qt::Key_Space);
+    EXPECT_EQ(codes(w), (QStringList { "TEN", "HALF", "THIRD", "NEW" })) << "appended, nothing overwritten";
+
+    // A coupon clicked stays the one chosen, whatever Tab passes.
+    const QRect second = w.Listbox1->visualRect(w.Listbox1->model()->index(1, 0));
+    QTest::mouseClick(w.Listbox1->viewport(), Qt::LeftButton, {}, second.center());
+    ASSERT_EQ(w.selectedRow(), 1);
+    tabRound();
+    EXPECT_EQ(w.selectedRow(), 1);
+    EXPECT_EQ(w.Listbox1->currentIndex().row(), 1);
+
+    // The arrow keys choose within the list, and the fields follow; Save then changes nothing of the coupon.
+    w.Listbox1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w.Listbox1, Qt::Key_Down);
+    EXPECT_EQ(w.selectedRow(), 2);
+    EXPECT_EQ(w.namefield->text(), QStringLiteral("THIRD"));
+    EXPECT_EQ(w.valuefield->text(), QStringLiteral("3"));
+    EXPECT_TRUE(w.AmoutRadio->isChecked());
+    QTest::keyClick(w.Listbox1, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), w.Listbox1);
+    EXPECT_EQ(w.selectedRow(), 2);
+    QTest::mouseClick(w.SaveButton1, Qt::LeftButton);
+    EXPECT_EQ(codes(w), (QStringList { "TEN", "HALF", "THIRD", "NEW" }));
+    EXPECT_EQ(w.coupons().coupons().at(2).value, QStringLiteral("3"));
+}
+
 // A coupon saved or added with today's date (the expiry field's first value) or an earlier one is one the store
 // refuses from the start: the window says so below the list, and says nothing of a coupon still to come. A coupon
 // without a value, or with a date the store cannot read, is refused, naming the field, and the list keeps what it

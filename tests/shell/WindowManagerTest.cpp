@@ -1,10 +1,14 @@
-// The windows under a real window manager (tests/support/under-window-manager.sh: Xvfb, one 1280x720 screen with a
-// 32-pixel panel's strip kept free, Openbox): what the window manager is told of each window, read back from the X
-// server with xprop, and what it then does with them, driven with xdotool as a user's mouse.
+// The windows under a real window manager (tests/support/under-window-manager.sh: Xvfb, one screen of the size the
+// test is given, 1024x600 and up, with a 32-pixel panel's strip kept free, Openbox): what the window manager is told
+// of each window and where it frames it, read back from the X server with xprop and xwininfo, and what it then does
+// with them, driven with xdotool as a user's mouse.
 
 #include "AppUiSupport.h"
 
+#include "WindowCatalog.h"
+
 #include "help/CheckUpdateWin.h"
+#include "help/UpdateProjectWin.h"
 #include "mainwindow/Assistant.h"
 #include "mainwindow/Main4.h"
 #include "platform/AppPaths.h"
@@ -25,12 +29,15 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTcpServer>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -103,18 +110,111 @@ void closePrompts()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// What the X server holds of a window: the client's rectangle on the root window (xwininfo) and the frame the
+// window manager put around it, as it says it (_NET_FRAME_EXTENTS: left, right, top, bottom).
+struct ServerFrame {
+    QRect client;
+    QMargins extents;
+    bool framed = false; // the window manager has said the window's frame
+    QRect frame() const { return client.marginsAdded(extents); }
+    bool operator==(const ServerFrame&) const = default;
+};
+
+std::string text(const QRect& r)
+{
+    return std::to_string(r.width()) + "x" + std::to_string(r.height()) + "+" + std::to_string(r.x()) + "+"
+        + std::to_string(r.y());
+}
+
+std::string text(const ServerFrame& f)
+{
+    return "frame " + text(f.frame()) + " (client " + text(f.client) + ", title bar " + std::to_string(f.extents.top())
+        + ")";
+}
+
+ServerFrame serverFrame(const QWidget& window)
+{
+    ServerFrame f;
+    const QString id = QString::number(window.winId());
+    const QString info = run(QStringLiteral("xwininfo"), { QStringLiteral("-id"), id });
+    const auto field = [&info](const char* name) {
+        const QRegularExpressionMatch m
+            = QRegularExpression(QString::fromLatin1(name) + QStringLiteral(":\\s*(-?\\d+)")).match(info);
+        return m.hasMatch() ? m.captured(1).toInt() : 0;
+    };
+    f.client = QRect(field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height"));
+    const QRegularExpressionMatch m
+        = QRegularExpression(QStringLiteral("=\\s*(\\d+),\\s*(\\d+),\\s*(\\d+),\\s*(\\d+)"))
+              .match(run(QStringLiteral("xprop"), { QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS") }));
+    if (m.hasMatch()) {
+        f.framed = true;
+        f.extents
+            = QMargins(m.captured(1).toInt(), m.captured(3).toInt(), m.captured(2).toInt(), m.captured(4).toInt());
+    }
+    return f;
+}
+
+// The frame of a shown window once the window manager has framed it and nothing moves it any more.
+ServerFrame settledFrame(const QWidget& window)
+{
+    ServerFrame last = serverFrame(window);
+    for (int i = 0; i < 40; ++i) {
+        QTest::qWait(100);
+        const ServerFrame now = serverFrame(window);
+        if (now == last && now.framed)
+            return now;
+        last = now;
+    }
+    return last;
+}
+
+// The screen's free area as the window manager keeps it (_NET_WORKAREA).
+QRect workArea()
+{
+    const QRegularExpressionMatch m
+        = QRegularExpression(QStringLiteral("=\\s*(\\d+),\\s*(\\d+),\\s*(\\d+),\\s*(\\d+)"))
+              .match(run(QStringLiteral("xprop"), { QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA") }));
+    return m.hasMatch()
+        ? QRect(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt())
+        : QRect();
+}
+
+// Where a window lies framed: inside the free area, its title bar with it; a window framed with a title bar.
+void expectFramedInside(const QWidget& window, const QRect& area)
+{
+    const ServerFrame f = settledFrame(window);
+    SCOPED_TRACE(text(f) + " on the free area " + text(area));
+    ASSERT_TRUE(f.framed) << "the window manager framed it";
+    if (!window.windowFlags().testFlag(Qt::FramelessWindowHint)) {
+        EXPECT_GT(f.extents.top(), 0) << "a title bar";
+    }
+    EXPECT_TRUE(area.contains(f.frame())) << "inside the free area";
+    EXPECT_TRUE(area.contains(QRect(f.frame().topLeft(), QSize(f.frame().width(), f.extents.top() + 1))))
+        << "the title bar on the screen";
+}
+
 class Desktop : public ::testing::Test {
 protected:
     void SetUp() override
     {
         KX_REQUIRE_PEER(QGuiApplication::platformName() == QLatin1String("xcb"), "a display with a window manager")
             << " (run through tests/support/under-window-manager.sh)";
-        KX_REQUIRE_PEER(installed("xprop"), "xprop");
-        KX_REQUIRE_PEER(installed("xdotool"), "xdotool");
+        for (const char* tool : { "xprop", "xwininfo", "xdotool" }) {
+            KX_REQUIRE_PEER(installed(tool), tool);
+        }
         startedApplication();
         closePrompts();
     }
     void TearDown() override { closePrompts(); }
+
+    // The free area of the screen: the window manager's, the one the program sees, below the panel's strip.
+    static QRect freeArea()
+    {
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_EQ(area, workArea()) << "the program sees the free area the window manager keeps";
+        EXPECT_EQ(area.top(), 32) << "the window manager keeps the panel's strip free";
+        return area;
+    }
 };
 
 } // namespace
@@ -180,34 +280,121 @@ TEST_F(Desktop, TheUpdatePromptIsTransientForTheMainWindowAndOpensAfterTheAssist
     EXPECT_TRUE(above(*prompt, main));
 }
 
-// On the laptop's screen the main window, kept at a size for a larger screen, comes back inside the free area below
-// the panel with the frame the window manager gives it: its title bar, Create and Add New Product are on the screen.
-TEST_F(Desktop, TheMainWindowKeptForALargerScreenFitsBelowThePanel)
+// A kept main window comes back inside the free area below the panel with the frame the window manager gives it:
+// one kept at a size for a larger screen shrinks to the area, one kept hanging off the screen either way moves onto
+// it. Its title bar is on the screen, and Create and Add New Product are reached whole on it.
+TEST_F(Desktop, AKeptMainWindowComesBackFramedInsideTheFreeArea)
 {
-    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    ASSERT_EQ(area, QRect(0, 32, 1280, 688)) << "the window manager keeps the panel's strip free";
-    Main4* w = &main4();
-    w->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-    w->setGeometry(QRect(10, 40, 1500, 890));
-    QTest::qWait(300);
-    testNotifier().setNextAnswer(Notifier::Answer::DontSave);
-    ASSERT_TRUE(w->close());
-    ASSERT_TRUE(QSettings().contains(QStringLiteral("Main4/geometry")));
-    delete main4IfMade();
+    const QRect area = freeArea();
+    const struct {
+        const char* what;
+        QRect kept;
+    } cases[] = {
+        { "sized for a larger screen", QRect(10, 40, area.width() + 220, area.height() + 200) },
+        { "hanging off the right and the bottom", QRect(area.right() - 300, area.bottom() - 200, 790, 560) },
+        { "hanging off the left and the top", QRect(-200, -100, 790, 560) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Main4* w = &main4();
+        w->Timer1->stop();
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        w->setGeometry(c.kept);
+        QTest::qWait(200);
+        testNotifier().setNextAnswer(Notifier::Answer::DontSave);
+        ASSERT_TRUE(w->close());
+        ASSERT_TRUE(QSettings().contains(QStringLiteral("Main4/geometry")));
+        delete main4IfMade();
 
-    w = &main4();
-    w->Timer1->stop();
-    w->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-    QTRY_VERIFY_WITH_TIMEOUT(w->frameGeometry().height() > w->height(), 5000); // framed by the window manager
-    QTRY_VERIFY_WITH_TIMEOUT(area.contains(w->frameGeometry()), 5000);
-    QTest::qWait(300);
-    const QRect frame = w->frameGeometry();
-    EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
-    for (QWidget* control : std::initializer_list<QWidget*> { w->ZCreateButton, w->AddTextButton }) {
-        SCOPED_TRACE(control->objectName().toStdString());
-        EXPECT_EQ(control->visibleRegion().boundingRect(), control->rect()) << "shown whole, nothing to scroll";
-        EXPECT_TRUE(area.contains(QRect(control->mapToGlobal(QPoint(0, 0)), control->size())));
+        w = &main4();
+        w->Timer1->stop();
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        ASSERT_NO_FATAL_FAILURE(expectFramedInside(*w, area));
+        // Where the screen is too short for the whole layout the controls below scroll: each is reached whole.
+        for (QWidget* control : std::initializer_list<QWidget*> { w->ZCreateButton, w->AddTextButton }) {
+            SCOPED_TRACE(control->objectName().toStdString());
+            for (QWidget* p = control->parentWidget(); p && p != w; p = p->parentWidget()) {
+                if (auto* scroll = qobject_cast<QScrollArea*>(p))
+                    scroll->ensureWidgetVisible(control, 0, 0);
+            }
+            EXPECT_EQ(control->visibleRegion().boundingRect(), control->rect()) << "shown whole";
+            EXPECT_TRUE(area.contains(QRect(control->mapToGlobal(QPoint(0, 0)), control->size())));
+        }
     }
+}
+
+// Every window of the program, opened over the main window as the program opens it, lies framed inside the free area
+// with its title bar, as the window manager frames it: a window that must shrink to fit a short screen keeps its
+// title bar on it. Shown again at a kept frame larger than the screen and hanging off its bottom and right, each
+// comes back framed inside the area too.
+TEST_F(Desktop, EveryWindowLiesFramedInsideTheFreeArea)
+{
+    const QRect area = freeArea();
+    AppPaths::setShippedDataDir(QStringLiteral(KESTRIX_SOURCE_DIR "/data"));
+    Main4& main = main4();
+    main.Timer1->stop();
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    settledFrame(main);
+    for (const windowcatalog::Entry& entry : windowcatalog::entries()) {
+        SCOPED_TRACE(entry.name);
+        QWidget* window = entry.open();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        {
+            SCOPED_TRACE("as it opens");
+            expectFramedInside(*window, area);
+        }
+        if (window != &main) {
+            SCOPED_TRACE("at a kept frame larger than the screen");
+            window->hide();
+            QTest::qWait(50);
+            window->setGeometry(QRect(area.center(), area.size() + QSize(300, 300)));
+            window->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+            expectFramedInside(*window, area);
+            windowcatalog::close(entry, window);
+        }
+        QApplication::processEvents();
+    }
+    AppPaths::setShippedDataDir(QString());
+}
+
+// Help, Check for Updates, where the check fails (nothing answers on the maker's port): the window it leaves is a
+// dialog of the main window, as the window manager reads it, and stays in front of it when the user clicks into the
+// main window.
+TEST_F(Desktop, TheUpdateWindowOfAFailedCheckStaysInFrontOfTheMainWindow)
+{
+    Main4& main = main4();
+    main.Timer1->stop();
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    QSettings().setValue(
+        QStringLiteral("MakerSite/root"), QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort()));
+    closed.close();
+    testNotifier().clear();
+    ASSERT_TRUE(startedApplication().HelpCheckforUpdates_Action());
+    QTRY_VERIFY_WITH_TIMEOUT(!testNotifier().messages.isEmpty(), 10000);
+    EXPECT_EQ(testNotifier().messages,
+        QStringList { QStringLiteral("Unable to connect to the internet. Please connect to the internet first") });
+    QSettings().remove(QStringLiteral("MakerSite/root"));
+    ASSERT_TRUE(updateProjectWinOpen());
+    UpdateProjectWin& update = updateProjectWin();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&update));
+    EXPECT_EQ(transientFor(update), quint64(main.winId())) << "WM_TRANSIENT_FOR names the main window";
+    QTRY_VERIFY_WITH_TIMEOUT(above(update, main), 5000);
+
+    for (const QPoint& spot : { QPoint(30, main.height() - 30), QPoint(main.width() - 30, 30) }) {
+        const QPoint global = main.mapToGlobal(spot);
+        ASSERT_FALSE(update.frameGeometry().contains(global));
+        clickAt(global);
+        QTRY_VERIFY_WITH_TIMEOUT(main.isActiveWindow(), 5000); // the click went to the main window
+        EXPECT_TRUE(update.isVisible());
+        EXPECT_TRUE(above(update, main)) << "the update window stays in front of the main window";
+    }
+    update.close();
 }

@@ -1,17 +1,22 @@
 // Every window of the program, as the developer tool's catalog names them, opened over a new project at this
 // platform's font: each shows something at its size, and in every view (page, tab, mock page) nothing is cut off,
-// nothing leaves its parent or group box, and no two texts overlap; and Escape leaves each as its Cancel does.
+// nothing leaves its parent or group box, and no two texts overlap; Escape leaves each as its Cancel does; and every
+// list is one Tab stop that Tab leaves as it was.
 
 #include "WindowCatalog.h"
 
 #include "model/FrameVars.h"
 #include "model/WaterVars.h"
 #include "platform/AppPaths.h"
+#include "settingsui/CouponWin.h"
+#include "settingsui/SalesWin.h"
 #include "settingsui/SettingsUiSupport.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QHash>
+#include <QPersistentModelIndex>
 #include <QImage>
 #include <QPointer>
 #include <QSet>
@@ -146,4 +151,171 @@ TEST_F(AllWindowsLayoutTest, EscapeLeavesEveryWindowAsItsCancelDoes)
         QApplication::processEvents();
     }
     EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
+}
+
+namespace {
+
+// A list's rows as the user sees them chosen: the selected rows and the current one.
+struct ListRows {
+    QList<QPersistentModelIndex> selected;
+    QPersistentModelIndex current;
+    bool operator==(const ListRows&) const = default;
+};
+
+ListRows rowsOf(const QAbstractItemView& list)
+{
+    ListRows rows;
+    for (const QModelIndex& index : list.selectionModel()->selectedRows())
+        rows.selected << QPersistentModelIndex(index);
+    std::sort(rows.selected.begin(), rows.selected.end());
+    rows.current = QPersistentModelIndex(list.currentIndex());
+    return rows;
+}
+
+// "row", or "row of row" for a row of a tree's branch.
+std::string text(const QModelIndex& index)
+{
+    if (!index.isValid())
+        return "none";
+    std::string out = std::to_string(index.row());
+    for (QModelIndex up = index.parent(); up.isValid(); up = up.parent())
+        out += " of " + std::to_string(up.row());
+    return out;
+}
+
+std::string text(const ListRows& rows)
+{
+    std::string out = "selected {";
+    for (const QPersistentModelIndex& r : rows.selected)
+        out += " " + text(r);
+    return out + " } current " + text(rows.current);
+}
+
+// The lists of a window the user reaches with the keyboard.
+QList<QAbstractItemView*> listsOf(QWidget& window)
+{
+    QList<QAbstractItemView*> lists;
+    for (QAbstractItemView* list : window.findChildren<QAbstractItemView*>()) {
+        if (list->isVisibleTo(&window) && list->isEnabled() && (list->focusPolicy() & Qt::TabFocus) && list->model())
+            lists << list;
+    }
+    return lists;
+}
+
+// The first control of the window that Tab stops at.
+QWidget* firstStop(QWidget& window)
+{
+    for (QWidget* w = window.nextInFocusChain(); w && w != &window; w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isEnabled() && w->isVisibleTo(&window)
+            && !w->focusProxy())
+            return w;
+    }
+    return nullptr;
+}
+
+// Presses Tab in the window from `first` until the focus comes back to it (at most `most` times): the controls it
+// stopped at, in order, `first` last; empty where it never came back.
+QList<QWidget*> tabRound(QWidget& window, QWidget* first, int most)
+{
+    first->setFocus(Qt::TabFocusReason);
+    QList<QWidget*> stops;
+    for (int i = 0; i < most; ++i) {
+        QWidget* focus = window.focusWidget();
+        if (!focus)
+            return {};
+        QTest::keyClick(focus, Qt::Key_Tab);
+        stops << window.focusWidget();
+        if (window.focusWidget() == first)
+            return stops;
+    }
+    return {};
+}
+
+} // namespace
+
+// Every list of every window is one Tab stop. From the window's first control, Tab goes once round the window's
+// controls and back to it, stopping once at each list, and leaves each list's selected and current row as they were:
+// a row chosen before, and none where none was. The arrow keys move within a list, and Tab leaves it where they left
+// it. (Save in the coupon window overwrites the selected row: Tab through the list used to choose row after row.)
+TEST_F(AllWindowsLayoutTest, EveryListIsOneTabStopThatTabLeavesAsItWas)
+{
+    // Rows for the lists that a new project leaves empty.
+    const QHash<QString, std::function<void(QWidget&)>> fill = {
+        { QStringLiteral("CouponWin"),
+            [](QWidget& w) {
+                static_cast<CouponWin&>(w).LoadCoupon(
+                    QStringLiteral("ONE,1,5,12/31/2030\r\nTWO,2,10,12/31/2030\r\nTHREE,1,2,12/31/2030\r\n"));
+            } },
+        { QStringLiteral("SalesWin"), [](QWidget& w) { static_cast<SalesWin&>(w).StatePopup_Change(1); } },
+    };
+    QStringList withLists;
+    for (const windowcatalog::Entry& entry : windowcatalog::entries()) {
+        SCOPED_TRACE(entry.name);
+        QWidget* window = entry.open();
+        ASSERT_NE(window, nullptr);
+        QApplication::processEvents();
+        if (const auto f = fill.find(QLatin1String(entry.name)); f != fill.end())
+            f.value()(*window);
+        const QList<QAbstractItemView*> lists = listsOf(*window);
+        if (lists.isEmpty()) {
+            windowcatalog::close(entry, window);
+            continue;
+        }
+        withLists << QLatin1String(entry.name);
+        QApplication::setActiveWindow(window);
+        QWidget* first = firstStop(*window);
+        ASSERT_NE(first, nullptr);
+        enum class Start { AsOpened, RowChosen, NoneChosen };
+        for (const Start start : { Start::AsOpened, Start::RowChosen, Start::NoneChosen }) {
+            SCOPED_TRACE(start == Start::AsOpened ? "as the window opens"
+                    : start == Start::RowChosen   ? "a row chosen"
+                                                  : "no row chosen");
+            for (QAbstractItemView* list : lists) {
+                if (start == Start::AsOpened)
+                    continue;
+                list->clearSelection();
+                list->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+                if (start == Start::RowChosen && list->model()->rowCount() > 1)
+                    list->setCurrentIndex(list->model()->index(1, 0));
+            }
+            QHash<QAbstractItemView*, ListRows> before;
+            for (QAbstractItemView* list : lists)
+                before.insert(list, rowsOf(*list));
+            const QList<QWidget*> stops = tabRound(*window, first, 400);
+            if (stops.isEmpty()) {
+                ADD_FAILURE() << "Tab never came back to " << first->objectName().toStdString();
+                continue;
+            }
+            EXPECT_EQ(tabRound(*window, first, 400), stops) << "a second round stops where the first did";
+            for (QAbstractItemView* list : lists) {
+                SCOPED_TRACE(list->objectName().toStdString());
+                EXPECT_EQ(stops.count(list), 1) << "one Tab stop";
+                EXPECT_EQ(rowsOf(*list), before.value(list))
+                    << text(rowsOf(*list)) << ", was " << text(before.value(list));
+            }
+        }
+        // The arrow keys move within the list; Tab leaves for the next control and takes no row with it.
+        for (QAbstractItemView* list : lists) {
+            if (list->model()->rowCount() < 2)
+                continue;
+            SCOPED_TRACE(list->objectName().toStdString() + " with the arrow keys");
+            list->clearSelection();
+            list->setCurrentIndex(list->model()->index(0, 0));
+            list->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(list, Qt::Key_Down);
+            EXPECT_EQ(window->focusWidget(), list);
+            const ListRows moved = rowsOf(*list);
+            EXPECT_NE(moved.current, QPersistentModelIndex(list->model()->index(0, 0))) << "Down moved on";
+            EXPECT_EQ(moved.selected, QList<QPersistentModelIndex> { moved.current }) << text(moved);
+            QTest::keyClick(list, Qt::Key_Tab);
+            EXPECT_NE(window->focusWidget(), list);
+            EXPECT_EQ(rowsOf(*list), moved);
+        }
+        windowcatalog::close(entry, window);
+        QApplication::processEvents();
+    }
+    // The windows whose lists the user edits or chooses from are among them.
+    for (const char* name : { "CouponWin", "SalesWin", "Main", "Help2Win", "Main1" })
+        EXPECT_TRUE(withLists.contains(QLatin1String(name)))
+            << name << " (the windows with lists: " << withLists.join(QLatin1Char(' ')).toStdString() << ")";
 }
