@@ -227,6 +227,111 @@ TEST_F(ProjectFileTest, AHeaderLineWithALineEndInsideIsReadWhole)
     }
 }
 
+// A line end written in place of a character of a header line (or two) leaves the header's pieces, which together are
+// no longer the header: the product header's tail was read as a product ("oduct Name "), a second roll's header as one
+// ("Roll Number "). The file is refused as damaged, saying the line, and nothing changes; a header line is never read
+// in part. A line end in place of a comma or blank of the trailing commas leaves the header whole.
+TEST_F(ProjectFileTest, AHeaderLineWithALineEndInPlaceOfACharacterIsReadWholeOrRefused)
+{
+    const QString rollHeader = "Roll Number , Roll Name , Roll Desc , Roll Path , Roll Start Number,,,,,";
+    const QString productHeader = "Product Name , Product Description, Long Description , Image Path , Options "
+                                  "Selected , Rotation, individual text, individual cost, individual ship, packages";
+    const QString rows = "Mug,s,d,/p," + kOptions + ",0,t,1,2,,\r\nCup,s,d,/q," + kOptions + ",1,t,3,4,,\r\n";
+    const QList<QStringList> expected = { { "Mug", "s", "d", kOptions, "/p", "0", "t", "1", "2" },
+        { "Cup", "s", "d", kOptions, "/q", "1", "t", "3", "4" } };
+    struct File {
+        const char* name;
+        QStringList lines; // the lines before the rows; a second roll's lines after them
+        QStringList after;
+    };
+    const File files[] = {
+        { "one roll", { rollHeader, productHeader }, {} },
+        { "two rolls", { rollHeader, "0,Shop,Desc,/out,7,", productHeader }, {} },
+        { "a second roll", { rollHeader, "0,Shop,Desc,/out,7,", productHeader },
+            { rollHeader, "1,Second,,,,", productHeader, "Vase,,,,,,,,,," } },
+    };
+    int refused = 0;
+    for (const File& f : files) {
+        QStringList lines = f.lines;
+        lines << rows.split("\r\n", Qt::SkipEmptyParts) << f.after;
+        for (qsizetype line = 0; line < lines.size(); ++line) {
+            const QString& header = lines.at(line);
+            if (header != rollHeader && header != productHeader)
+                continue;
+            for (qsizetype at = 0; at < header.size(); ++at) {
+                for (const char* lineEnd : { "\r", "\n", "\r\n" }) {
+                    QStringList damaged = lines;
+                    damaged[line].replace(at, 1, QString::fromLatin1(lineEnd));
+                    const QString text = damaged.join("\r\n") + "\r\n";
+                    SCOPED_TRACE(std::string(f.name) + ", line " + std::to_string(line + 1) + ": "
+                        + QString(damaged.at(line)).replace("\r", "\\r").replace("\n", "\\n").toStdString());
+                    resetModules();
+                    addProduct({ "Keep", "", "", "", "", "", "", "", "" });
+                    testNotifier().clear();
+                    if (importProductCsvText(text)) {
+                        EXPECT_EQ(testNotifier().messages, QStringList());
+                        EXPECT_EQ(products(), expected);
+                    } else {
+                        // The line the damaged header's first piece stands on: one further down when the line end
+                        // took the place of its first character.
+                        const int first = int(line) + 1 + (at == 0 ? 1 : 0);
+                        EXPECT_EQ(testNotifier().messages,
+                            QStringList(QStringLiteral("Error in DB Dump\n\nLine %1 of the file is a damaged header "
+                                                       "line: nothing was imported.")
+                                            .arg(first)));
+                        EXPECT_EQ(column(prefs.products, &Product::name), QStringList("Keep"));
+                        ++refused;
+                    }
+                    if (HasFailure())
+                        return;
+                }
+            }
+        }
+    }
+    EXPECT_GT(refused, 0);
+}
+
+// A line end put anywhere inside a product row, as an earlier version wrote a value of several lines, keeps the product
+// whole: the value at the break holds the line end, and every other field is where it was. A break in the first value
+// left the rest of the row whole on its own and read it as a product of the name's last letters ("ug").
+TEST_F(ProjectFileTest, ALineEndInsideAProductRowKeepsTheProductWhole)
+{
+    const QString headers = "Roll Number , Roll Name , Roll Desc , Roll Path , Roll Start Number,,,,,\r\n"
+                            "Product Name , Product Description, Long Description , Image Path , Options Selected , "
+                            "Rotation, individual text, individual cost, individual ship, packages\r\n";
+    const QStringList rows = { "Mug,s,d,/p," + kOptions + ",0,t,1,2,,", "Cup,s,d,/q," + kOptions + ",1,t,3,4,," };
+    const QList<QStringList> expected = { { "Mug", "s", "d", kOptions, "/p", "0", "t", "1", "2" },
+        { "Cup", "s", "d", kOptions, "/q", "1", "t", "3", "4" } };
+    for (qsizetype row = 0; row < rows.size(); ++row) {
+        for (qsizetype at = 1; at < rows.at(row).size(); ++at) {
+            for (const char* lineEnd : { "\r", "\n", "\r\n" }) {
+                QStringList broken = rows;
+                broken[row].insert(at, QString::fromLatin1(lineEnd));
+                SCOPED_TRACE(QString(broken.at(row)).replace("\r", "\\r").replace("\n", "\\n").toStdString());
+                resetModules();
+                testNotifier().clear();
+                ASSERT_TRUE(importProductCsvText(headers + broken.join("\r\n") + "\r\n"));
+                EXPECT_EQ(testNotifier().messages, QStringList());
+                QList<QStringList> read = products();
+                ASSERT_EQ(read.size(), expected.size());
+                // The line end stands in the value at the break (CR LF as CR). The rotation is a number, read from
+                // its text as ever: one broken by a line end is none.
+                EXPECT_EQ(read.at(1 - row), expected.at(1 - row));
+                const QString values = read.at(row).join(QChar(0));
+                EXPECT_LE(values.count(QLatin1Char('\r')) + values.count(QLatin1Char('\n')), 1);
+                read[row].replaceInStrings("\r", QString()).replaceInStrings("\n", QString());
+                QStringList whole = expected.at(row);
+                constexpr int kRotationField = 5; // in the row's order; in products()'s order too
+                if (rows.at(row).left(at).count(QLatin1Char(',')) == kRotationField)
+                    whole[kRotationField] = QStringLiteral("0");
+                EXPECT_EQ(read.at(row), whole);
+                if (HasFailure())
+                    return;
+            }
+        }
+    }
+}
+
 TEST_F(ProjectFileTest, CsvSavedAgainByASpreadsheetImports)
 {
     // A spreadsheet program writes a byte-order mark, quotes where it likes and gives every row the field count
