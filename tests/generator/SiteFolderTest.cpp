@@ -254,8 +254,8 @@ TEST_F(SiteFolderTest, AFolderThatCannotBeWrittenGivesOneMessage)
     EXPECT_EQ(outcome, BuildOutcome::Failed);
     ASSERT_EQ(testNotifier().messages.size(), 1) << testNotifier().messages.join('|').toStdString();
     EXPECT_TRUE(testNotifier().messages.at(0).startsWith(
-        QStringLiteral("error in createCSSSheet in main1: the style sheet \"%1\" could not be written: File too large.")
-            .arg(out(QStringLiteral("KVRDefault.css")))))
+        QStringLiteral("The style sheet \"%1\" could not be written: File too large. The site in \"%2\" is unchanged")
+            .arg(out(QStringLiteral("KVRDefault.css")), m_dir.path())))
         << testNotifier().messages.at(0).toStdString();
     EXPECT_FALSE(testRun().CancelEverything) << "the build stopped at the failure, not at a Cancel";
 
@@ -274,7 +274,7 @@ TEST_F(SiteFolderTest, AFolderThatCannotBeWrittenGivesOneMessage)
     EXPECT_EQ(build(), BuildOutcome::Failed);
     ASSERT_EQ(testNotifier().messages.size(), 1) << testNotifier().messages.join('|').toStdString();
     static const QRegularExpression picture(
-        QStringLiteral("^(Some pictures of the site could not be made:\n\n(.+\n)+\n|Error on Creation: )the "
+        QStringLiteral("^(Some pictures of the site could not be made:\n\n(.+\n)+\nt|T)he "
                        "(picture|thumbnail) \".*/(images|thumbnails)/photo (\\d+)\\.jpg\" of the product \"photo "
                        "\\5\\.jpg\" could not be written: Is a directory\\. The site in \"%1\" is incomplete: .+$")
             .arg(QRegularExpression::escape(m_dir.path())));
@@ -413,7 +413,7 @@ TEST_F(SiteFolderTest, ARebuildOnADiskThatFillsLeavesEachFileOldOrNewAndSaysWhic
         const QString said = testNotifier().messages.at(0);
         // The first write to fail: the step's, or one that a picture thread made meanwhile.
         static const QRegularExpression failed(QStringLiteral(
-            "(?:: |\n\n)the [^\"]+ \"([^\"]+)\"(?: of the product \"[^\"]+\")? could not be written: ([^.]+)\\. "));
+            "(?:^T|: t|\n\nt)he [^\"]+ \"([^\"]+)\"(?: of the product \"[^\"]+\")? could not be written: ([^.]+)\\. "));
         const QRegularExpressionMatch first = failed.match(said);
         ASSERT_TRUE(first.hasMatch()) << said.toStdString();
         EXPECT_TRUE(first.captured(1).startsWith(site + QLatin1Char('/'))) << said.toStdString();
@@ -1049,7 +1049,7 @@ TEST_F(SiteFolderTest, APictureCutShortByAFullDiskNamesItsFileAndTheReason)
         EXPECT_EQ(outcome, BuildOutcome::Failed);
         ASSERT_EQ(testNotifier().messages.size(), 1) << testNotifier().messages.join('|').toStdString();
         EXPECT_TRUE(testNotifier().messages.at(0).contains(
-            QStringLiteral("the picture \"%1\" of the product \"big.jpg\" could not be written: %2. The site in")
+            QStringLiteral("he picture \"%1\" of the product \"big.jpg\" could not be written: %2. The site in")
                 .arg(out(QStringLiteral("images/big.jpg")), tooLarge)))
             << testNotifier().messages.at(0).toStdString();
     }
