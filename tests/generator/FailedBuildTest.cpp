@@ -8,57 +8,19 @@
 #include "DriverFixture.h"
 
 #include "project/SiteFiles.h"
-#include "support/FileBytes.h"
 #include "support/FillingDisk.h"
 
-#include <QColor>
-#include <QDirIterator>
-#include <QImage>
 #include <QRegularExpression>
 
 #include <mutex>
 
-#include <sys/stat.h>
-
-namespace {
-
-// The regular files below folder, each with the file it is (a file written anew is another one), by relative path.
-QHash<QString, ino_t> filesBelow(const QString& folder)
-{
-    QHash<QString, ino_t> files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        struct stat st { };
-        if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode))
-            files.insert(QDir(folder).relativeFilePath(path), st.st_ino);
-    }
-    return files;
-}
-
-bool writePicture(const QString& path, const QColor& colour)
-{
-    QImage image(48, 36, QImage::Format_RGB32);
-    image.fill(colour);
-    for (int x = 0; x < 24; ++x)
-        image.setPixelColor(x, x % 36, Qt::white);
-    return image.save(path, "JPEG");
-}
-
-} // namespace
-
-class FailedBuildTest : public DriverTest {
+class FailedBuildTest : public DriverTestWithHome {
 protected:
     void SetUp() override
     {
-        DriverTest::SetUp();
-        ASSERT_TRUE(m_elsewhere.isValid());
-        m_home = qgetenv("HOME");
-        qputenv("HOME", m_elsewhere.filePath(QStringLiteral("home")).toUtf8());
-        QDir().mkpath(m_elsewhere.filePath(QStringLiteral("home")));
+        DriverTestWithHome::SetUp();
         QDir().mkpath(m_elsewhere.filePath(QStringLiteral("photos")));
     }
-    void TearDown() override { qputenv("HOME", m_home); }
 
     BuildOutcome build(const QString& folder)
     {
@@ -86,14 +48,12 @@ protected:
         for (int i = 10; i <= 13; ++i)
             prefs.BI[i] = false; // no card fields: no note that card numbers go by plain mail
         for (int i = 1; i <= count; ++i) {
-            ASSERT_TRUE(writePicture(photo(i), colour));
-            addProduct(QStringLiteral("photo_%1.jpg").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("5"), description);
+            ASSERT_TRUE(writeMarkedPicture(photo(i), colour));
+            addProduct(
+                QStringLiteral("photo_%1.jpg").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("5"), description);
             prefs.products.last().imagePath = photo(i);
         }
     }
-
-    QTemporaryDir m_elsewhere;
-    QByteArray m_home;
 };
 
 TEST_F(FailedBuildTest, TheMessageCountsAndNamesEveryFileNotWrittenAndSaysWhenTheSiteIsUnchanged)
@@ -109,8 +69,7 @@ TEST_F(FailedBuildTest, TheMessageCountsAndNamesEveryFileNotWrittenAndSaysWhenTh
         { "a cart page", "viewcart.html" },
         { "an order script", "process.php" },
     };
-    static const QRegularExpression missingPart(
-        QStringLiteral("(\\d+) of its files (?:is|are) missing \\(([^)]*)\\)"));
+    static const QRegularExpression missingPart(QStringLiteral("(\\d+) of its files (?:is|are) missing \\(([^)]*)\\)"));
     static const QRegularExpression more(QStringLiteral(" and (\\d+) more$"));
     static const QRegularExpression routine(QStringLiteral("^(?:[Ee]rror (?:in|on) |An exception on the )"));
     const QString reference = m_elsewhere.filePath(QStringLiteral("reference"));
@@ -118,8 +77,8 @@ TEST_F(FailedBuildTest, TheMessageCountsAndNamesEveryFileNotWrittenAndSaysWhenTh
     int replacedSaid = 0;
     for (const bool rebuild : { false, true }) {
         for (const Step& step : steps) {
-            SCOPED_TRACE(std::string(rebuild ? "a rebuild over a site, " : "a first Create into an empty folder, ")
-                + step.name);
+            SCOPED_TRACE(
+                std::string(rebuild ? "a rebuild over a site, " : "a first Create into an empty folder, ") + step.name);
             FillingDisk disk(m_elsewhere.filePath(QStringLiteral("disk")));
             const QString site = m_elsewhere.filePath(QStringLiteral("disk/site"));
             QDir(site).removeRecursively();
@@ -135,9 +94,9 @@ TEST_F(FailedBuildTest, TheMessageCountsAndNamesEveryFileNotWrittenAndSaysWhenTh
             QDir(reference).removeRecursively();
             ASSERT_TRUE(QDir().mkpath(reference));
             ASSERT_EQ(build(reference), BuildOutcome::Finished) << testNotifier().messages.join('|').toStdString();
-            const QHash<QString, ino_t> whole = filesBelow(reference);
+            const QHash<QString, Found> whole = filesBelow(reference);
             ASSERT_TRUE(whole.contains(QStringLiteral("process.php")));
-            const QHash<QString, ino_t> before = filesBelow(site);
+            const QHash<QString, Found> before = filesBelow(site);
 
             const QString failing = step.file ? QDir(site).filePath(QLatin1String(step.file)) : QString();
             std::mutex lock;
@@ -152,7 +111,7 @@ TEST_F(FailedBuildTest, TheMessageCountsAndNamesEveryFileNotWrittenAndSaysWhenTh
             disk.empty();
             EXPECT_EQ(outcome, BuildOutcome::Failed);
             ASSERT_EQ(made, 1) << "the step was reached";
-            const QHash<QString, ino_t> after = filesBelow(site);
+            const QHash<QString, Found> after = filesBelow(site);
 
             QStringList missing;
             for (auto it = whole.cbegin(); it != whole.cend(); ++it) {
@@ -162,7 +121,8 @@ TEST_F(FailedBuildTest, TheMessageCountsAndNamesEveryFileNotWrittenAndSaysWhenTh
             missing.sort();
             QStringList replaced;
             for (auto it = before.cbegin(); it != before.cend(); ++it) {
-                if (it.key() != QLatin1String(kSiteFileListName) && after.value(it.key()) != it.value())
+                if (it.key() != QLatin1String(kSiteFileListName)
+                    && (!after.contains(it.key()) || after.value(it.key()).inode != it->inode))
                     replaced << it.key();
             }
 

@@ -73,49 +73,10 @@ std::vector<BuildKind> buildKinds()
     };
 }
 
-// Every file below folder with its bytes and the file it is (a file written anew is another one), by relative path.
-struct Found {
-    QByteArray bytes;
-    ino_t inode = 0;
-};
-
-QHash<QString, Found> filesBelow(const QString& folder)
-{
-    QHash<QString, Found> files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        struct stat st { };
-        ::lstat(QFile::encodeName(path).constData(), &st);
-        files.insert(QDir(folder).relativeFilePath(path), Found { contents(path), st.st_ino });
-    }
-    return files;
-}
-
-// A picture of one colour with a mark that tells the builds apart.
-bool writeMarkedPicture(const QString& path, const QColor& colour)
-{
-    QImage image(64, 48, QImage::Format_RGB32);
-    image.fill(colour);
-    for (int x = 0; x < 32; ++x)
-        image.setPixelColor(x, x % 48, Qt::white);
-    return image.save(path, "JPEG");
-}
-
 } // namespace
 
-class SiteFolderTest : public DriverTest {
+class SiteFolderTest : public DriverTestWithHome {
 protected:
-    void SetUp() override
-    {
-        DriverTest::SetUp();
-        ASSERT_TRUE(m_elsewhere.isValid());
-        m_home = qgetenv("HOME");
-        qputenv("HOME", m_elsewhere.filePath(QStringLiteral("home")).toUtf8());
-        QDir().mkpath(m_elsewhere.filePath(QStringLiteral("home")));
-    }
-    void TearDown() override { qputenv("HOME", m_home); }
-
     BuildOutcome build()
     {
         RecordingProgress progress;
@@ -148,9 +109,6 @@ protected:
         const auto list = readSiteFileList(m_dir.path());
         return list ? list->paths() : QStringList();
     }
-
-    QTemporaryDir m_elsewhere;
-    QByteArray m_home;
 };
 
 // Photos in Shop/images with Shop as the output folder: a scaled build replaced every original by its scaled copy, a
