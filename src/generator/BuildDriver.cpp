@@ -39,7 +39,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSet>
 
 #include <algorithm>
 #include <array>
@@ -80,13 +82,23 @@ public:
         ++m_count;
         m_next->message(text);
     }
-    void notice(const QString& text) override { m_next->notice(text); } // not a failure
+    void notice(const QString& text) override // not a failure
+    {
+        // While the build goes on after a failed write only to name the files it did not write, what its writers
+        // would tell is not so.
+        if (m_naming && m_watch.failed())
+            return;
+        m_next->notice(text);
+    }
     Answer ask(const QString& text, const QList<Answer>& buttons) override { return m_next->ask(text, buttons); }
     int count() const { return m_count; }
+    // Set while the build's writers run.
+    void setNaming(bool naming) { m_naming = naming; }
 
-    // Shows the write that failed, once, after the words of the writer that met it ("Error on Creation" when none
-    // spoke): the file named with what it is (named(path)) and why, followed by siteLeft (what the site holds now,
-    // when the build wrote part of it); nothing when none failed.
+    // Shows the write that failed, once, after the words of the writer that met it: the file named with what it is
+    // (named(path)) and why, followed by siteLeft (what the site holds now); nothing when none failed. Words that only
+    // name the routine that met the failure ("Error on Creation", "error in createCSSSheet in main1") tell nothing the
+    // file and the reason do not, and are left out.
     void showWriteFailure(const std::function<QString(const QString& path)>& named, const QString& siteLeft)
     {
         const auto failure = m_watch.firstFailure();
@@ -94,24 +106,36 @@ public:
             return;
         m_failureShown = true;
         ++m_count;
-        const QString words = m_failureWords.isEmpty() ? QStringLiteral("Error on Creation") : m_failureWords;
-        // A message of one line goes on with the failure; one of several lines (a list) gets it as a paragraph.
-        const bool lines = words.contains(QLatin1Char('\n'));
-        QString text = words;
-        while (!lines && (text.endsWith(QLatin1Char('.')) || text.endsWith(QLatin1Char(' '))))
-            text.chop(1);
-        text += lines ? QStringLiteral("\n\n") : QStringLiteral(": ");
-        text += named(failure->path) + QLatin1Char(' ') + failure->reason + QLatin1Char('.');
+        const QString file = named(failure->path) + QLatin1Char(' ') + failure->reason + QLatin1Char('.');
+        QString text;
+        if (m_failureWords.isEmpty() || namesARoutineOnly(m_failureWords)) {
+            text = file.left(1).toUpper() + file.mid(1);
+        } else {
+            // A message of one line goes on with the failure; one of several lines (a list) gets it as a paragraph.
+            const bool lines = m_failureWords.contains(QLatin1Char('\n'));
+            text = m_failureWords;
+            while (!lines && (text.endsWith(QLatin1Char('.')) || text.endsWith(QLatin1Char(' '))))
+                text.chop(1);
+            text += (lines ? QStringLiteral("\n\n") : QStringLiteral(": ")) + file;
+        }
         if (!siteLeft.isEmpty())
             text += QLatin1Char(' ') + siteLeft;
         m_next->message(text);
     }
 
 private:
+    static bool namesARoutineOnly(const QString& words)
+    {
+        static const QRegularExpression routine(
+            QStringLiteral("^(?:[Ee]rror (?:in|on|making) [^\n:]+|An exception on the \\S+ method)$"));
+        return routine.match(words).hasMatch();
+    }
+
     Notifier* m_next;
     const WriteWatch& m_watch;
     int m_count = 0;
     bool m_failureShown = false;
+    bool m_naming = false;
     QString m_failureWords;
 };
 
@@ -123,6 +147,15 @@ QString someOf(const QStringList& paths)
     if (paths.size() > kNamed)
         text += QStringLiteral(" and %1 more").arg(paths.size() - kNamed);
     return text;
+}
+
+// "3 of its files are missing (a, b, c)".
+QString missingFiles(const QStringList& missing)
+{
+    return (missing.size() == 1 ? QStringLiteral("1 of its files is missing (%1)")
+                                : QStringLiteral("%1 of its files are missing (%2)")
+                                      .arg(QLocale(QLocale::English).toString(missing.size())))
+        .arg(someOf(missing));
 }
 
 // What a build that did not finish whole left in the site: which of its files are still those of an earlier build
@@ -138,16 +171,35 @@ QString incompleteSite(
                                             .arg(english.toString(earlier.size())))
                      .arg(someOf(earlier));
     }
-    if (!missing.isEmpty()) {
-        parts << (missing.size() == 1
-                ? QStringLiteral("1 of its files is missing (%1)")
-                : QStringLiteral("%1 of its files are missing (%2)").arg(english.toString(missing.size())))
-                     .arg(someOf(missing));
-    }
+    if (!missing.isEmpty())
+        parts << missingFiles(missing);
     if (parts.isEmpty())
         parts << QStringLiteral("some of its files are not written yet");
     return QStringLiteral("The site in \"%1\" is incomplete: %2. %3")
         .arg(folder, parts.join(QStringLiteral(", and ")), ending);
+}
+
+// What a build that stopped before it replaced any file of the site left there: the site as it was, beside the files
+// it added (added of them), and which of the files of the whole build are missing, then `ending`.
+QString unchangedSite(const QString& folder, qsizetype added, const QStringList& missing, const QString& ending)
+{
+    QString text = QStringLiteral("The site in \"%1\" is unchanged: no file of it was replaced").arg(folder);
+    if (added > 0) {
+        text += added == 1 ? QStringLiteral("; 1 file was added")
+                           : QStringLiteral("; %1 files were added").arg(QLocale(QLocale::English).toString(added));
+    }
+    text += QLatin1Char('.');
+    if (!missing.isEmpty())
+        text += QLatin1Char(' ') + missingFiles(missing) + QLatin1Char('.');
+    return text + QLatin1Char(' ') + ending;
+}
+
+// The folders of the site that the build makes, where its files go.
+bool isSiteFolderName(const QString& relative)
+{
+    static const QStringList folders = { QStringLiteral("images"), QStringLiteral("thumbnails"),
+        QStringLiteral("pages"), QStringLiteral("scripts"), QStringLiteral("includes"), QStringLiteral("orderdata") };
+    return folders.contains(relative);
 }
 
 // The product files below the output folder that the run's products have, each with the name of its product: each
@@ -236,6 +288,8 @@ public:
     void setValue(int value) override { m_shown.setValue(value); }
     void setThumbnail(const QImage& image) override { m_shown.setThumbnail(image); }
     bool cancelRequested() const override { return m_shown.cancelRequested() || m_watch.failed(); }
+    // The user's Cancel alone: after a failed write the build still names the files it did not write.
+    bool userCancelled() const { return m_shown.cancelRequested(); }
 
 private:
     Progress& m_shown;
@@ -313,12 +367,20 @@ bool preBuildChecksPass(const SiteRun& run)
     return checkPictureSizeSettings(run);
 }
 
+// A build's run: it writes the site. A write that fails stops the writing (the site keeps every file it could not write
+// anew), not the run: from then on its writers write nothing and name what they would have written
+// (SiteFileLedger), and no picture is made, so that the build can say which files of the site it did not write. The
+// user's Cancel stops it.
 class BuildRun {
 public:
-    BuildRun(SiteRun& run, Progress& progress)
+    BuildRun(SiteRun& run, StopAtWriteFailure& progress, BuildMessages& messages, const SiteFileLedger& ledger,
+        QSet<QString>& picturesThere)
         : m_run(run)
         , m_progress(progress)
         , m_guard(run, progress)
+        , m_messages(messages)
+        , m_ledger(ledger)
+        , m_picturesThere(picturesThere)
     {
     }
 
@@ -327,9 +389,24 @@ public:
 private:
     bool cancelled() const
     {
-        if (m_progress.cancelRequested())
+        if (m_progress.userCancelled())
             m_run.CancelEverything = true;
         return m_run.CancelEverything;
+    }
+    void notePicturesThere();
+    static bool writeFailed()
+    {
+        const WriteWatch* watch = WriteWatch::current();
+        return watch && watch->failed();
+    }
+    // Runs a stage of writers. One whose write fails stops there, the rest of its files unasked for: the stage runs
+    // once more, writing nothing, to name them.
+    template <class Stage> void writeNaming(Stage stage)
+    {
+        const bool before = writeFailed();
+        stage();
+        if (!before && writeFailed())
+            stage();
     }
     void setTexts(const QString& top, const QString& bottom)
     {
@@ -345,10 +422,31 @@ private:
     void writeClosingPages();
 
     SiteRun& m_run;
-    Progress& m_progress;
+    StopAtWriteFailure& m_progress;
     RunGuard m_guard;
+    BuildMessages& m_messages;
+    const SiteFileLedger& m_ledger;
+    QSet<QString>& m_picturesThere; // the product pictures that were in the site before the picture work began
     QString m_dollarsAsTyped;
 };
+
+void BuildRun::notePicturesThere()
+{
+    // The picture work writes on its own threads, beside the site's writer: which of its files it replaces is known
+    // from what is there before it starts (unless the build has replaced a file already).
+    if (m_run.project().shoppingcart.CreateHTMLOnly || writeFailed() || m_ledger.replacedAny())
+        return;
+    const SiteWriter site = m_run.output();
+    for (int i = 0; i < m_run.products.size(); ++i) {
+        if (fw::trim(m_run.products.at(i).imagePath).isEmpty())
+            continue;
+        const QString image = productImageName(m_run, i);
+        for (const QString& folder : { QStringLiteral("images"), QStringLiteral("thumbnails") }) {
+            if (site.isFile(folder, image))
+                m_picturesThere.insert(folder + QLatin1Char('/') + image);
+        }
+    }
+}
 
 void BuildRun::writeSharedFiles()
 {
@@ -442,11 +540,13 @@ QString BuildRun::pageContent(int pageIndex, bool& cancelledInRows)
     m_run.pageTags.topicline = m_run.CreateTopicsLine();
     html += m_run.pageTags.topicline;
 
-    // The pictures of the page's products are made ahead, on several threads; the rows then write the files.
+    // The pictures of the page's products are made ahead, on several threads; the rows then write the files. After a
+    // failed write none is made (prepareProductImages sees it as a Cancel).
     m_run.imageInput = m_run.imageInput.forPage(m_run.values->productNames, int(m_run.productsWritten));
     m_run.imageResults.setPictures({}); // the last page's work, done, goes before this page's starts
+    notePicturesThere();
     m_run.imageResults.setPictures(prepareProductImages(m_run));
-    if (!m_run.imageResults.pictures() || cancelled()) {
+    if (cancelled()) {
         m_run.CancelEverything = true;
         cancelledInRows = true;
         return QString();
@@ -516,10 +616,10 @@ bool BuildRun::writeIndexPage(int pageIndex)
     if (!writeWebFile(m_run, QString(), name, { page.before, frame.content, page.after })) {
         // A write that failed is named with its reason at the end of the build; a name that is no file name is
         // named here.
-        const WriteWatch* watch = WriteWatch::current();
-        notifier().message(watch && watch->failed()
+        notifier().message(writeFailed()
                 ? QStringLiteral("Error on Creation")
-                : QStringLiteral("Error on Creation: the page \"%1\" could not be written").arg(name));
+                : QStringLiteral("The index page \"%1\" could not be written: it is no file name of the output folder.")
+                      .arg(name));
     }
     return true;
 }
@@ -536,6 +636,8 @@ void BuildRun::writeClosingPages()
 
 BuildOutcome BuildRun::execute()
 {
+    m_messages.setNaming(true);
+    const auto named = qScopeGuard([this] { m_messages.setNaming(false); });
     m_run.products.clear();
     m_run.productsWritten = 0;
     // Every build starts from the same stripe, so its pages depend only on the project; nor does a build without
@@ -551,18 +653,19 @@ BuildOutcome BuildRun::execute()
         notifier().message(sourceInSiteFolderMessage(*found));
         return BuildOutcome::Failed;
     }
-    if (!claimSiteFolder(m_run.project(), folder))
+    // A list that could not be written is a failed write like any other: the build goes on to name its files.
+    if (!claimSiteFolder(m_run.project(), folder) && !writeFailed())
         return BuildOutcome::Failed;
 
     m_dollarsAsTyped = m_run.context().currencySign;
-    m_run.CreateCSSsheet1();
+    writeNaming([this] { m_run.CreateCSSsheet1(); });
     m_run.setFrame(makePageFrame(m_run));
 
     m_run.CheckDollar();
     m_run.pageTags.BodyField1 = m_run.CreateBodyIndivid();
     noticeUnpricedProducts(m_run);
 
-    writeSharedFiles();
+    writeNaming([this] { writeSharedFiles(); });
     makeBuildProducts();
 
     // One index page holds every product.
@@ -578,7 +681,7 @@ BuildOutcome BuildRun::execute()
 
     if (cancelled())
         return BuildOutcome::Cancelled;
-    writeClosingPages();
+    writeNaming([this] { writeClosingPages(); });
     return BuildOutcome::Finished;
 }
 
@@ -618,10 +721,12 @@ BuildOutcome CreateRoll(SiteRun& run, Progress& progress)
     }
     // The run writes into the folder held here for as long as the driver runs, then where it wrote before.
     const SiteOutput before = run.writesInto();
-    run.writeInto(SiteOutput::held(output));
+    const auto ledger = std::make_shared<SiteFileLedger>();
+    run.writeInto(SiteOutput::held(output, ledger));
     const auto restore = qScopeGuard([&run, &before] { run.writeInto(before); });
+    QSet<QString> picturesThere;
     try {
-        BuildRun driver(run, stopping);
+        BuildRun driver(run, stopping, messages, *ledger, picturesThere);
         outcome = driver.execute();
     } catch (...) {
         notifier().message(QStringLiteral("Error on Creation"));
@@ -659,22 +764,51 @@ BuildOutcome CreateRoll(SiteRun& run, Progress& progress)
     const QString folder = output->path();
     const QString buildAgain = QStringLiteral("Please build it again once the problem is mended.");
     if (const auto failure = watch.firstFailure()) {
-        QString siteLeft;
-        if (!written.isEmpty()) {
-            // The file that failed is still the earlier build's or missing, whatever else it is.
-            QStringList missing = absentFiles(*output, products().keys(), written);
-            const QString prefix = output->pathOf(QString()) + QLatin1Char('/');
-            const QString relative = failure->path.startsWith(prefix) ? failure->path.mid(prefix.size()) : QString();
-            if (!relative.isEmpty() && !earlier.contains(relative) && !missing.contains(relative)) {
-                struct stat st { };
-                const bool kept
-                    = ::fstatat(output->descriptor(), QFile::encodeName(relative).constData(), &st, AT_SYMLINK_NOFOLLOW)
-                        == 0
-                    && S_ISREG(st.st_mode);
-                (kept ? earlier : missing).prepend(relative);
-            }
-            siteLeft = incompleteSite(folder, earlier, missing, buildAgain);
+        const QString prefix = output->pathOf(QString()) + QLatin1Char('/');
+        const auto relativeOf
+            = [&prefix](const QString& path) { return path.startsWith(prefix) ? path.mid(prefix.size()) : QString(); };
+        // Every file of the whole build: those it wrote, those its writers named once it wrote no more, its products'
+        // files (their pictures made on threads of their own) and the one that failed, unless that is a folder.
+        const bool pictures = !run.project().shoppingcart.CreateHTMLOnly;
+        QSet<QString> files;
+        for (const QString& path : written) {
+            if (const QString relative = relativeOf(path); !relative.isEmpty())
+                files.insert(relative);
         }
+        for (const QString& relative : ledger->notWritten())
+            files.insert(relative);
+        for (auto it = products().cbegin(); it != products().cend(); ++it) {
+            if (pictures || it.key().startsWith(QLatin1String("pages/")))
+                files.insert(it.key());
+        }
+        const QString failed = relativeOf(failure->path);
+        const bool failedFolder = isSiteFolderName(failed)
+            || std::any_of(files.cbegin(), files.cend(),
+                [&failed](const QString& file) { return file.startsWith(failed + QLatin1Char('/')); });
+        if (!failed.isEmpty() && !failedFolder)
+            files.insert(failed);
+        QStringList missing = absentFiles(*output, QStringList(files.cbegin(), files.cend()), written);
+        // The file that failed is named first: still the earlier build's or missing, whatever else it is.
+        if (!failed.isEmpty() && !failedFolder) {
+            earlier.removeOne(failed);
+            if (missing.removeOne(failed))
+                missing.prepend(failed);
+            else
+                earlier.prepend(failed);
+        }
+        // Whether the build replaced a file of the site: through its writer, or a picture on the picture threads. The
+        // site's list of its files, which only follows them, is none of them. Else every file it wrote was added.
+        bool replacedAny = ledger->replacedAny();
+        qsizetype added = 0;
+        for (const QString& path : written) {
+            const QString relative = relativeOf(path);
+            if (relative.isEmpty() || relative == QLatin1String(kSiteFileListName))
+                continue;
+            replacedAny = replacedAny || picturesThere.contains(relative);
+            ++added;
+        }
+        const QString siteLeft = replacedAny ? incompleteSite(folder, earlier, missing, buildAgain)
+                                             : unchangedSite(folder, added, missing, buildAgain);
         messages.showWriteFailure(
             [&](const QString& path) { return namedForMessage(run, *output, path, products()); }, siteLeft);
         // The build stopped at the failure, not at the user's Cancel.

@@ -8,6 +8,7 @@
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
 #include "platform/Progress.h"
+#include "platform/WriteWatch.h"
 #include "sitekit/Escape.h"
 #include "sitekit/ProjectSettings.h"
 #include "sitekit/SiteRun.h"
@@ -57,9 +58,13 @@ QString CreateName(SiteRun& run, int i, const QString& knownPageAddress, NameCel
         // A page of one product is complete once its only row is written.
         run.progress().setValue(last > 0 ? i * 100 / last : 100);
 
-        // The product's picture, thumbnail and own page; the thumbnail's size is read just below.
+        // The product's picture, thumbnail and own page; the thumbnail's size is read just below. After a failed write
+        // the build makes none of them: it only names the files it does not write, and the products' own are known.
         QString longDescription = EncodingToHTMLpartial(run.products.value(i).description);
-        const ProductImages made = imgCreate(run, i, longDescription, run.imageResults.lastPictureSizes());
+        const WriteWatch* watch = WriteWatch::current();
+        const ProductImages made = watch && watch->failed()
+            ? ProductImages {}
+            : imgCreate(run, i, longDescription, run.imageResults.lastPictureSizes());
         run.imageResults.add(made);
         const bool page = made.page;
         const bool thumbnail = made.thumbnail;

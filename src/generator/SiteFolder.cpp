@@ -352,7 +352,8 @@ QStringList absentFiles(const OutputFolder& site, const QStringList& files, cons
             continue;
         const qsizetype slash = relative.lastIndexOf(QLatin1Char('/'));
         const int in = site.folder(slash < 0 ? QStringView() : QStringView(relative).left(slash));
-        if (!statAt(in, relative.mid(slash + 1), false))
+        const auto st = statAt(in, relative.mid(slash + 1), false);
+        if (!st || !S_ISREG(st->st_mode))
             absent << relative;
     }
     std::sort(absent.begin(), absent.end());

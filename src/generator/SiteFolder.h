@@ -57,7 +57,8 @@ bool updateSiteFileList(const ProjectSettings& settings, const OutputFolder& sit
 // again are removed.
 void removeStaleFiles(const OutputFolder& site, const QStringList& stale, const QStringList& written);
 
-// Of files (below the output folder), those that are neither among the paths written nor there now, in path order.
+// Of files (below the output folder), those that are neither among the paths written nor there now as files (a folder
+// or a link in a file's place is no file of the site), in path order.
 QStringList absentFiles(const OutputFolder& site, const QStringList& files, const QStringList& written);
 
 // After a build: in each folder it wrote into, the files that a build killed before could not rename or remove

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace {
@@ -233,7 +234,9 @@ bool holdsWholeRows(const QList<CsvRecord>& records)
 // Earlier versions wrote a value that holds a line end as it stands, so that its row comes as several records, each
 // short of a row. They are put together again, the value with its line ends, where the pieces make a whole row of the
 // program's form: ten or eleven fields, those after the nine values empty (eleven, or ten in a file of whole rows).
-// A piece that makes no row is left as it stands (and, in a file of whole rows, out of the import).
+// The last record of a row may have a row's count itself: a line end in the first value, or right after it, leaves
+// the rest of the row as many fields as a row; the row is put together when it then has the eleven fields of the
+// program's own rows. A piece that makes no row is left as it stands (and, in a file of whole rows, out of the import).
 //
 // Records i..k put together hold 1 + the sum of (fields - 1) over them: a piece's first field goes on the value at the
 // seam, which holds the text from the last field's start of the record before (or of the first record of a run of
@@ -245,14 +248,21 @@ QList<CsvRecord> withBrokenRowsJoined(const QList<CsvRecord>& records, const QSt
     const qsizetype n = records.size();
     // The header comparisons read the whole line: once a record.
     std::vector<bool> piece(static_cast<size_t>(n));
+    std::vector<bool> header(static_cast<size_t>(n));
     for (qsizetype j = 0; j < n; ++j) {
         const CsvRecord& r = records.at(j);
-        piece[size_t(j)] = r.fields.size() < kWholeRowFields && !isRollHeader(r) && !isProductHeader(r);
+        header[size_t(j)] = isRollHeader(r) || isProductHeader(r);
+        piece[size_t(j)] = r.fields.size() < kWholeRowFields && !header[size_t(j)];
     }
-    // Whether record j goes on the record before it in a chain: a piece whose first field is not quoted, after a
-    // record whose last field is not quoted (a quoted value holds its own line ends).
-    auto continues = [&](qsizetype j) {
-        return piece[size_t(j)] && !records.at(j).firstFieldQuoted && !records.at(j - 1).lastFieldQuoted;
+    // Whether record j may go on the record before it in a chain: its first field is not quoted, nor is the last field
+    // of the record before (a quoted value holds its own line ends).
+    auto joins = [&](qsizetype j) { return !records.at(j).firstFieldQuoted && !records.at(j - 1).lastFieldQuoted; };
+    // Whether record j goes on the record before it as a piece.
+    auto continues = [&](qsizetype j) { return piece[size_t(j)] && joins(j); };
+    // Whether record j, a row of its own count, ends the chain before it: a line end in a row's first value, or right
+    // after it, leaves the rest of the row with as many fields as a whole row.
+    auto ends = [&](qsizetype j) {
+        return !piece[size_t(j)] && !header[size_t(j)] && joins(j) && !isEmptyRecord(records.at(j));
     };
     auto seam = [&](qsizetype from, qsizetype to) {
         return text.mid(from, to - from).replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
@@ -302,6 +312,9 @@ QList<CsvRecord> withBrokenRowsJoined(const QList<CsvRecord>& records, const QSt
             ++k;
             count += records.at(k).fields.size() - 1;
         }
+        if (count < kWholeRowFields && k + 1 < n && ends(k + 1)
+            && count + records.at(k + 1).fields.size() - 1 == kRowFields)
+            count += records.at(++k).fields.size() - 1;
         if (count == kRowFields || (count == kWholeRowFields && wholeRows)) {
             CsvRecord r = joinedRow(i, k);
             if (std::all_of(
@@ -320,60 +333,145 @@ QList<CsvRecord> withBrokenRowsJoined(const QList<CsvRecord>& records, const QSt
     return out;
 }
 
-// A header line that a line end (a stray CR or LF) cut into records is read as the one line it is: records at an index
-// where a header is expected (the first one, and the two after each roll header) that together, without their line
-// ends, are a header line become that record, and so do the empty fields of its end on a line of their own. Nothing
-// else is read as a header, and no piece of one is left to be read as a product or a roll's row.
-QList<CsvRecord> withHeaderLinesWhole(QList<CsvRecord> records, const QString& text)
+// How the records from one on read against a header line (a text of the header's letters, folded, without the blanks
+// and commas of its end), compared without their line ends, as one text, letter case ignored. A line end put inside a
+// header line cuts it into records that together are the header; one put in place of a letter (or two) leaves records
+// that are the header but for that letter: a damaged header, which is never read as products or a roll's row.
+struct HeaderReading {
+    qsizetype last = -1; // the record where the reading ends; -1: no header begins here
+    bool whole = false; // the records are the header itself (else a damaged one)
+};
+
+// Letters of the header that a damaged header line may have lost, or have in another place.
+constexpr int kHeaderSlips = 2;
+
+QString headerLetters(const QString& header)
 {
-    auto joined = [&](qsizetype i, qsizetype j) {
+    qsizetype n = header.size();
+    while (n > 0 && (isBlank(header[n - 1]) || header[n - 1] == QLatin1Char(',')))
+        --n;
+    return fw::trim(header.left(n)).toCaseFolded();
+}
+
+// The edit distance between the text read so far and the header's letters is followed in a band of kHeaderSlips
+// either side of the diagonal, one character at a time, so that a record that begins no header costs a character or
+// a few, and a header line its length.
+HeaderReading readHeaderAt(const QList<CsvRecord>& records, qsizetype i, const QString& text, const QString& letters)
+{
+    constexpr int kFar = kHeaderSlips + 1;
+    constexpr int kBand = 2 * kHeaderSlips + 1;
+    const qsizetype h = letters.size();
+    // A header line begins with its first letter, or with its second or third where a line end took their place.
+    const qsizetype start = records.at(i).start;
+    if (start >= text.size() || !letters.left(kHeaderSlips + 1).contains(text[start].toCaseFolded()))
+        return {};
+    // band[k]: the distance between the text read and the header's first c letters, c = read - kHeaderSlips + k.
+    std::array<int, kBand> band {};
+    for (int k = 0; k < kBand; ++k) {
+        const int c = k - kHeaderSlips;
+        band[size_t(k)] = c < 0 ? kFar : std::min(c, kFar);
+    }
+    qsizetype read = 0; // characters read
+    int atCoreEnd = kFar; // the distance to the whole header at the last character read that is no blank or comma
+    HeaderReading found;
+    qsizetype from = start;
+    for (qsizetype j = i; j < records.size(); ++j) {
+        const qsizetype to = records.at(j).end;
+        for (qsizetype at = from; at < to; ++at) {
+            const QChar ch = text[at];
+            if (ch == QLatin1Char('\r') || ch == QLatin1Char('\n'))
+                continue;
+            const bool endOfHeader = isBlank(ch) || ch == QLatin1Char(',');
+            ++read;
+            if (read - kHeaderSlips > h) {
+                // Past the band: only the blanks and commas of the header's end may follow.
+                if (!endOfHeader || atCoreEnd >= kFar)
+                    return found;
+                continue;
+            }
+            const QChar folded = ch.toCaseFolded();
+            std::array<int, kBand> next {};
+            int nearest = kFar;
+            for (int k = 0; k < kBand; ++k) {
+                const qsizetype c = read - kHeaderSlips + k;
+                int d = kFar;
+                if (c == 0) {
+                    d = int(std::min<qsizetype>(read, kFar));
+                } else if (c > 0 && c <= h) {
+                    d = std::min(d, (k + 1 < kBand ? band[size_t(k + 1)] : kFar) + 1); // a character the header lacks
+                    d = std::min(d, (k > 0 ? next[size_t(k - 1)] : kFar) + 1); // a letter the text lacks
+                    d = std::min(d, band[size_t(k)] + (folded == letters[c - 1] ? 0 : 1));
+                }
+                next[size_t(k)] = std::min(d, kFar);
+                nearest = std::min(nearest, next[size_t(k)]);
+            }
+            band = next;
+            if (!endOfHeader) {
+                const qsizetype k = h - (read - kHeaderSlips);
+                atCoreEnd = k >= 0 && k < kBand ? band[size_t(k)] : kFar;
+            }
+            if (nearest >= kFar && atCoreEnd >= kFar)
+                return found;
+        }
+        from = to;
+        if (atCoreEnd == 0)
+            return { j, true };
+        if (atCoreEnd <= kHeaderSlips)
+            found = { j, false };
+    }
+    return found;
+}
+
+// Reads every header line whole: records that together are a header line become that record, and so do the empty
+// fields of its end on a line of their own, so that no piece of one is read as a product or a roll's row. The number
+// of the first line of a damaged header line, when the text holds one.
+std::optional<int> readHeaderLinesWhole(QList<CsvRecord>& records, const QString& text)
+{
+    static const QString rollLetters = headerLetters(kRollHeader);
+    static const QString productLetters = headerLetters(kProductHeader);
+    QList<CsvRecord> read;
+    read.reserve(records.size());
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        HeaderReading reading = readHeaderAt(records, i, text, rollLetters);
+        if (reading.last < 0)
+            reading = readHeaderAt(records, i, text, productLetters);
+        if (reading.last >= 0 && !reading.whole)
+            return records.at(i).lineNumber;
+        qsizetype j = reading.last;
+        if (j >= 0) {
+            while (j + 1 < records.size() && isEmptyRecord(records.at(j + 1)))
+                ++j;
+        }
+        if (j <= i) {
+            read.append(records.at(i));
+            continue;
+        }
         QString line = text.mid(records.at(i).start, records.at(j).end - records.at(i).start);
-        return line.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
-    };
-    auto join = [&](qsizetype i, qsizetype j) {
-        const QString line = joined(i, j);
+        line.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
         CsvRecord whole = parseProductCsv(line).value(0);
         whole.lineNumber = records.at(i).lineNumber;
         whole.start = records.at(i).start;
         whole.end = records.at(j).end;
-        records.remove(i + 1, j - i);
-        records[i] = whole;
-    };
-    // Whether records i and on make the header (joined when they do); their text is at most twice its length.
-    auto headerAt = [&](qsizetype i, const QString& header) {
-        qsizetype j = i;
-        for (; j < records.size() && !isHeaderLine(joined(i, j), header); ++j) {
-            if (joined(i, j).size() > 2 * header.size())
-                return false;
-        }
-        if (j == records.size())
-            return false;
-        while (j + 1 < records.size() && isEmptyRecord(records.at(j + 1)) && isHeaderLine(joined(i, j + 1), header))
-            ++j;
-        if (j > i)
-            join(i, j);
-        return true;
-    };
-    if (!records.isEmpty())
-        headerAt(0, kRollHeader);
-    for (qsizetype i = 0; i < records.size(); ++i) {
-        if (!isRollHeader(records.at(i)))
-            continue;
-        // The product header follows the roll header, or the roll row after it.
-        for (qsizetype k = i + 1; k <= i + 2 && k < records.size(); ++k) {
-            if (headerAt(k, kProductHeader))
-                break;
-        }
+        read.append(whole);
+        i = j;
     }
-    return records;
+    records = std::move(read);
+    return std::nullopt;
 }
 
-// The records of a product CSV text; nothing (and the message shown) when it is no product CSV text.
+// The records of a product CSV text; nothing (and the message shown) when it is no product CSV text or one of its
+// header lines is damaged.
 std::optional<QList<CsvRecord>> productCsvRecords(const QString& text)
 {
     // A byte-order mark, as spreadsheet programs put in front of UTF-8 files, is no part of the first line.
     const QString body = text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text;
-    QList<CsvRecord> records = withHeaderLinesWhole(parseProductCsv(body), body);
+    QList<CsvRecord> records = parseProductCsv(body);
+    if (const std::optional<int> damaged = readHeaderLinesWhole(records, body)) {
+        notifier().message(
+            QStringLiteral("Error in DB Dump\n\nLine %1 of the file is a damaged header line: nothing was imported.")
+                .arg(*damaged));
+        return std::nullopt;
+    }
     if (records.isEmpty() || !isRollHeader(records.first())) {
         notifier().message(QStringLiteral("Error in DB Dump"));
         return std::nullopt;

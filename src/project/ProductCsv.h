@@ -18,8 +18,10 @@ QString productCsvText();
 // Export: asks where to save and writes the CSV text. False after a failure ("Error in DBdump").
 bool OptionsDatabaseDump_Action();
 // Import: asks for a file and replaces the product list with its rows. A file that is no product CSV file (its
-// first line is not the roll header line) shows "Error in DB Dump" and changes nothing. Rows the import leaves out
-// (a row with no product name, a piece of a row) are said, by their lines. Always true.
+// first line is not the roll header line), or one with a damaged header line (one whose pieces, a line end put in
+// the place of a character or two, are the header but for them), shows "Error in DB Dump" and changes nothing: a
+// header line is read whole or not at all. Rows the import leaves out (a row with no product name, a piece of a row)
+// are said, by their lines. Always true.
 bool OptionsDatabaseLoad_Action();
 // Applies a CSV text as the import does; false (message shown, nothing changed) when it is no product CSV text.
 // fileName names the file in the message of the rows left out.

@@ -79,6 +79,15 @@ Notifier::Answer askToSaveChanges()
         { Notifier::Answer::Cancel, Notifier::Answer::Save, Notifier::Answer::DontSave });
 }
 
+// The project is tied to no file any more ("untitled"): the next Save asks for a name.
+void forgetOpenFile()
+{
+    prefs.albumname = QStringLiteral("untitled");
+    prefs.AlbumFile.clear();
+    prefs.albumFilePath.clear();
+    markOpenFileLoss(OpenFileLoss::None);
+}
+
 } // namespace
 
 void markOpenFileLoss(OpenFileLoss loss)
@@ -130,10 +139,7 @@ void MenuNewKVR()
         }
         prefs.products.clear();
         prefs.RollList.clear();
-        prefs.albumname = QStringLiteral("untitled");
-        prefs.AlbumFile.clear();
-        prefs.albumFilePath.clear();
-        markOpenFileLoss(OpenFileLoss::None);
+        forgetOpenFile();
         projectUi().clearProductFields();
         projectUi().refreshProductList();
         markProjectUnchanged();
@@ -416,8 +422,26 @@ bool saveChangesFirst()
 void FileRestoreDefaults_Action()
 {
     prefs.products.clear();
+    prefs.RollList.clear();
+    // As after New: the emptied project is no longer the one of its file, so that a Save asks for a name instead of
+    // writing a project without products over the file.
+    forgetOpenFile();
     projectUi().refreshProductList();
     prefs.BGIMagePath.clear();
     QFile::remove(mainPrefsFile());
     markProjectUnchanged();
+}
+
+QString restoreDefaultsNotice(const QString& untiedFile)
+{
+    QString text = QStringLiteral(
+        "The factory defaults apply from the next start of Kestrix Tarvel, which no longer reads your own defaults "
+        "(\"main_prefs\"). Until then the settings of the open project stay as they are; its products and its "
+        "background picture are cleared now.");
+    if (!untiedFile.isEmpty()) {
+        text += QStringLiteral(" The project is untitled now: \"%1\" stays as it was saved, and Save asks for a "
+                               "new name.")
+                    .arg(untiedFile);
+    }
+    return text;
 }

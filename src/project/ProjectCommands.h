@@ -33,8 +33,12 @@ bool PrefsLoadAllXML();
 // Save as default: the settings alone into "main_prefs" in the per-user data folder. True when written.
 bool CreatePrefs();
 // Restore Factory Defaults: empties the product list, clears the background image and deletes "main_prefs", so
-// that the next start runs with the factory values.
+// that the next start runs with the factory values. The project is then tied to no file, as after New: Save asks for a
+// name, and the file it was loaded from or saved to keeps what it holds.
 void FileRestoreDefaults_Action();
+// What the command tells the user: when the defaults apply, and, for a project that had a file (untiedFile, a native
+// path; "" for none), that it is untitled now and Save asks for a name.
+QString restoreDefaultsNotice(const QString& untiedFile);
 
 // Whether the project differs from the one last loaded, saved or started: what a Save would write now is compared
 // with what it would have written then (cheaply enough to ask after every edit, not at every moment). Load, Save,

@@ -248,16 +248,13 @@ bool Application::FileRestoreDefaults_Action()
     return caught("Error in FileRestoreDefaults menu", [] {
         if (!saveChangesFirst())
             return;
+        const QString file = prefs.AlbumFile.isEmpty() ? QString() : PathCodec::toNative(prefs.AlbumFile);
         clearProductList();
-        // The products go with the list's rows, so that a later Save or Create cannot write products the list
-        // no longer shows.
+        // The products go with the list's rows, and the project with its file, so that a later Save or Create
+        // cannot write products the list no longer shows, nor a project without them over its file.
         projectRestoreDefaults();
-        prefs.RollList.clear();
         // Nothing else the user can see changes now, so the user is told when the rest does.
-        notifier().notice(QStringLiteral(
-            "The factory defaults apply from the next start of Kestrix Tarvel, which no longer reads your own defaults "
-            "(\"main_prefs\"). Until then the settings of the open project stay as they are; its products and its "
-            "background picture are cleared now."));
+        notifier().notice(restoreDefaultsNotice(file));
     });
 }
 

@@ -22,8 +22,9 @@ class SiteOutput {
 public:
     // The folder the settings name, at each write.
     SiteOutput() = default;
-    // The folder opened once; none stands for the folder the settings name.
-    static SiteOutput held(std::shared_ptr<const OutputFolder> folder);
+    // The folder opened once; none stands for the folder the settings name. A build gives its ledger, which its
+    // writers keep (SiteFileLedger, SiteWriter.h).
+    static SiteOutput held(std::shared_ptr<const OutputFolder> folder, std::shared_ptr<SiteFileLedger> ledger = {});
     // folder: a stored path (absolute), which may still be made.
     static SiteOutput redirected(const QString& folder);
 
@@ -36,6 +37,7 @@ public:
 
 private:
     std::shared_ptr<const OutputFolder> m_folder;
+    std::shared_ptr<SiteFileLedger> m_ledger;
     QString m_path; // a redirect's folder, written by its path
     bool m_demonstration = false;
 };

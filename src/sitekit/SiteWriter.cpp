@@ -19,9 +19,25 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-SiteWriter::SiteWriter(std::shared_ptr<const OutputFolder> folder)
+void SiteFileLedger::noteNotWritten(const QString& relative)
+{
+    const QMutexLocker lock(&m_mutex);
+    if (!m_notWrittenSet.contains(relative)) {
+        m_notWrittenSet.insert(relative);
+        m_notWritten << relative;
+    }
+}
+
+QStringList SiteFileLedger::notWritten() const
+{
+    const QMutexLocker lock(&m_mutex);
+    return m_notWritten;
+}
+
+SiteWriter::SiteWriter(std::shared_ptr<const OutputFolder> folder, std::shared_ptr<SiteFileLedger> ledger)
     : m_root(folder ? folder->path() : QString())
     , m_folder(std::move(folder))
+    , m_ledger(std::move(ledger))
 {
 }
 
@@ -63,6 +79,28 @@ bool SiteWriter::refused(const QString& folder, const QString& name) const
             .arg(m_folder->pathOf(folder), m_folder->unreachableReason(folder, error)));
 }
 
+bool SiteWriter::notWriting(const QString& folder, const QString& name) const
+{
+    // A name that is no file name of the output folder is refused as ever; one in a folder that cannot be reached is
+    // still a file the build did not write.
+    if (!m_ledger || m_root.isEmpty() || !isSafeFolder(folder) || !PathCodec::isSafeComponent(name))
+        return false;
+    const WriteWatch* watch = WriteWatch::current();
+    if (!watch || !watch->failed())
+        return false;
+    m_ledger->noteNotWritten(relativeOf(folder, name));
+    return true;
+}
+
+bool SiteWriter::isThere(const OutputFolder& site, const QString& folder, const QString& name) const
+{
+    if (!m_ledger || m_ledger->replacedAny())
+        return false;
+    const int in = site.folder(folder);
+    struct stat st { };
+    return in >= 0 && ::fstatat(in, QFile::encodeName(name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
 const std::shared_ptr<const OutputFolder>& SiteWriter::reached(bool make, QString* reason) const
 {
     if (!m_folder && !m_root.isEmpty())
@@ -98,6 +136,9 @@ bool SiteWriter::makeFolder(const QString& folder) const
 {
     if (m_root.isEmpty() || !isSafeFolder(folder))
         return false;
+    // After a failed write the build makes no folder either: its files are only named.
+    if (const WriteWatch* watch = m_ledger ? WriteWatch::current() : nullptr; watch && watch->failed())
+        return true;
     // Outside a build the output folder itself is made as its path says; the site's folders in it only as folders of
     // its own.
     QString reason;
@@ -150,6 +191,8 @@ bool SiteWriter::writeTextPieces(const QString& folder, const QString& name, std
 bool SiteWriter::writeBytes(const QString& folder, const QString& name, const QByteArray& bytes, const QString& creator,
     const QString& type) const
 {
+    if (notWriting(folder, name))
+        return true;
     const QString path = filePath(folder, name);
     if (path.isEmpty())
         return refused(folder, name);
@@ -157,8 +200,11 @@ bool SiteWriter::writeBytes(const QString& folder, const QString& name, const QB
     const OutputFolder* site = this->folder(&reason).get();
     if (!site)
         return failed(path, QStringLiteral("could not be written: \"%1\" %2").arg(m_root, reason));
+    const bool there = isThere(*site, folder, name);
     if (!writeFileReplacingBeneath(*site, relativeOf(folder, name), bytes))
         return false;
+    if (there)
+        m_ledger->noteReplaced();
     if (!creator.isEmpty() || !type.isEmpty())
         FileMeta::setCreatorType(path, creator, type);
     return true;
@@ -166,6 +212,8 @@ bool SiteWriter::writeBytes(const QString& folder, const QString& name, const QB
 
 bool SiteWriter::copyFile(const QString& sourcePath, const QString& folder, const QString& name) const
 {
+    if (notWriting(folder, name))
+        return true;
     const QString target = filePath(folder, name);
     if (target.isEmpty())
         return refused(folder, name);
@@ -178,17 +226,24 @@ bool SiteWriter::copyFile(const QString& sourcePath, const QString& folder, cons
     const int in = site->folder(folder);
     struct stat placed { };
     struct stat from { };
-    if (in >= 0 && ::fstatat(in, QFile::encodeName(name).constData(), &placed, AT_SYMLINK_NOFOLLOW) == 0
-        && S_ISREG(placed.st_mode) && ::stat(QFile::encodeName(source).constData(), &from) == 0
+    const bool there = in >= 0 && ::fstatat(in, QFile::encodeName(name).constData(), &placed, AT_SYMLINK_NOFOLLOW) == 0;
+    if (there && S_ISREG(placed.st_mode) && ::stat(QFile::encodeName(source).constData(), &from) == 0
         && placed.st_dev == from.st_dev && placed.st_ino == from.st_ino)
         return true;
-    return copyFileReplacingBeneath(source, *site, relativeOf(folder, name));
+    if (!copyFileReplacingBeneath(source, *site, relativeOf(folder, name)))
+        return false;
+    if (there && m_ledger)
+        m_ledger->noteReplaced();
+    return true;
 }
 
 bool SiteWriter::removeFile(const QString& folder, const QString& name) const
 {
     if (filePath(folder, name).isEmpty())
         return false;
+    // After a failed write the build leaves every file of the site where it is.
+    if (const WriteWatch* watch = m_ledger ? WriteWatch::current() : nullptr; watch && watch->failed())
+        return true;
     const OutputFolder* site = this->folder().get();
     if (!site)
         return errno == ENOENT; // no output folder, so no file in it either

@@ -6,9 +6,38 @@
 
 #include "platform/OutputFolder.h"
 
+#include <QMutex>
+#include <QSet>
+#include <QStringList>
+
+#include <atomic>
 #include <initializer_list>
 #include <memory>
 #include <optional>
+
+/**
+ * What the writers of one build did to its site beside the files they wrote (which the build's write watch keeps):
+ * whether they replaced a file that was there, and, once a write of the build has failed, the files they would still
+ * have written. From the first failed write on, a build's writers write nothing more: each file they are asked to write
+ * is noted here instead (and the call succeeds, so that the build goes on to name the rest), so that the build can say
+ * which of its files it did not write and whether it replaced any. Paths are relative to the output folder
+ * ("pages/p001.html"). Shared by the writers of one run, on any thread.
+ */
+class SiteFileLedger {
+public:
+    void noteReplaced() { m_replaced.store(true, std::memory_order_relaxed); }
+    // Once one file is known replaced, no write needs to ask whether its file was there.
+    bool replacedAny() const { return m_replaced.load(std::memory_order_relaxed); }
+    void noteNotWritten(const QString& relative);
+    // In the order first noted, each once.
+    QStringList notWritten() const;
+
+private:
+    std::atomic_bool m_replaced { false };
+    mutable QMutex m_mutex;
+    QStringList m_notWritten;
+    QSet<QString> m_notWrittenSet;
+};
 
 /**
  * Writes the files of a site into its output folder: every generated file is written through it. A file lands in a
@@ -28,8 +57,9 @@
  */
 class SiteWriter {
 public:
-    // The writer of a build: through the output folder the build holds open.
-    explicit SiteWriter(std::shared_ptr<const OutputFolder> folder);
+    // The writer of a build: through the output folder the build holds open. With the build's ledger, it notes what
+    // it replaces, and writes nothing once a write of the build has failed (SiteFileLedger).
+    explicit SiteWriter(std::shared_ptr<const OutputFolder> folder, std::shared_ptr<SiteFileLedger> ledger = {});
     // outputFolder is a stored path (absolute POSIX, or a classic path from an older project), opened when the writer
     // first needs it: for a writer outside a build.
     explicit SiteWriter(const QString& outputFolder);
@@ -90,7 +120,13 @@ private:
     int folderOf(const QString& folder, const QString& name) const;
     // False; tells the write watch why name of folder cannot be written when a folder on its way is a link.
     bool refused(const QString& folder, const QString& name) const;
+    // True once a write of the build failed (with a ledger): the file name of folder is then noted as not written.
+    bool notWriting(const QString& folder, const QString& name) const;
+    // Whether an entry of that name is in folder now, for the ledger (false without one, or once it knows a file
+    // replaced).
+    bool isThere(const OutputFolder& site, const QString& folder, const QString& name) const;
 
     QString m_root;
     mutable std::shared_ptr<const OutputFolder> m_folder;
+    std::shared_ptr<SiteFileLedger> m_ledger;
 };

@@ -348,14 +348,14 @@ TEST_F(BuildDriverTest, APageThatCannotBeWrittenFailsTheBuild)
     ASSERT_TRUE(writeFile(out(QStringLiteral("KVRDefault.css")), "older sheet"));
     testNotifier().setNextAnswer(Notifier::Answer::Yes); // an earlier build's site, and no list of its files
     EXPECT_EQ(build(), BuildOutcome::Failed);
-    // One message: the failure is the build's own, not one of the Create action's steps; after the writer's own words
-    // it names the file with what it is and the system's reason, and says the site is incomplete, without it.
+    // One message: the failure is the build's own, not one of the Create action's steps; it names the file with what
+    // it is and the system's reason (no routine's name in front), and says the site is incomplete (the style sheet was
+    // replaced) and which of its files are missing: the page, and those the build did not write after it.
     ASSERT_EQ(testNotifier().messages.size(), 1);
     EXPECT_EQ(testNotifier().messages.at(0),
-        QStringLiteral(
-            "Error on Creation: the index page \"%1\" could not be written: Is a directory. The site in \"%2\" "
-            "is incomplete: 1 of its files is missing (index.html). Please build it again once the problem "
-            "is mended.")
+        QStringLiteral("The index page \"%1\" could not be written: Is a directory. The site in \"%2\" is incomplete: "
+                       "5 of its files are missing (index.html, checkout.html, checkout1.html, search.html, "
+                       "viewcart.html). Please build it again once the problem is mended.")
             .arg(out(QStringLiteral("index.html")), m_dir.path()));
 
     // The product's own page: the image writer's words ("An exception on the imgcreate method") said nothing of which
@@ -367,10 +367,11 @@ TEST_F(BuildDriverTest, APageThatCannotBeWrittenFailsTheBuild)
     testNotifier().clear();
     EXPECT_EQ(build(), BuildOutcome::Failed);
     ASSERT_EQ(testNotifier().messages.size(), 1);
-    EXPECT_TRUE(testNotifier().messages.at(0).startsWith(
-        QStringLiteral("An exception on the imgcreate method: the page \"%1\" of the product \"Mug\" could not be "
-                       "written: Is a directory. The site in \"%2\" is incomplete: ")
-            .arg(out(QStringLiteral("pages/p001.html")), m_dir.path())))
+    EXPECT_TRUE(
+        testNotifier().messages.at(0).startsWith(QStringLiteral(
+            "The page \"%1\" of the product \"Mug\" could not be written: Is a directory. The site in \"%2\" "
+            "is incomplete: ")
+                                                     .arg(out(QStringLiteral("pages/p001.html")), m_dir.path())))
         << testNotifier().messages.at(0).toStdString();
     EXPECT_TRUE(testNotifier().messages.at(0).contains(QStringLiteral("index.html")))
         << testNotifier().messages.at(0).toStdString();
@@ -1058,7 +1059,8 @@ TEST_F(BuildDriverTest, AFailedWriteNamesItsFileAndTheSystemsReason)
     }
 
     // The folder of the order scripts' records a link to another place, reached without Create's own check of the
-    // folder: the order mail's writer says so in its words, with the folder and why.
+    // folder: the message names the folder and why, and the files the build did not write, those in that folder
+    // among them; a first build replaced nothing.
     testNotifier().clear();
     prefs.outputFolder = m_dir.path();
     prefs.BevelNone = false;
@@ -1073,11 +1075,14 @@ TEST_F(BuildDriverTest, AFailedWriteNamesItsFileAndTheSystemsReason)
     EXPECT_EQ(CreateRoll(run, progress), BuildOutcome::Failed);
     ASSERT_FALSE(testNotifier().messages.isEmpty());
     EXPECT_TRUE(testNotifier().messages.at(0).startsWith(
-        QStringLiteral("Error in PHPemail: the folder \"%1\" is a link to another place.")
-            .arg(out(QStringLiteral("orderdata")))))
+        QStringLiteral("The folder \"%1\" is a link to another place. The site in \"%2\" is unchanged: no file of it "
+                       "was replaced; ")
+            .arg(out(QStringLiteral("orderdata")), m_dir.path())))
         << testNotifier().messages.join('|').toStdString();
-    EXPECT_TRUE(
-        testNotifier().messages.at(0).contains(QStringLiteral("The site in \"%1\" is incomplete").arg(m_dir.path())));
+    EXPECT_TRUE(testNotifier().messages.at(0).contains(
+        QStringLiteral("of its files are missing (checkout1.html, orderdata/.htaccess, orderdata/attempts/index.html, "
+                       "orderdata/index.html, process.php)")))
+        << testNotifier().messages.join('|').toStdString();
     EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
 }
 

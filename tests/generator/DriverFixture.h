@@ -6,9 +6,43 @@
 #include "generator/CreateSite.h"
 #include "model/StartupValues.h"
 #include "project/FactoryDefaults.h"
+#include "support/FileBytes.h"
 #include "support/TestRun.h"
 
+#include <QColor>
 #include <QDirIterator>
+#include <QImage>
+
+#include <sys/stat.h>
+
+// Every file below folder with its bytes and the file it is (a file written anew is another one), by relative path.
+struct Found {
+    QByteArray bytes;
+    ino_t inode = 0;
+};
+
+inline QHash<QString, Found> filesBelow(const QString& folder)
+{
+    QHash<QString, Found> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat st { };
+        ::lstat(QFile::encodeName(path).constData(), &st);
+        files.insert(QDir(folder).relativeFilePath(path), Found { contents(path), st.st_ino });
+    }
+    return files;
+}
+
+// A picture of one colour with a mark that tells the builds apart.
+inline bool writeMarkedPicture(const QString& path, const QColor& colour)
+{
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(colour);
+    for (int x = 0; x < 32; ++x)
+        image.setPixelColor(x, x % 48, Qt::white);
+    return image.save(path, "JPEG");
+}
 
 // The kit's fixture with the values the program starts with (built-in values, then the factory defaults), so a
 // build writes what the program would write for a new project.
@@ -54,4 +88,22 @@ protected:
         files.sort();
         return files;
     }
+};
+
+// The driver's fixture with a home folder of its own, in a temporary folder beside the output folder (m_elsewhere):
+// what a build keeps outside the site (the key of protected settings) goes there.
+class DriverTestWithHome : public DriverTest {
+protected:
+    void SetUp() override
+    {
+        DriverTest::SetUp();
+        ASSERT_TRUE(m_elsewhere.isValid());
+        m_home = qgetenv("HOME");
+        qputenv("HOME", m_elsewhere.filePath(QStringLiteral("home")).toUtf8());
+        QDir().mkpath(m_elsewhere.filePath(QStringLiteral("home")));
+    }
+    void TearDown() override { qputenv("HOME", m_home); }
+
+    QTemporaryDir m_elsewhere;
+    QByteArray m_home;
 };

@@ -75,49 +75,10 @@ std::vector<BuildKind> buildKinds()
     };
 }
 
-// Every file below folder with its bytes and the file it is (a file written anew is another one), by relative path.
-struct Found {
-    QByteArray bytes;
-    ino_t inode = 0;
-};
-
-QHash<QString, Found> filesBelow(const QString& folder)
-{
-    QHash<QString, Found> files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        struct stat st { };
-        ::lstat(QFile::encodeName(path).constData(), &st);
-        files.insert(QDir(folder).relativeFilePath(path), Found { contents(path), st.st_ino });
-    }
-    return files;
-}
-
-// A picture of one colour with a mark that tells the builds apart.
-bool writeMarkedPicture(const QString& path, const QColor& colour)
-{
-    QImage image(64, 48, QImage::Format_RGB32);
-    image.fill(colour);
-    for (int x = 0; x < 32; ++x)
-        image.setPixelColor(x, x % 48, Qt::white);
-    return image.save(path, "JPEG");
-}
-
 } // namespace
 
-class SiteFolderTest : public DriverTest {
+class SiteFolderTest : public DriverTestWithHome {
 protected:
-    void SetUp() override
-    {
-        DriverTest::SetUp();
-        ASSERT_TRUE(m_elsewhere.isValid());
-        m_home = qgetenv("HOME");
-        qputenv("HOME", m_elsewhere.filePath(QStringLiteral("home")).toUtf8());
-        QDir().mkpath(m_elsewhere.filePath(QStringLiteral("home")));
-    }
-    void TearDown() override { qputenv("HOME", m_home); }
-
     BuildOutcome build()
     {
         RecordingProgress progress;
@@ -171,9 +132,6 @@ protected:
         const auto list = readSiteFileList(m_dir.path());
         return list ? list->paths() : QStringList();
     }
-
-    QTemporaryDir m_elsewhere;
-    QByteArray m_home;
 };
 
 // Photos in Shop/images with Shop as the output folder: a scaled build replaced every original by its scaled copy, a
@@ -277,8 +235,8 @@ TEST_F(SiteFolderTest, AFolderThatCannotBeWrittenGivesOneMessage)
     EXPECT_EQ(outcome, BuildOutcome::Failed);
     ASSERT_EQ(testNotifier().messages.size(), 1) << testNotifier().messages.join('|').toStdString();
     EXPECT_TRUE(testNotifier().messages.at(0).startsWith(
-        QStringLiteral("error in createCSSSheet in main1: the style sheet \"%1\" could not be written: File too large.")
-            .arg(out(QStringLiteral("KVRDefault.css")))))
+        QStringLiteral("The style sheet \"%1\" could not be written: File too large. The site in \"%2\" is unchanged")
+            .arg(out(QStringLiteral("KVRDefault.css")), m_dir.path())))
         << testNotifier().messages.at(0).toStdString();
     EXPECT_FALSE(testRun().CancelEverything) << "the build stopped at the failure, not at a Cancel";
 
@@ -297,7 +255,7 @@ TEST_F(SiteFolderTest, AFolderThatCannotBeWrittenGivesOneMessage)
     EXPECT_EQ(build(), BuildOutcome::Failed);
     ASSERT_EQ(testNotifier().messages.size(), 1) << testNotifier().messages.join('|').toStdString();
     static const QRegularExpression picture(
-        QStringLiteral("^(Some pictures of the site could not be made:\n\n(.+\n)+\n|Error on Creation: )the "
+        QStringLiteral("^(Some pictures of the site could not be made:\n\n(.+\n)+\nt|T)he "
                        "(picture|thumbnail) \".*/(images|thumbnails)/photo (\\d+)\\.jpg\" of the product \"photo "
                        "\\5\\.jpg\" could not be written: Is a directory\\. The site in \"%1\" is incomplete: .+$")
             .arg(QRegularExpression::escape(m_dir.path())));
@@ -436,7 +394,7 @@ TEST_F(SiteFolderTest, ARebuildOnADiskThatFillsLeavesEachFileOldOrNewAndSaysWhic
         const QString said = testNotifier().messages.at(0);
         // The first write to fail: the step's, or one that a picture thread made meanwhile.
         static const QRegularExpression failed(QStringLiteral(
-            "(?:: |\n\n)the [^\"]+ \"([^\"]+)\"(?: of the product \"[^\"]+\")? could not be written: ([^.]+)\\. "));
+            "(?:^T|: t|\n\nt)he [^\"]+ \"([^\"]+)\"(?: of the product \"[^\"]+\")? could not be written: ([^.]+)\\. "));
         const QRegularExpressionMatch first = failed.match(said);
         ASSERT_TRUE(first.hasMatch()) << said.toStdString();
         EXPECT_TRUE(first.captured(1).startsWith(site + QLatin1Char('/'))) << said.toStdString();
@@ -1072,7 +1030,7 @@ TEST_F(SiteFolderTest, APictureCutShortByAFullDiskNamesItsFileAndTheReason)
         EXPECT_EQ(outcome, BuildOutcome::Failed);
         ASSERT_EQ(testNotifier().messages.size(), 1) << testNotifier().messages.join('|').toStdString();
         EXPECT_TRUE(testNotifier().messages.at(0).contains(
-            QStringLiteral("the picture \"%1\" of the product \"big.jpg\" could not be written: %2. The site in")
+            QStringLiteral("he picture \"%1\" of the product \"big.jpg\" could not be written: %2. The site in")
                 .arg(out(QStringLiteral("images/big.jpg")), tooLarge)))
             << testNotifier().messages.at(0).toStdString();
     }

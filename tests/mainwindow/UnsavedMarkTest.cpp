@@ -6,6 +6,7 @@
 
 #include "mainwindow/AddText.h"
 #include "mainwindow/SavePromptWin.h"
+#include "mainwindow/ToolbarEP.h"
 #include "model/FrameVars.h"
 #include "platform/Notifier.h"
 #include "platform/RegularFile.h"
@@ -259,6 +260,42 @@ TEST_F(UnsavedMarkTest, SaveLoadAndNewUnmarkTheTitle)
         c.run();
         EXPECT_FALSE(w->isWindowModified());
     }
+}
+
+// Restore Factory Defaults empties the project and left it tied to its file, unmarked: the next Save wrote the file
+// with no products, without a question. The project is untitled now, as after New: Save asks for a name, and the file
+// keeps the project saved in it.
+TEST_F(UnsavedMarkTest, AfterRestoringTheFactoryDefaultsSaveAsksForAName)
+{
+    const QString file = path(QStringLiteral("shop.txt"));
+    savedProjectOfThree();
+    choosers.files.enqueue(file);
+    projectSave();
+    ASSERT_EQ(prefs.albumname, QStringLiteral("shop.txt"));
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    saved.close();
+    ASSERT_TRUE(bytes.contains("<Img2_Name>Cheese</Img2_Name>"));
+
+    projectRestoreDefaults();
+    EXPECT_EQ(w->OrderBox->rowCount(), 0);
+    EXPECT_FALSE(w->isWindowModified()) << "nothing is lost: what there was is in its file";
+    choosers.titles.clear();
+    w->Toolbar1->ToolItemSave->trigger(); // the name chooser is cancelled
+    EXPECT_EQ(choosers.titles.size(), 1) << "Save asks for a name";
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), bytes);
+    saved.close();
+
+    // Given a name, Save writes the emptied project there, and the file keeps the saved one.
+    const QString other = path(QStringLiteral("restored.txt"));
+    choosers.files.enqueue(other);
+    w->Toolbar1->ToolItemSave->trigger();
+    EXPECT_TRUE(QFileInfo::exists(other));
+    EXPECT_EQ(prefs.albumname, QStringLiteral("restored.txt"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), bytes);
 }
 
 // New asks one question: a changed project is offered for saving, and that answer decides; an unchanged one gets the

@@ -15,6 +15,13 @@
 namespace {
 const QString kAllOff(31, QLatin1Char('0'));
 const QString kOptions = "1" + QString(30, '0');
+const QString kRollHeader = "Roll Number , Roll Name , Roll Desc , Roll Path , Roll Start Number,,,,,";
+const QString kProductHeader = "Product Name , Product Description, Long Description , Image Path , Options Selected , "
+                               "Rotation, individual text, individual cost, individual ship, packages";
+// Two product rows as the program writes them, and the products they give.
+const QStringList kRows = { "Mug,s,d,/p," + kOptions + ",0,t,1,2,,", "Cup,s,d,/q," + kOptions + ",1,t,3,4,," };
+const QList<QStringList> kRowProducts = { { "Mug", "s", "d", kOptions, "/p", "0", "t", "1", "2" },
+    { "Cup", "s", "d", kOptions, "/q", "1", "t", "3", "4" } };
 } // namespace
 
 TEST_F(ProjectFileTest, CsvLayoutOfPlainRows)
@@ -188,12 +195,7 @@ TEST_F(ProjectFileTest, CsvImportSaysWhatItLeavesOutAndAddsNoStrayProduct)
 // it, or the file is refused as a whole.
 TEST_F(ProjectFileTest, AHeaderLineWithALineEndInsideIsReadWhole)
 {
-    const QString rollHeader = "Roll Number , Roll Name , Roll Desc , Roll Path , Roll Start Number,,,,,";
-    const QString productHeader = "Product Name , Product Description, Long Description , Image Path , Options "
-                                  "Selected , Rotation, individual text, individual cost, individual ship, packages";
-    const QString rows = "Mug,s,d,/p," + kOptions + ",0,t,1,2,,\r\nCup,s,d,/q," + kOptions + ",1,t,3,4,,\r\n";
-    const QList<QStringList> expected = { { "Mug", "s", "d", kOptions, "/p", "0", "t", "1", "2" },
-        { "Cup", "s", "d", kOptions, "/q", "1", "t", "3", "4" } };
+    const QString rows = kRows.join("\r\n") + "\r\n";
     struct File {
         const char* name;
         QString rollRow; // with its line end, or none
@@ -203,13 +205,13 @@ TEST_F(ProjectFileTest, AHeaderLineWithALineEndInsideIsReadWhole)
     for (const File& f : { File { "one roll", QString(), " Product Description" },
              File { "two rolls", "0,Shop,Desc,/out,7,\r\n", "Shop" } }) {
         for (const int header : { 0, 1 }) {
-            const QString& line = header == 0 ? rollHeader : productHeader;
+            const QString& line = header == 0 ? kRollHeader : kProductHeader;
             for (qsizetype at = 1; at < line.size(); ++at) {
                 for (const char* lineEnd : { "\r", "\n", "\r\n" }) {
                     QString broken = line;
                     broken.insert(at, QString::fromLatin1(lineEnd));
-                    const QString text = (header == 0 ? broken : rollHeader) + "\r\n" + f.rollRow
-                        + (header == 1 ? broken : productHeader) + "\r\n" + rows;
+                    const QString text = (header == 0 ? broken : kRollHeader) + "\r\n" + f.rollRow
+                        + (header == 1 ? broken : kProductHeader) + "\r\n" + rows;
                     SCOPED_TRACE(std::string(f.name) + ": "
                         + QString(text).left(240).replace("\r", "\\r").replace("\n", "\\n").toStdString());
                     resetModules();
@@ -217,11 +219,108 @@ TEST_F(ProjectFileTest, AHeaderLineWithALineEndInsideIsReadWhole)
                     testNotifier().clear();
                     ASSERT_TRUE(importProductCsvText(text));
                     EXPECT_EQ(testNotifier().messages, QStringList());
-                    EXPECT_EQ(products(), expected);
+                    EXPECT_EQ(products(), kRowProducts);
                     EXPECT_EQ(prefs.RollList.at(0).RollMainName, QString::fromLatin1(f.rollName));
                     if (HasFailure())
                         return;
                 }
+            }
+        }
+    }
+}
+
+// A line end written in place of a character of a header line (or two) leaves the header's pieces, which together are
+// no longer the header: the product header's tail was read as a product ("oduct Name "), a second roll's header as one
+// ("Roll Number "). The file is refused as damaged, saying the line, and nothing changes; a header line is never read
+// in part. A line end in place of a comma or blank of the trailing commas leaves the header whole.
+TEST_F(ProjectFileTest, AHeaderLineWithALineEndInPlaceOfACharacterIsReadWholeOrRefused)
+{
+    const QString rows = kRows.join("\r\n") + "\r\n";
+    struct File {
+        const char* name;
+        QStringList lines; // the lines before the rows; a second roll's lines after them
+        QStringList after;
+    };
+    const File files[] = {
+        { "one roll", { kRollHeader, kProductHeader }, {} },
+        { "two rolls", { kRollHeader, "0,Shop,Desc,/out,7,", kProductHeader }, {} },
+        { "a second roll", { kRollHeader, "0,Shop,Desc,/out,7,", kProductHeader },
+            { kRollHeader, "1,Second,,,,", kProductHeader, "Vase,,,,,,,,,," } },
+    };
+    int refused = 0;
+    for (const File& f : files) {
+        QStringList lines = f.lines;
+        lines << rows.split("\r\n", Qt::SkipEmptyParts) << f.after;
+        for (qsizetype line = 0; line < lines.size(); ++line) {
+            const QString& header = lines.at(line);
+            if (header != kRollHeader && header != kProductHeader)
+                continue;
+            for (qsizetype at = 0; at < header.size(); ++at) {
+                for (const char* lineEnd : { "\r", "\n", "\r\n" }) {
+                    QStringList damaged = lines;
+                    damaged[line].replace(at, 1, QString::fromLatin1(lineEnd));
+                    const QString text = damaged.join("\r\n") + "\r\n";
+                    SCOPED_TRACE(std::string(f.name) + ", line " + std::to_string(line + 1) + ": "
+                        + QString(damaged.at(line)).replace("\r", "\\r").replace("\n", "\\n").toStdString());
+                    resetModules();
+                    addProduct({ "Keep", "", "", "", "", "", "", "", "" });
+                    testNotifier().clear();
+                    if (importProductCsvText(text)) {
+                        EXPECT_EQ(testNotifier().messages, QStringList());
+                        EXPECT_EQ(products(), kRowProducts);
+                    } else {
+                        // The line the damaged header's first piece stands on: one further down when the line end
+                        // took the place of its first character.
+                        const int first = int(line) + 1 + (at == 0 ? 1 : 0);
+                        EXPECT_EQ(testNotifier().messages,
+                            QStringList(QStringLiteral("Error in DB Dump\n\nLine %1 of the file is a damaged header "
+                                                       "line: nothing was imported.")
+                                            .arg(first)));
+                        EXPECT_EQ(column(prefs.products, &Product::name), QStringList("Keep"));
+                        ++refused;
+                    }
+                    if (HasFailure())
+                        return;
+                }
+            }
+        }
+    }
+    EXPECT_GT(refused, 0);
+}
+
+// A line end put anywhere inside a product row, as an earlier version wrote a value of several lines, keeps the product
+// whole: the value at the break holds the line end, and every other field is where it was. A break in the first value
+// left the rest of the row whole on its own and read it as a product of the name's last letters ("ug").
+TEST_F(ProjectFileTest, ALineEndInsideAProductRowKeepsTheProductWhole)
+{
+    const QString headers = kRollHeader + "\r\n" + kProductHeader + "\r\n";
+    const QStringList& rows = kRows;
+    const QList<QStringList>& expected = kRowProducts;
+    for (qsizetype row = 0; row < rows.size(); ++row) {
+        for (qsizetype at = 1; at < rows.at(row).size(); ++at) {
+            for (const char* lineEnd : { "\r", "\n", "\r\n" }) {
+                QStringList broken = rows;
+                broken[row].insert(at, QString::fromLatin1(lineEnd));
+                SCOPED_TRACE(QString(broken.at(row)).replace("\r", "\\r").replace("\n", "\\n").toStdString());
+                resetModules();
+                testNotifier().clear();
+                ASSERT_TRUE(importProductCsvText(headers + broken.join("\r\n") + "\r\n"));
+                EXPECT_EQ(testNotifier().messages, QStringList());
+                QList<QStringList> read = products();
+                ASSERT_EQ(read.size(), expected.size());
+                // The line end stands in the value at the break (CR LF as CR). The rotation is a number, read from
+                // its text as ever: one broken by a line end is none.
+                EXPECT_EQ(read.at(1 - row), expected.at(1 - row));
+                const QString values = read.at(row).join(QChar(0));
+                EXPECT_LE(values.count(QLatin1Char('\r')) + values.count(QLatin1Char('\n')), 1);
+                read[row].replaceInStrings("\r", QString()).replaceInStrings("\n", QString());
+                QStringList whole = expected.at(row);
+                constexpr int kRotationField = 5; // in the row's order; in products()'s order too
+                if (rows.at(row).left(at).count(QLatin1Char(',')) == kRotationField)
+                    whole[kRotationField] = QStringLiteral("0");
+                EXPECT_EQ(read.at(row), whole);
+                if (HasFailure())
+                    return;
             }
         }
     }

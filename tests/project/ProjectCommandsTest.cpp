@@ -238,6 +238,37 @@ TEST_F(ProjectFileTest, DefaultProjectHoldsSettingsOnly)
     EXPECT_TRUE(prefs.BGIMagePath.isEmpty());
 }
 
+// Restore Factory Defaults drops the project as New does: the file it came from or went to is no longer its own, so
+// that Save asks for a name and never writes the emptied project over that file. Its notice says so.
+TEST_F(ProjectFileTest, RestoringTheFactoryDefaultsLeavesTheProjectUntitledAndItsFileAsSaved)
+{
+    addProduct(oneProduct("A"));
+    addProduct(oneProduct("B"));
+    const QString file = path("shop.txt");
+    ui.saveFiles.enqueue(file);
+    ASSERT_TRUE(PrefsSaveAllXML());
+    const QByteArray saved = readBytes(file);
+
+    FileRestoreDefaults_Action();
+    EXPECT_TRUE(prefs.products.isEmpty());
+    EXPECT_TRUE(prefs.RollList.isEmpty());
+    EXPECT_EQ(prefs.albumname, "untitled");
+    EXPECT_TRUE(prefs.AlbumFile.isEmpty());
+    EXPECT_FALSE(projectChanged());
+    ui.saveDialogs.clear();
+    MenuSaveKVR(); // the dialog is cancelled: nothing is written
+    EXPECT_EQ(ui.saveDialogs.size(), 1);
+    EXPECT_EQ(readBytes(file), saved);
+
+    EXPECT_EQ(restoreDefaultsNotice(file),
+        QStringLiteral("The factory defaults apply from the next start of Kestrix Tarvel, which no longer reads your "
+                       "own defaults (\"main_prefs\"). Until then the settings of the open project stay as they are; "
+                       "its products and its background picture are cleared now. The project is untitled now: "
+                       "\"%1\" stays as it was saved, and Save asks for a new name.")
+            .arg(file));
+    EXPECT_FALSE(restoreDefaultsNotice(QString()).contains("untitled"));
+}
+
 TEST_F(ProjectFileTest, FactoryValues)
 {
     shoppingcart.BIText[0] = "zero";

@@ -251,6 +251,9 @@ TEST(MenuCommands, RestoreFactoryDefaults)
     prefs.BGIMagePath = "/tmp/back.jpg";
     prefs.outputFolder = "/tmp/site";
     prefs.products.clear();
+    prefs.albumname.clear(); // a project never saved
+    prefs.AlbumFile.clear();
+    prefs.albumFilePath.clear();
     addProduct("hidden");
     markProjectUnchanged(); // as last saved: restoring asks nothing
 
@@ -268,6 +271,20 @@ TEST(MenuCommands, RestoreFactoryDefaults)
     testNotifier().clear();
     appMenuBar().item("FileRestoreDefaults")->trigger();
     EXPECT_EQ(testNotifier().messages, told);
+
+    // A project with a file is untitled afterwards, and the notice names the file, which keeps what it holds.
+    QTemporaryDir dir;
+    const QString shop = writeFile(dir.filePath("shop.txt"), "as saved");
+    prefs.albumname = "shop.txt";
+    prefs.AlbumFile = prefs.albumFilePath = shop;
+    addProduct("saved");
+    markProjectUnchanged();
+    testNotifier().clear();
+    appMenuBar().item("FileRestoreDefaults")->trigger();
+    EXPECT_EQ(testNotifier().messages, QStringList(restoreDefaultsNotice(shop)));
+    EXPECT_TRUE(testNotifier().messages.value(0).contains(shop));
+    EXPECT_EQ(prefs.albumname, QString("untitled"));
+    EXPECT_TRUE(prefs.AlbumFile.isEmpty());
 }
 
 // New and Restore Factory Defaults leave nothing of the product shown before in the main window: no preview (the
