@@ -1,0 +1,288 @@
+#include "platform/RowAverager.h"
+
+#include <algorithm>
+
+namespace {
+
+int channelsOf(RowAverager::Samples samples)
+{
+    switch (samples) {
+    case RowAverager::Samples::Grey8:
+    case RowAverager::Samples::Grey16:
+        return 1;
+    case RowAverager::Samples::Rgb32:
+    case RowAverager::Samples::Rgbx64:
+        return 3;
+    default:
+        return 4;
+    }
+}
+
+QImage::Format formatOf(RowAverager::Samples samples)
+{
+    switch (samples) {
+    case RowAverager::Samples::Grey8:
+        return QImage::Format_Grayscale8;
+    case RowAverager::Samples::Grey16:
+        return QImage::Format_Grayscale16;
+    case RowAverager::Samples::Rgb32:
+        return QImage::Format_RGB32;
+    case RowAverager::Samples::Argb32:
+    case RowAverager::Samples::Argb32Premultiplied:
+        return QImage::Format_ARGB32;
+    case RowAverager::Samples::Rgbx64:
+        return QImage::Format_RGBX64;
+    case RowAverager::Samples::Rgba64:
+    case RowAverager::Samples::Rgba64Premultiplied:
+        return QImage::Format_RGBA64;
+    }
+    return QImage::Format_Invalid;
+}
+
+template <int C, typename Split, typename Load>
+void spreadPixels(float* line, const std::vector<Split>& columns, int count, int x0, int step, Load load)
+{
+    int x = x0;
+    for (int k = 0; k < count; ++k, x += step) {
+        float v[C];
+        load(k, v);
+        const Split& s = columns[size_t(x)];
+        float* o = line + size_t(s.first) * C;
+        for (int c = 0; c < C; ++c)
+            o[c] += v[c] * s.share;
+        if (s.rest > 0) {
+            for (int c = 0; c < C; ++c)
+                o[C + c] += v[c] * s.rest;
+        }
+    }
+}
+
+template <typename T> T rounded(float v, float most)
+{
+    return T(std::clamp(v, 0.0f, most) + 0.5f);
+}
+
+} // namespace
+
+RowAverager::RowAverager(QSize from, QSize to, Samples samples, bool rowsInOrder)
+    : m_from(from)
+    , m_to(to)
+    , m_samples(samples)
+    , m_channels(channelsOf(samples))
+    , m_rowsInOrder(rowsInOrder)
+{
+    if (from.isEmpty() || to.isEmpty() || to.width() > from.width() || to.height() > from.height())
+        return;
+    const size_t line = size_t(to.width()) * size_t(m_channels);
+    m_out = QImage(to, formatOf(samples));
+    if (m_out.isNull())
+        return;
+    m_columns = splits(from.width(), to.width());
+    // One sum past the last column and row: a source pixel's share of the next one is 0 there, and adds nothing.
+    m_line.assign(line + size_t(m_channels), 0.0f);
+    m_sums.assign(line * size_t(rowsInOrder ? 2 : to.height() + 1), 0.0f);
+}
+
+std::vector<RowAverager::Split> RowAverager::splits(int from, int to)
+{
+    // Source pixel x covers [x * to, (x + 1) * to) and the result's pixel i [i * from, (i + 1) * from), in units of
+    // 1 / (from * to) of the whole side; a source pixel is no larger than a result's one, so it lies in one or two.
+    std::vector<Split> s(static_cast<size_t>(from));
+    for (qint64 x = 0; x < from; ++x) {
+        const qint64 start = x * to;
+        const qint64 end = start + to;
+        const qint64 first = start / from;
+        const qint64 boundary = (first + 1) * from;
+        s[size_t(x)] = { int(first), float(std::min(end, boundary) - start) / float(from),
+            float(std::max<qint64>(0, end - boundary)) / float(from) };
+    }
+    return s;
+}
+
+void RowAverager::spread(const void* samples, int count, int x0, int step)
+{
+    std::fill(m_line.begin(), m_line.end(), 0.0f);
+    const auto* bytes = static_cast<const uchar*>(samples);
+    const auto* words = static_cast<const quint16*>(samples);
+    const auto* pixels = static_cast<const QRgb*>(samples);
+    float* line = m_line.data();
+    switch (m_samples) {
+    case Samples::Grey8:
+        spreadPixels<1>(line, m_columns, count, x0, step, [bytes](int k, float* v) { v[0] = bytes[k]; });
+        break;
+    case Samples::Grey16:
+        spreadPixels<1>(line, m_columns, count, x0, step, [words](int k, float* v) { v[0] = words[k]; });
+        break;
+    case Samples::Rgb32:
+        spreadPixels<3>(line, m_columns, count, x0, step, [pixels](int k, float* v) {
+            const QRgb p = pixels[k];
+            v[0] = float(qRed(p));
+            v[1] = float(qGreen(p));
+            v[2] = float(qBlue(p));
+        });
+        break;
+    case Samples::Argb32:
+        spreadPixels<4>(line, m_columns, count, x0, step, [pixels](int k, float* v) {
+            const QRgb p = pixels[k];
+            const float a = float(qAlpha(p));
+            v[0] = float(qRed(p)) * a;
+            v[1] = float(qGreen(p)) * a;
+            v[2] = float(qBlue(p)) * a;
+            v[3] = a;
+        });
+        break;
+    case Samples::Argb32Premultiplied:
+        spreadPixels<4>(line, m_columns, count, x0, step, [pixels](int k, float* v) {
+            const QRgb p = pixels[k];
+            v[0] = float(qRed(p));
+            v[1] = float(qGreen(p));
+            v[2] = float(qBlue(p));
+            v[3] = float(qAlpha(p));
+        });
+        break;
+    case Samples::Rgbx64:
+        spreadPixels<3>(line, m_columns, count, x0, step, [words](int k, float* v) {
+            const quint16* p = words + size_t(k) * 4;
+            v[0] = p[0];
+            v[1] = p[1];
+            v[2] = p[2];
+        });
+        break;
+    case Samples::Rgba64:
+        spreadPixels<4>(line, m_columns, count, x0, step, [words](int k, float* v) {
+            const quint16* p = words + size_t(k) * 4;
+            const float a = p[3];
+            v[0] = p[0] * a;
+            v[1] = p[1] * a;
+            v[2] = p[2] * a;
+            v[3] = a;
+        });
+        break;
+    case Samples::Rgba64Premultiplied:
+        spreadPixels<4>(line, m_columns, count, x0, step, [words](int k, float* v) {
+            const quint16* p = words + size_t(k) * 4;
+            for (int c = 0; c < 4; ++c)
+                v[c] = p[c];
+        });
+        break;
+    }
+}
+
+void RowAverager::addLine(float* sums, float weight) const
+{
+    const size_t n = size_t(m_to.width()) * size_t(m_channels);
+    const float* line = m_line.data();
+    for (size_t i = 0; i < n; ++i)
+        sums[i] += line[i] * weight;
+}
+
+void RowAverager::addRow(int y, const void* samples, int count, int x0, int step)
+{
+    if (m_out.isNull() || y < 0 || y >= m_from.height() || x0 < 0 || step < 1 || count <= 0
+        || x0 >= m_from.width())
+        return;
+    count = std::min(count, (m_from.width() - 1 - x0) / step + 1);
+    const qint64 h = m_from.height();
+    const qint64 start = qint64(y) * m_to.height();
+    const qint64 end = start + m_to.height();
+    const int j = int(start / h);
+    const qint64 boundary = qint64(j + 1) * h;
+    const float share = float(std::min(end, boundary) - start) / float(h);
+    const float rest = float(std::max<qint64>(0, end - boundary)) / float(h);
+    const size_t line = size_t(m_to.width()) * size_t(m_channels);
+    if (m_rowsInOrder && j != m_row)
+        return; // a row out of order: the result stays incomplete, and null
+    spread(samples, count, x0, step);
+    m_pixels += count;
+    if (!m_rowsInOrder) {
+        addLine(m_sums.data() + size_t(j) * line, share);
+        if (rest > 0)
+            addLine(m_sums.data() + size_t(j + 1) * line, rest);
+        return;
+    }
+    addLine(m_sums.data(), share);
+    if (end >= boundary) {
+        writeRow(j, m_sums.data());
+        std::copy(m_sums.begin() + qsizetype(line), m_sums.end(), m_sums.begin());
+        std::fill(m_sums.begin() + qsizetype(line), m_sums.end(), 0.0f);
+        ++m_row;
+    }
+    if (rest > 0)
+        addLine(m_sums.data(), rest);
+}
+
+void RowAverager::writeRow(int j, const float* sums)
+{
+    const int w = m_to.width();
+    switch (m_samples) {
+    case Samples::Grey8: {
+        uchar* o = m_out.scanLine(j);
+        for (int i = 0; i < w; ++i)
+            o[i] = rounded<uchar>(sums[i], 255);
+        break;
+    }
+    case Samples::Grey16: {
+        auto* o = reinterpret_cast<quint16*>(m_out.scanLine(j));
+        for (int i = 0; i < w; ++i)
+            o[i] = rounded<quint16>(sums[i], 65535);
+        break;
+    }
+    case Samples::Rgb32: {
+        auto* o = reinterpret_cast<QRgb*>(m_out.scanLine(j));
+        for (int i = 0; i < w; ++i, sums += 3)
+            o[i] = qRgb(rounded<int>(sums[0], 255), rounded<int>(sums[1], 255), rounded<int>(sums[2], 255));
+        break;
+    }
+    case Samples::Argb32:
+    case Samples::Argb32Premultiplied: {
+        // The mean colour is that of the mean premultiplied colour divided by the mean alpha.
+        const float scale = m_samples == Samples::Argb32 ? 1.0f : 255.0f;
+        auto* o = reinterpret_cast<QRgb*>(m_out.scanLine(j));
+        for (int i = 0; i < w; ++i, sums += 4) {
+            const float a = sums[3];
+            const float f = a > 0 ? scale / a : 0.0f;
+            o[i] = qRgba(rounded<int>(sums[0] * f, 255), rounded<int>(sums[1] * f, 255),
+                rounded<int>(sums[2] * f, 255), rounded<int>(a, 255));
+        }
+        break;
+    }
+    case Samples::Rgbx64: {
+        auto* o = reinterpret_cast<quint16*>(m_out.scanLine(j));
+        for (int i = 0; i < w; ++i, sums += 3, o += 4) {
+            for (int c = 0; c < 3; ++c)
+                o[c] = rounded<quint16>(sums[c], 65535);
+            o[3] = 65535;
+        }
+        break;
+    }
+    case Samples::Rgba64:
+    case Samples::Rgba64Premultiplied: {
+        const float scale = m_samples == Samples::Rgba64 ? 1.0f : 65535.0f;
+        auto* o = reinterpret_cast<quint16*>(m_out.scanLine(j));
+        for (int i = 0; i < w; ++i, sums += 4, o += 4) {
+            const float a = sums[3];
+            const float f = a > 0 ? scale / a : 0.0f;
+            for (int c = 0; c < 3; ++c)
+                o[c] = rounded<quint16>(sums[c] * f, 65535);
+            o[3] = rounded<quint16>(a, 65535);
+        }
+        break;
+    }
+    }
+}
+
+QImage RowAverager::take()
+{
+    if (m_out.isNull() || m_pixels != qint64(m_from.width()) * m_from.height())
+        return {};
+    if (!m_rowsInOrder) {
+        const size_t line = size_t(m_to.width()) * size_t(m_channels);
+        for (int j = 0; j < m_to.height(); ++j)
+            writeRow(j, m_sums.data() + size_t(j) * line);
+    } else if (m_row != m_to.height()) {
+        return {};
+    }
+    m_sums = {};
+    m_line = {};
+    return std::move(m_out);
+}

@@ -1,0 +1,153 @@
+// PNGs and TIFFs of every layout, decoded small for a window that shows them small or a build that scales them down:
+// the size read from the header is the size the whole decode has, and the small decode is the whole decode scaled
+// down, in its colour space, without the picture ever being decoded whole.
+
+#include "platform/PictureScaling.h"
+#include "platform/RowAverager.h"
+
+#include "support/LargePhoto.h"
+#include "support/PictureCompare.h"
+#include "support/PictureWriters.h"
+
+#include <QColorSpace>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <variant>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The picture as it shows over a grey ground: colours compared whatever the format and however clear a pixel is.
+QImage overGrey(const QImage& picture)
+{
+    QImage ground(picture.size(), QImage::Format_RGB32);
+    ground.fill(qRgb(128, 128, 128));
+    QPainter painter(&ground);
+    painter.drawImage(0, 0, picture);
+    return ground;
+}
+
+// The largest difference of a channel between two pictures of one size; 256 for pictures of different sizes.
+int largestDifference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return 256;
+    const QImage x = overGrey(a);
+    const QImage y = overGrey(b);
+    int most = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
+        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
+        for (int col = 0; col < x.width(); ++col)
+            most = std::max({ most, std::abs(qRed(p[col]) - qRed(q[col])), std::abs(qGreen(p[col]) - qGreen(q[col])),
+                std::abs(qBlue(p[col]) - qBlue(q[col])) });
+    }
+    return most;
+}
+
+QByteArray iccOf(QColorSpace::NamedColorSpace space)
+{
+    return QColorSpace(space).iccProfile();
+}
+
+} // namespace
+
+TEST(ReducedPictures, EveryKindOfPngAndTiffReadsSmallAsTheWholeDecodeScaledDown)
+{
+    using pictures::PngKind;
+    using pictures::TiffKind;
+    struct Case {
+        const char* label;
+        std::variant<PngKind, TiffKind> kind;
+    };
+    const Case cases[] = {
+        { "PNG, 8-bit RGB", PngKind { PNG_COLOR_TYPE_RGB, 8 } },
+        { "PNG, 8-bit RGBA", PngKind { PNG_COLOR_TYPE_RGBA, 8 } },
+        { "PNG, 16-bit RGB", PngKind { PNG_COLOR_TYPE_RGB, 16 } },
+        { "PNG, 16-bit RGBA", PngKind { PNG_COLOR_TYPE_RGBA, 16 } },
+        { "PNG, 8-bit grey", PngKind { PNG_COLOR_TYPE_GRAY, 8 } },
+        { "PNG, 16-bit grey", PngKind { PNG_COLOR_TYPE_GRAY, 16 } },
+        { "PNG, 1-bit grey", PngKind { PNG_COLOR_TYPE_GRAY, 1 } },
+        { "PNG, 4-bit grey", PngKind { PNG_COLOR_TYPE_GRAY, 4 } },
+        { "PNG, 8-bit grey and alpha", PngKind { PNG_COLOR_TYPE_GRAY_ALPHA, 8 } },
+        { "PNG, 16-bit grey and alpha", PngKind { PNG_COLOR_TYPE_GRAY_ALPHA, 16 } },
+        { "PNG, 8-bit palette with alphas", PngKind { PNG_COLOR_TYPE_PALETTE, 8, true } },
+        { "PNG, 4-bit palette", PngKind { PNG_COLOR_TYPE_PALETTE, 4 } },
+        { "PNG, 1-bit palette", PngKind { PNG_COLOR_TYPE_PALETTE, 1 } },
+        { "PNG, RGB with a transparent colour", PngKind { PNG_COLOR_TYPE_RGB, 8, true } },
+        { "PNG, grey with a transparent grey", PngKind { PNG_COLOR_TYPE_GRAY, 8, true } },
+        { "PNG, 2-bit grey with a transparent grey", PngKind { PNG_COLOR_TYPE_GRAY, 2, true } },
+        { "PNG, 16-bit grey with a transparent grey", PngKind { PNG_COLOR_TYPE_GRAY, 16, true } },
+        { "PNG, interlaced 8-bit RGBA", PngKind { PNG_COLOR_TYPE_RGBA, 8, false, true } },
+        { "PNG, interlaced 16-bit grey", PngKind { PNG_COLOR_TYPE_GRAY, 16, false, true } },
+        { "PNG, interlaced palette", PngKind { PNG_COLOR_TYPE_PALETTE, 8, true, true } },
+        { "PNG, gamma 1.8", PngKind { PNG_COLOR_TYPE_RGB, 8, false, false, 1.8 } },
+        { "PNG, Adobe RGB profile", PngKind { PNG_COLOR_TYPE_RGB, 8, false, false, 0, iccOf(QColorSpace::AdobeRgb) } },
+        { "PNG, 16-bit RGBA, Display P3 profile",
+            PngKind { PNG_COLOR_TYPE_RGBA, 16, false, false, 0, iccOf(QColorSpace::DisplayP3) } },
+        { "TIFF, 8-bit RGB, strips of 8 rows, LZW", TiffKind { PHOTOMETRIC_RGB, 8, 3, -1, false, 0, 8, COMPRESSION_LZW } },
+        { "TIFF, 8-bit RGB in one strip, deflated",
+            TiffKind { PHOTOMETRIC_RGB, 8, 3, -1, false, 0, 0, COMPRESSION_ADOBE_DEFLATE } },
+        { "TIFF, 8-bit RGB in tiles", TiffKind { PHOTOMETRIC_RGB, 8, 3, -1, false, 64 } },
+        { "TIFF, 8-bit RGB, one plane a sample", TiffKind { PHOTOMETRIC_RGB, 8, 3, -1, true } },
+        { "TIFF, 8-bit RGB, JPEG-compressed YCbCr",
+            TiffKind { PHOTOMETRIC_YCBCR, 8, 3, -1, false, 0, 16, COMPRESSION_JPEG } },
+        { "TIFF, 8-bit RGBA", TiffKind { PHOTOMETRIC_RGB, 8, 4, EXTRASAMPLE_UNASSALPHA } },
+        { "TIFF, 8-bit premultiplied RGBA in tiles", TiffKind { PHOTOMETRIC_RGB, 8, 4, EXTRASAMPLE_ASSOCALPHA, false, 32 } },
+        { "TIFF, 8-bit RGB and a sample of no named kind", TiffKind { PHOTOMETRIC_RGB, 8, 4, EXTRASAMPLE_UNSPECIFIED } },
+        { "TIFF, 16-bit RGB", TiffKind { PHOTOMETRIC_RGB, 16, 3, -1, false, 0, 8, COMPRESSION_LZW } },
+        { "TIFF, 16-bit RGB in tiles", TiffKind { PHOTOMETRIC_RGB, 16, 3, -1, false, 48 } },
+        { "TIFF, 16-bit RGBA", TiffKind { PHOTOMETRIC_RGB, 16, 4, EXTRASAMPLE_UNASSALPHA } },
+        { "TIFF, 16-bit premultiplied RGBA", TiffKind { PHOTOMETRIC_RGB, 16, 4, EXTRASAMPLE_ASSOCALPHA } },
+        { "TIFF, 8-bit grey", TiffKind { PHOTOMETRIC_MINISBLACK, 8, 1 } },
+        { "TIFF, 8-bit grey, white at 0", TiffKind { PHOTOMETRIC_MINISWHITE, 8, 1 } },
+        { "TIFF, 16-bit grey in tiles", TiffKind { PHOTOMETRIC_MINISBLACK, 16, 1, -1, false, 32 } },
+        { "TIFF, black and white", TiffKind { PHOTOMETRIC_MINISBLACK, 1, 1 } },
+        { "TIFF, black and white, white at 0", TiffKind { PHOTOMETRIC_MINISWHITE, 1, 1, -1, false, 0, 0 } },
+        { "TIFF, 4-bit grey", TiffKind { PHOTOMETRIC_MINISBLACK, 4, 1 } },
+        { "TIFF, 8-bit grey and alpha", TiffKind { PHOTOMETRIC_MINISBLACK, 8, 2, EXTRASAMPLE_UNASSALPHA } },
+        { "TIFF, 8-bit palette", TiffKind { PHOTOMETRIC_PALETTE, 8, 1 } },
+        { "TIFF, 4-bit palette", TiffKind { PHOTOMETRIC_PALETTE, 4, 1 } },
+        { "TIFF, 8-bit CMYK", TiffKind { PHOTOMETRIC_SEPARATED, 8, 4, -1, false, 0, 8, COMPRESSION_LZW } },
+        { "TIFF, 8-bit RGB, Adobe RGB profile",
+            TiffKind { PHOTOMETRIC_RGB, 8, 3, -1, false, 0, 8, COMPRESSION_NONE, 0, iccOf(QColorSpace::AdobeRgb) } },
+        { "TIFF, 8-bit RGB turned by its tag",
+            TiffKind { PHOTOMETRIC_RGB, 8, 3, -1, false, 0, 8, COMPRESSION_NONE, ORIENTATION_RIGHTTOP } },
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // Larger than the readers may decode whole below, in every format the framework gives them.
+    const QSize size(1203, 911);
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString path = dir.filePath(QStringLiteral("picture%1").arg(++n));
+        if (const auto* png = std::get_if<PngKind>(&c.kind))
+            ASSERT_TRUE(pictures::writePng(path, size, *png));
+        else
+            ASSERT_TRUE(pictures::writeTiff(path, size, std::get<TiffKind>(c.kind)));
+        const PictureFile file = PictureFile::probe(path);
+        ASSERT_TRUE(file.isPicture());
+        const QImage whole = file.decode();
+        ASSERT_FALSE(whole.isNull());
+        EXPECT_EQ(file.stored, whole.size());
+        EXPECT_EQ(file.upright(), readPicture(path).size());
+        // An eighth of each side, and a half.
+        for (const QSize atLeast : { QSize(150, 113), QSize(601, 455) }) {
+            SCOPED_TRACE(atLeast.width());
+            const QSize reduced = reducedDecodeSize(file.stored, atLeast);
+            ASSERT_NE(reduced, file.stored);
+            QImage small;
+            {
+                const PictureMemoryLimit limit(1);
+                EXPECT_TRUE(file.decode().isNull()) << "the picture would be decoded whole";
+                small = file.decode(atLeast);
+            }
+            ASSERT_EQ(small.size(), reduced);
+            EXPECT_EQ(small.colorSpace(), whole.colorSpace());
+            EXPECT_LE(largestDifference(small, smoothScaled(whole, reduced)), 2);
+        }
+    }
+}
