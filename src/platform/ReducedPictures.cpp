@@ -37,8 +37,10 @@ QByteArray chunk(const QByteArray& type, const QByteArray& data)
     qToBigEndian<quint32>(quint32(data.size()), length);
     const QByteArray body = type + data;
     uchar crc[4];
-    qToBigEndian<quint32>(quint32(::crc32(0, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size()))), crc);
-    return QByteArray(reinterpret_cast<const char*>(length), 4) + body + QByteArray(reinterpret_cast<const char*>(crc), 4);
+    qToBigEndian<quint32>(
+        quint32(::crc32(0, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size()))), crc);
+    return QByteArray(reinterpret_cast<const char*>(length), 4) + body
+        + QByteArray(reinterpret_cast<const char*>(crc), 4);
 }
 
 // The colour space the framework's reader gives the PNG: that of the same header and colour chunks over one pixel,
@@ -383,9 +385,9 @@ QImage readReducedTiff(const QString& path, QSize stored, QSize reduced, qint64 
     case TiffKind::ByLibtiff: {
         // As the framework takes libtiff's pixels: without alpha below four samples, premultiplied where the file
         // names its alpha, and as they come (libtiff's opaque pixels) where it does not.
-        const Samples samples = f.samples < 4 ? Samples::Rgb32
+        const Samples samples = f.samples < 4                                          ? Samples::Rgb32
             : (f.extra == EXTRASAMPLE_ASSOCALPHA || f.extra == EXTRASAMPLE_UNASSALPHA) ? Samples::Argb32Premultiplied
-                                                                                        : Samples::Argb32;
+                                                                                       : Samples::Argb32;
         RowAverager averager(stored, reduced, samples);
         if (!averager.isNull() && file->readRgbaRows([&](const QRgb* row, int y) {
                 averager.addRow(y, row);

@@ -178,8 +178,7 @@ void RowAverager::addLine(float* sums, float weight) const
 
 void RowAverager::addRow(int y, const void* samples, int count, int x0, int step)
 {
-    if (m_out.isNull() || y < 0 || y >= m_from.height() || x0 < 0 || step < 1 || count <= 0
-        || x0 >= m_from.width())
+    if (m_out.isNull() || y < 0 || y >= m_from.height() || x0 < 0 || step < 1 || count <= 0 || x0 >= m_from.width())
         return;
     count = std::min(count, (m_from.width() - 1 - x0) / step + 1);
     const qint64 h = m_from.height();
@@ -241,8 +240,8 @@ void RowAverager::writeRow(int j, const float* sums)
         for (int i = 0; i < w; ++i, sums += 4) {
             const float a = sums[3];
             const float f = a > 0 ? scale / a : 0.0f;
-            o[i] = qRgba(rounded<int>(sums[0] * f, 255), rounded<int>(sums[1] * f, 255),
-                rounded<int>(sums[2] * f, 255), rounded<int>(a, 255));
+            o[i] = qRgba(rounded<int>(sums[0] * f, 255), rounded<int>(sums[1] * f, 255), rounded<int>(sums[2] * f, 255),
+                rounded<int>(a, 255));
         }
         break;
     }

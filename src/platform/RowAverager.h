@@ -7,9 +7,9 @@
 
 /**
  * A picture made smaller by area averaging while it is decoded, a row (or part of one) at a time, so that a picture far
- * larger than the size it is wanted at is never held whole. Each pixel of the result is the mean of the source pixels it
- * covers, parts of pixels in part, the colours weighted by their alpha (the mean of a premultiplied scale-down), as the
- * framework's smooth scaling makes it of the whole picture. Rows are handed over in order from the first, each once
+ * larger than the size it is wanted at is never held whole. Each pixel of the result is the mean of the source pixels
+ * it covers, parts of pixels in part, the colours weighted by their alpha (the mean of a premultiplied scale-down), as
+ * the framework's smooth scaling makes it of the whole picture. Rows are handed over in order from the first, each once
  * (only two rows of sums are then held), or, for a picture whose rows come in several passes (an interlaced PNG), in
  * any order and in parts, the sums of the whole result then held. Works on its own data only: one per thread.
  */
@@ -27,7 +27,8 @@ public:
         Rgba64Premultiplied, // premultiplied: Format_RGBA64
     };
 
-    /// `to` is no larger than `from` in either side. With rowsInOrder false the rows may come in any order and in parts.
+    /// `to` is no larger than `from` in either side. With rowsInOrder false the rows may come in any order and in
+    /// parts.
     RowAverager(QSize from, QSize to, Samples samples, bool rowsInOrder = true);
     /// No result can be made: a size out of range, or no memory for the result.
     bool isNull() const { return m_out.isNull(); }

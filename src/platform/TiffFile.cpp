@@ -211,7 +211,8 @@ bool TiffFile::readRows(const std::function<bool(const uchar* samples, int y)>& 
             || qint64(std::min<uint32_t>(tileLength, uint32_t(height))) * rowBytes > m_largest)
             return false;
         std::vector<uchar> tile(static_cast<size_t>(tileBytes));
-        std::vector<uchar> band(static_cast<size_t>(qint64(std::min<uint32_t>(tileLength, uint32_t(height))) * rowBytes));
+        std::vector<uchar> band(
+            static_cast<size_t>(qint64(std::min<uint32_t>(tileLength, uint32_t(height))) * rowBytes));
         for (uint32_t y0 = 0; y0 < height; y0 += tileLength) {
             const uint32_t bandRows = std::min(tileLength, uint32_t(height) - y0);
             for (uint32_t x0 = 0; x0 < width; x0 += tileWidth) {
@@ -220,8 +221,8 @@ bool TiffFile::readRows(const std::function<bool(const uchar* samples, int y)>& 
                 const qint64 at = qint64(x0) * samples * bits / 8;
                 const qint64 across = std::min(tileRow, rowBytes - at);
                 for (uint32_t r = 0; r < bandRows; ++r)
-                    std::memcpy(band.data() + qint64(r) * rowBytes + at, tile.data() + qint64(r) * tileRow,
-                        size_t(across));
+                    std::memcpy(
+                        band.data() + qint64(r) * rowBytes + at, tile.data() + qint64(r) * tileRow, size_t(across));
             }
             for (uint32_t r = 0; r < bandRows; ++r) {
                 if (!row(band.data() + qint64(r) * rowBytes, int(y0 + r)))

@@ -9,6 +9,7 @@
 
 #include "PngFiles.h"
 #include "WriterFixture.h"
+#include "support/PictureWriters.h"
 #include "support/QtPrinters.h"
 #include "support/RequirePeer.h"
 
@@ -22,6 +23,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <variant>
 #include <vector>
 
 #include <jpeglib.h>
@@ -469,4 +471,87 @@ TEST_F(SourceColours, CmykTiffOfOnePlaneAnInkReadsAsItsInksSideBySide)
     }
     EXPECT_NE(pictures[0].pixel(3, 45), pictures[0].pixel(60, 2));
     EXPECT_TRUE(pictures[0] == pictures[1]);
+}
+
+// Photos of inks, greys with profiles and wide-gamut colours, decoded small for a window or a scaled build, have the
+// colours of the whole decode scaled down: the same profiles, the same reading of the inks, a row at a time.
+class SmallDecodes : public WriterTest { };
+
+TEST_F(SmallDecodes, HaveTheColoursOfTheWholeDecodeScaledDown)
+{
+    const QString press = sources() + QStringLiteral("/press.icc");
+    const QString press2 = sources() + QStringLiteral("/press version 2.icc");
+    const QString grey = sources() + QStringLiteral("/linear grey.icc");
+    ASSERT_TRUE(writePressProfile(press));
+    ASSERT_TRUE(writePressProfile(press2, 2.1));
+    ASSERT_TRUE(writeLinearGreyProfile(grey));
+    auto bytes = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    using pictures::PngKind;
+    using pictures::TiffKind;
+    const QByteArray cmyk = bytes(press);
+    const QByteArray cmyk2 = bytes(press2);
+    struct Case {
+        const char* label;
+        std::variant<PngKind, TiffKind> kind;
+        QByteArray cicp = {};
+    };
+    const Case cases[] = {
+        { "8-bit CMYK TIFF with its profile",
+            TiffKind { PHOTOMETRIC_SEPARATED, 8, 4, -1, false, 0, 8, COMPRESSION_LZW, 0, cmyk } },
+        { "8-bit CMYK TIFF with its profile, in tiles",
+            TiffKind { PHOTOMETRIC_SEPARATED, 8, 4, -1, false, 64, 0, COMPRESSION_NONE, 0, cmyk } },
+        { "16-bit CMYK TIFF with a version 2 profile, one plane an ink",
+            TiffKind { PHOTOMETRIC_SEPARATED, 16, 4, -1, true, 0, 16, COMPRESSION_LZW, 0, cmyk2 } },
+        { "16-bit CMYK TIFF", TiffKind { PHOTOMETRIC_SEPARATED, 16, 4 } },
+        { "8-bit CMYK TIFF", TiffKind { PHOTOMETRIC_SEPARATED, 8, 4, -1, false, 0, 0, COMPRESSION_ADOBE_DEFLATE } },
+        { "grey TIFF with a profile",
+            TiffKind { PHOTOMETRIC_MINISBLACK, 8, 1, -1, false, 0, 8, COMPRESSION_NONE, 0, bytes(grey) } },
+        { "16-bit grey PNG with a profile", PngKind { PNG_COLOR_TYPE_GRAY, 16, false, false, 0, bytes(grey) } },
+        { "Adobe RGB PNG with alpha",
+            PngKind { PNG_COLOR_TYPE_RGBA, 8, false, false, 0, QColorSpace(QColorSpace::AdobeRgb).iccProfile() } },
+        { "Display P3 by cICP", PngKind { PNG_COLOR_TYPE_RGB, 16 }, QByteArray("\x0c\x0d\x00\x01", 4) },
+    };
+    const QSize size(640, 480);
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString path = sources() + QStringLiteral("/kind%1").arg(++n);
+        if (const auto* png = std::get_if<PngKind>(&c.kind)) {
+            ASSERT_TRUE(pictures::writePng(path, size, *png));
+        } else {
+            ASSERT_TRUE(pictures::writeTiff(path, size, std::get<TiffKind>(c.kind)));
+        }
+        if (!c.cicp.isEmpty()) {
+            ASSERT_TRUE(insertPngChunk(path, "cICP", c.cicp));
+        }
+        const PictureFile file = PictureFile::probe(path);
+        ASSERT_TRUE(file.isPicture());
+        const QImage whole = decodeInOutputColours(file);
+        ASSERT_EQ(whole.size(), size);
+        for (const QSize atLeast : { QSize(80, 60), QSize(300, 200) }) {
+            SCOPED_TRACE(atLeast.width());
+            const QSize reduced = reducedDecodeSize(size, atLeast);
+            const QImage small = decodeInOutputColours(file, atLeast);
+            ASSERT_EQ(small.size(), reduced);
+            EXPECT_EQ(small.colorSpace(), whole.colorSpace());
+            const QImage expected = smoothScaled(whole, reduced);
+            // Colours as they show, premultiplied by their alpha. A grey picture's profile is applied to the mean of
+            // its greys (as a JPEG's colours are to its reduced decode), which a profile of linear light, the steepest
+            // there is, puts a level further off.
+            int most = 0;
+            for (int y = 0; y < reduced.height(); ++y)
+                for (int x = 0; x < reduced.width(); ++x) {
+                    const QRgb a = qPremultiply(small.pixel(x, y));
+                    const QRgb b = qPremultiply(expected.pixel(x, y));
+                    most = std::max({ most, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                        std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b)) });
+                }
+            EXPECT_LE(most, 3);
+            // The screen's colours of the window's preview come from the same small decode.
+            EXPECT_EQ(readPictureInSrgb(file, atLeast).size(), reduced);
+        }
+    }
 }

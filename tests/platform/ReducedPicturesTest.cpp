@@ -87,7 +87,8 @@ TEST(ReducedPictures, EveryKindOfPngAndTiffReadsSmallAsTheWholeDecodeScaledDown)
         { "PNG, Adobe RGB profile", PngKind { PNG_COLOR_TYPE_RGB, 8, false, false, 0, iccOf(QColorSpace::AdobeRgb) } },
         { "PNG, 16-bit RGBA, Display P3 profile",
             PngKind { PNG_COLOR_TYPE_RGBA, 16, false, false, 0, iccOf(QColorSpace::DisplayP3) } },
-        { "TIFF, 8-bit RGB, strips of 8 rows, LZW", TiffKind { PHOTOMETRIC_RGB, 8, 3, -1, false, 0, 8, COMPRESSION_LZW } },
+        { "TIFF, 8-bit RGB, strips of 8 rows, LZW",
+            TiffKind { PHOTOMETRIC_RGB, 8, 3, -1, false, 0, 8, COMPRESSION_LZW } },
         { "TIFF, 8-bit RGB in one strip, deflated",
             TiffKind { PHOTOMETRIC_RGB, 8, 3, -1, false, 0, 0, COMPRESSION_ADOBE_DEFLATE } },
         { "TIFF, 8-bit RGB in tiles", TiffKind { PHOTOMETRIC_RGB, 8, 3, -1, false, 64 } },
@@ -95,8 +96,10 @@ TEST(ReducedPictures, EveryKindOfPngAndTiffReadsSmallAsTheWholeDecodeScaledDown)
         { "TIFF, 8-bit RGB, JPEG-compressed YCbCr",
             TiffKind { PHOTOMETRIC_YCBCR, 8, 3, -1, false, 0, 16, COMPRESSION_JPEG } },
         { "TIFF, 8-bit RGBA", TiffKind { PHOTOMETRIC_RGB, 8, 4, EXTRASAMPLE_UNASSALPHA } },
-        { "TIFF, 8-bit premultiplied RGBA in tiles", TiffKind { PHOTOMETRIC_RGB, 8, 4, EXTRASAMPLE_ASSOCALPHA, false, 32 } },
-        { "TIFF, 8-bit RGB and a sample of no named kind", TiffKind { PHOTOMETRIC_RGB, 8, 4, EXTRASAMPLE_UNSPECIFIED } },
+        { "TIFF, 8-bit premultiplied RGBA in tiles",
+            TiffKind { PHOTOMETRIC_RGB, 8, 4, EXTRASAMPLE_ASSOCALPHA, false, 32 } },
+        { "TIFF, 8-bit RGB and a sample of no named kind",
+            TiffKind { PHOTOMETRIC_RGB, 8, 4, EXTRASAMPLE_UNSPECIFIED } },
         { "TIFF, 16-bit RGB", TiffKind { PHOTOMETRIC_RGB, 16, 3, -1, false, 0, 8, COMPRESSION_LZW } },
         { "TIFF, 16-bit RGB in tiles", TiffKind { PHOTOMETRIC_RGB, 16, 3, -1, false, 48 } },
         { "TIFF, 16-bit RGBA", TiffKind { PHOTOMETRIC_RGB, 16, 4, EXTRASAMPLE_UNASSALPHA } },
@@ -124,10 +127,11 @@ TEST(ReducedPictures, EveryKindOfPngAndTiffReadsSmallAsTheWholeDecodeScaledDown)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         const QString path = dir.filePath(QStringLiteral("picture%1").arg(++n));
-        if (const auto* png = std::get_if<PngKind>(&c.kind))
+        if (const auto* png = std::get_if<PngKind>(&c.kind)) {
             ASSERT_TRUE(pictures::writePng(path, size, *png));
-        else
+        } else {
             ASSERT_TRUE(pictures::writeTiff(path, size, std::get<TiffKind>(c.kind)));
+        }
         const PictureFile file = PictureFile::probe(path);
         ASSERT_TRUE(file.isPicture());
         const QImage whole = file.decode();

@@ -274,8 +274,8 @@ inline bool writeTiff(const QString& path, QSize size, const TiffKind& kind)
                         const std::vector<uchar> bytes = packed(y0 + r, x0, std::min(w, x0 + kind.tile), plane);
                         std::copy(bytes.begin(), bytes.end(), tile.begin() + qsizetype(r * tileRow));
                     }
-                    written = written
-                        && TIFFWriteTile(t, tile.data(), quint32(x0), quint32(y0), 0, quint16(plane)) >= 0;
+                    written
+                        = written && TIFFWriteTile(t, tile.data(), quint32(x0), quint32(y0), 0, quint16(plane)) >= 0;
                 }
     } else {
         for (int plane = 0; plane < planes; ++plane)
