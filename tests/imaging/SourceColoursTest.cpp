@@ -9,6 +9,7 @@
 
 #include "PngFiles.h"
 #include "WriterFixture.h"
+#include "support/PictureCompare.h"
 #include "support/PictureWriters.h"
 #include "support/QtPrinters.h"
 #include "support/RequirePeer.h"
@@ -365,6 +366,110 @@ TEST_F(SourceColours, ImagesAndThumbnailsShowTheSourcesColoursInChromium)
         EXPECT_TRUE(model.isEmpty() || model == "RGB " || QFile(w.image).size() == QFile(w.source).size())
             << "image carries a profile of " << model.constData();
         EXPECT_TRUE(profileModelOf(w.thumb).isEmpty());
+    }
+}
+
+// A picture with transparency is laid on the page's white as the browser lays it: its colours brought into sRGB first,
+// then mixed with the white by their alpha. Half-transparent colours of wide gamuts (Adobe RGB, Display P3 by its
+// profile, by cICP and at 16 bits a channel) and of sRGB, in the image at full size and scaled and in the thumbnail,
+// show in Chromium as the source laid on a white page shows: within a colour difference of 1.5, which no eye sees.
+// Mixed in the source's own colours, they came out up to 13 off (the half cyan of Adobe RGB).
+TEST_F(SourceColours, HalfTransparentColoursAreLaidOnTheWhitePageAsTheBrowserLaysThem)
+{
+    KX_REQUIRE_PEER(installed("node"), "node");
+    KX_REQUIRE_PEER(installed("chromium"), "Chromium");
+    struct Source {
+        const char* name;
+        QColorSpace space; // the profile the PNG carries; none for sRGB and for cICP
+        QByteArray cicp = {};
+        bool deep = false;
+    };
+    const Source kinds[] = {
+        { "adobe rgb", QColorSpace(QColorSpace::AdobeRgb) },
+        { "display p3", QColorSpace(QColorSpace::DisplayP3) },
+        { "display p3 by cicp", QColorSpace(), QByteArray("\x0c\x0d\x00\x01", 4) },
+        { "display p3 16 bits", QColorSpace(QColorSpace::DisplayP3), {}, true },
+        { "srgb", QColorSpace() },
+    };
+    const struct {
+        const char* name;
+        QRgb colour;
+    } colours[] = {
+        { "half cyan", qRgba(0, 255, 255, 128) },
+        { "green, a third clear", qRgba(0, 220, 40, 170) },
+        { "orange, most clear", qRgba(255, 120, 0, 70) },
+    };
+    struct Written {
+        QString label;
+        QString source;
+        QString image;
+        QString thumb;
+    };
+    QList<Written> written;
+    QJsonArray files;
+    int n = 0;
+    for (const Source& kind : kinds) {
+        for (const auto& colour : colours) {
+            const QString source
+                = sources() + QStringLiteral("/%1 %2.png").arg(QLatin1String(kind.name), QLatin1String(colour.name));
+            QImage patch(48, 48, QImage::Format_ARGB32);
+            patch.fill(colour.colour);
+            if (kind.deep)
+                patch.convertTo(QImage::Format_RGBA64);
+            patch.setColorSpace(kind.space);
+            ASSERT_TRUE(patch.save(source, "png"));
+            if (!kind.cicp.isEmpty()) {
+                ASSERT_TRUE(insertPngChunk(source, "cICP", kind.cicp));
+            }
+            files << source;
+            for (const bool scaled : { false, true }) {
+                siteRun = SiteRun::forOneWriter();
+                prefs.ImgHeight = scaled;
+                prefs.ImgHeightSize = QStringLiteral("32");
+                prefs.ThumbField = QStringLiteral("24");
+                const QString name = QStringLiteral("product %1").arg(++n);
+                addProduct(name, source);
+                QString description;
+                EXPECT_TRUE(imgCreate(siteRun, 0, description));
+                EXPECT_TRUE(messages().messages.isEmpty()) << qPrintable(messages().messages.join(QLatin1Char('|')));
+                Written w { QStringLiteral("%1, %2%3")
+                                .arg(QLatin1String(kind.name), QLatin1String(colour.name),
+                                    scaled ? QStringLiteral(", scaled") : QString()),
+                    source, out(QStringLiteral("images/") + name + QStringLiteral(".jpg")),
+                    out(QStringLiteral("thumbnails/") + name + QStringLiteral(".jpg")) };
+                files << w.image << w.thumb;
+                written << w;
+            }
+        }
+    }
+    const QString list = sources() + QStringLiteral("/files.json");
+    {
+        QFile f(list);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QJsonDocument(files).toJson());
+    }
+    QProcess node;
+    node.start(
+        QStringLiteral("node"), { QStringLiteral(KESTRIX_SOURCE_DIR "/tests/imaging/node/on-a-white-page.mjs"), list });
+    ASSERT_TRUE(node.waitForFinished(300000)) << "node did not finish: " << node.errorString().toStdString();
+    ASSERT_EQ(node.exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(node.exitCode(), 0) << node.readAllStandardError().toStdString();
+    const QJsonObject shown = QJsonDocument::fromJson(node.readAllStandardOutput()).object();
+    auto seen = [&](const QString& path) {
+        const QJsonArray c = shown.value(path).toArray();
+        return c.size() == 3 ? qRgb(c[0].toInt(), c[1].toInt(), c[2].toInt()) : qRgba(0, 0, 0, 0);
+    };
+    for (const Written& w : written) {
+        SCOPED_TRACE(qPrintable(w.label));
+        const QRgb page = seen(w.source);
+        ASSERT_EQ(qAlpha(page), 255) << "Chromium shows no source";
+        for (const QString& made : { w.image, w.thumb }) {
+            const QRgb shownMade = seen(made);
+            ASSERT_EQ(qAlpha(shownMade), 255) << "Chromium shows no " << qPrintable(made);
+            EXPECT_LE(deltaE76(shownMade, page), 1.5)
+                << qPrintable(QFileInfo(made).dir().dirName()) << " " << qPrintable(colourText(shownMade))
+                << " where the page shows " << qPrintable(colourText(page));
+        }
     }
 }
 
