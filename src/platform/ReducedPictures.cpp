@@ -206,6 +206,7 @@ enum class TiffKind {
     Rgb48, // 16-bit RGB
     Rgba64,
     Rgb24, // 8-bit RGB
+    Cmyk32, // 8-bit inks, by the plain ink formula libtiff's RGBA reader applies
     ByLibtiff, // through libtiff's RGBA reader (8 bits or fewer of any other kind), as the framework's reader does
 };
 
@@ -228,6 +229,8 @@ TiffKind kindOf(const TiffFile& f)
         return TiffKind::Rgba64;
     if (f.photometric == PHOTOMETRIC_RGB && f.bits == 8 && f.samples == 3)
         return TiffKind::Rgb24;
+    if (f.photometric == PHOTOMETRIC_SEPARATED && f.inkSet == INKSET_CMYK && f.bits == 8 && f.samples >= 4)
+        return TiffKind::Cmyk32;
     return f.bits <= 8 ? TiffKind::ByLibtiff : TiffKind::None;
 }
 
@@ -378,6 +381,22 @@ QImage readReducedTiff(const QString& path, QSize stored, QSize reduced, qint64 
         averaged(Samples::Rgb32, [&](const uchar* row) {
             for (int x = 0; x < width; ++x)
                 pixels[size_t(x)] = qRgb(row[x * 3], row[x * 3 + 1], row[x * 3 + 2]);
+            return pixels.data();
+        });
+        break;
+    }
+    case TiffKind::Cmyk32: {
+        // Read a row at a time, not in libtiff's bands of whole strips, which one strip of a whole picture would make
+        // as large as the picture. Each ink of cyan, magenta and yellow darkened by the black, in libtiff's numbers.
+        std::vector<QRgb> pixels(static_cast<size_t>(width));
+        const int samples = f.samples;
+        averaged(Samples::Rgb32, [&](const uchar* row) {
+            for (int x = 0; x < width; ++x) {
+                const uchar* ink = row + qsizetype(x) * samples;
+                const int light = 255 - ink[3];
+                pixels[size_t(x)]
+                    = qRgb(light * (255 - ink[0]) / 255, light * (255 - ink[1]) / 255, light * (255 - ink[2]) / 255);
+            }
             return pixels.data();
         });
         break;

@@ -39,22 +39,78 @@ QImage::Format formatOf(RowAverager::Samples samples)
     return QImage::Format_Invalid;
 }
 
+// Adds each given pixel of a source row to the sums of the one or two columns of the result it lies in, by its share of
+// each.
 template <int C, typename Split, typename Load>
 void spreadPixels(float* line, const std::vector<Split>& columns, int count, int x0, int step, Load load)
 {
     int x = x0;
     for (int k = 0; k < count; ++k, x += step) {
-        float v[C];
+        quint32 v[C];
         load(k, v);
         const Split& s = columns[size_t(x)];
         float* o = line + size_t(s.first) * C;
         for (int c = 0; c < C; ++c)
-            o[c] += v[c] * s.share;
+            o[c] += float(v[c]) * s.share;
         if (s.rest > 0) {
             for (int c = 0; c < C; ++c)
-                o[C + c] += v[c] * s.rest;
+                o[C + c] += float(v[c]) * s.rest;
         }
     }
+}
+
+// The same for a whole row, the pixels in order, a column of the result at a time: the pixels wholly inside it (by far
+// the most) are added up as whole numbers, unweighted, and only the one or two it shares with a neighbour by their
+// share.
+template <int C, typename Split, typename Load>
+void spreadRow(float* line, const std::vector<Split>& columns, int count, float whole, Load load)
+{
+    float carried[C] = {}; // the share of the column before's last pixel that lies in this one
+    int x = 0;
+    for (int column = 0; x < count; ++column) {
+        quint64 inside[C] = {};
+        float parts[C];
+        for (int c = 0; c < C; ++c)
+            parts[c] = carried[c];
+        bool shared = false;
+        while (x < count && columns[size_t(x)].first == column) {
+            const Split& s = columns[size_t(x)];
+            quint32 v[C];
+            load(x, v);
+            ++x;
+            if (s.share == whole) {
+                for (int c = 0; c < C; ++c)
+                    inside[c] += v[c];
+            } else {
+                for (int c = 0; c < C; ++c)
+                    parts[c] += float(v[c]) * s.share;
+            }
+            if (s.rest > 0) {
+                for (int c = 0; c < C; ++c)
+                    carried[c] = float(v[c]) * s.rest;
+                shared = true;
+                break;
+            }
+        }
+        if (!shared) {
+            for (int c = 0; c < C; ++c)
+                carried[c] = 0;
+        }
+        float* o = line + size_t(column) * C;
+        for (int c = 0; c < C; ++c)
+            o[c] += float(inside[c]) * whole + parts[c];
+    }
+    // The row's last pixel ends where the last column does, and carries nothing further.
+}
+
+template <int C, typename Split, typename Load>
+void spreadWith(
+    float* line, const std::vector<Split>& columns, int count, int x0, int step, bool wholeRow, float whole, Load load)
+{
+    if (wholeRow)
+        spreadRow<C>(line, columns, count, whole, load);
+    else
+        spreadPixels<C>(line, columns, count, x0, step, load);
 }
 
 template <typename T> T rounded(float v, float most)
@@ -102,46 +158,50 @@ std::vector<RowAverager::Split> RowAverager::splits(int from, int to)
 void RowAverager::spread(const void* samples, int count, int x0, int step)
 {
     std::fill(m_line.begin(), m_line.end(), 0.0f);
+    const bool wholeRow = x0 == 0 && step == 1;
+    const float whole = float(m_to.width()) / float(m_from.width());
     const auto* bytes = static_cast<const uchar*>(samples);
     const auto* words = static_cast<const quint16*>(samples);
     const auto* pixels = static_cast<const QRgb*>(samples);
     float* line = m_line.data();
     switch (m_samples) {
     case Samples::Grey8:
-        spreadPixels<1>(line, m_columns, count, x0, step, [bytes](int k, float* v) { v[0] = bytes[k]; });
+        spreadWith<1>(
+            line, m_columns, count, x0, step, wholeRow, whole, [bytes](int k, quint32* v) { v[0] = bytes[k]; });
         break;
     case Samples::Grey16:
-        spreadPixels<1>(line, m_columns, count, x0, step, [words](int k, float* v) { v[0] = words[k]; });
+        spreadWith<1>(
+            line, m_columns, count, x0, step, wholeRow, whole, [words](int k, quint32* v) { v[0] = words[k]; });
         break;
     case Samples::Rgb32:
-        spreadPixels<3>(line, m_columns, count, x0, step, [pixels](int k, float* v) {
+        spreadWith<3>(line, m_columns, count, x0, step, wholeRow, whole, [pixels](int k, quint32* v) {
             const QRgb p = pixels[k];
-            v[0] = float(qRed(p));
-            v[1] = float(qGreen(p));
-            v[2] = float(qBlue(p));
+            v[0] = qRed(p);
+            v[1] = qGreen(p);
+            v[2] = qBlue(p);
         });
         break;
     case Samples::Argb32:
-        spreadPixels<4>(line, m_columns, count, x0, step, [pixels](int k, float* v) {
+        spreadWith<4>(line, m_columns, count, x0, step, wholeRow, whole, [pixels](int k, quint32* v) {
             const QRgb p = pixels[k];
-            const float a = float(qAlpha(p));
-            v[0] = float(qRed(p)) * a;
-            v[1] = float(qGreen(p)) * a;
-            v[2] = float(qBlue(p)) * a;
+            const quint32 a = qAlpha(p);
+            v[0] = quint32(qRed(p)) * a;
+            v[1] = quint32(qGreen(p)) * a;
+            v[2] = quint32(qBlue(p)) * a;
             v[3] = a;
         });
         break;
     case Samples::Argb32Premultiplied:
-        spreadPixels<4>(line, m_columns, count, x0, step, [pixels](int k, float* v) {
+        spreadWith<4>(line, m_columns, count, x0, step, wholeRow, whole, [pixels](int k, quint32* v) {
             const QRgb p = pixels[k];
-            v[0] = float(qRed(p));
-            v[1] = float(qGreen(p));
-            v[2] = float(qBlue(p));
-            v[3] = float(qAlpha(p));
+            v[0] = qRed(p);
+            v[1] = qGreen(p);
+            v[2] = qBlue(p);
+            v[3] = qAlpha(p);
         });
         break;
     case Samples::Rgbx64:
-        spreadPixels<3>(line, m_columns, count, x0, step, [words](int k, float* v) {
+        spreadWith<3>(line, m_columns, count, x0, step, wholeRow, whole, [words](int k, quint32* v) {
             const quint16* p = words + size_t(k) * 4;
             v[0] = p[0];
             v[1] = p[1];
@@ -149,9 +209,9 @@ void RowAverager::spread(const void* samples, int count, int x0, int step)
         });
         break;
     case Samples::Rgba64:
-        spreadPixels<4>(line, m_columns, count, x0, step, [words](int k, float* v) {
+        spreadWith<4>(line, m_columns, count, x0, step, wholeRow, whole, [words](int k, quint32* v) {
             const quint16* p = words + size_t(k) * 4;
-            const float a = p[3];
+            const quint32 a = p[3];
             v[0] = p[0] * a;
             v[1] = p[1] * a;
             v[2] = p[2] * a;
@@ -159,7 +219,7 @@ void RowAverager::spread(const void* samples, int count, int x0, int step)
         });
         break;
     case Samples::Rgba64Premultiplied:
-        spreadPixels<4>(line, m_columns, count, x0, step, [words](int k, float* v) {
+        spreadWith<4>(line, m_columns, count, x0, step, wholeRow, whole, [words](int k, quint32* v) {
             const quint16* p = words + size_t(k) * 4;
             for (int c = 0; c < 4; ++c)
                 v[c] = p[c];
