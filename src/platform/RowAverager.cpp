@@ -273,60 +273,42 @@ void RowAverager::addRow(int y, const void* samples, int count, int x0, int step
 void RowAverager::writeRow(int j, const float* sums)
 {
     const int w = m_to.width();
-    switch (m_samples) {
-    case Samples::Grey8: {
-        uchar* o = m_out.scanLine(j);
-        for (int i = 0; i < w; ++i)
-            o[i] = rounded<uchar>(sums[i], 255);
-        break;
-    }
-    case Samples::Grey16: {
-        auto* o = reinterpret_cast<quint16*>(m_out.scanLine(j));
-        for (int i = 0; i < w; ++i)
-            o[i] = rounded<quint16>(sums[i], 65535);
-        break;
-    }
-    case Samples::Rgb32: {
-        auto* o = reinterpret_cast<QRgb*>(m_out.scanLine(j));
-        for (int i = 0; i < w; ++i, sums += 3)
-            o[i] = qRgb(rounded<int>(sums[0], 255), rounded<int>(sums[1], 255), rounded<int>(sums[2], 255));
-        break;
-    }
-    case Samples::Argb32:
-    case Samples::Argb32Premultiplied: {
-        // The mean colour is that of the mean premultiplied colour divided by the mean alpha.
-        const float scale = m_samples == Samples::Argb32 ? 1.0f : 255.0f;
-        auto* o = reinterpret_cast<QRgb*>(m_out.scanLine(j));
-        for (int i = 0; i < w; ++i, sums += 4) {
-            const float a = sums[3];
-            const float f = a > 0 ? scale / a : 0.0f;
-            o[i] = qRgba(rounded<int>(sums[0] * f, 255), rounded<int>(sums[1] * f, 255), rounded<int>(sums[2] * f, 255),
-                rounded<int>(a, 255));
-        }
-        break;
-    }
-    case Samples::Rgbx64: {
-        auto* o = reinterpret_cast<quint16*>(m_out.scanLine(j));
-        for (int i = 0; i < w; ++i, sums += 3, o += 4) {
-            for (int c = 0; c < 3; ++c)
-                o[c] = rounded<quint16>(sums[c], 65535);
-            o[3] = 65535;
-        }
-        break;
-    }
-    case Samples::Rgba64:
-    case Samples::Rgba64Premultiplied: {
-        const float scale = m_samples == Samples::Rgba64 ? 1.0f : 65535.0f;
-        auto* o = reinterpret_cast<quint16*>(m_out.scanLine(j));
-        for (int i = 0; i < w; ++i, sums += 4, o += 4) {
+    const bool wide = m_samples == Samples::Grey16 || m_samples == Samples::Rgbx64 || m_samples == Samples::Rgba64
+        || m_samples == Samples::Rgba64Premultiplied;
+    const float most = wide ? 65535.0f : 255.0f;
+    // The mean colour is that of the mean premultiplied colour divided by the mean alpha.
+    const bool premultiplied = m_samples == Samples::Argb32Premultiplied || m_samples == Samples::Rgba64Premultiplied;
+    const float scale = premultiplied ? most : 1.0f;
+    uchar* line = m_out.scanLine(j);
+    for (int i = 0; i < w; ++i, sums += m_channels) {
+        int v[4] = { 0, 0, 0, int(most) };
+        if (m_channels == 4) {
             const float a = sums[3];
             const float f = a > 0 ? scale / a : 0.0f;
             for (int c = 0; c < 3; ++c)
-                o[c] = rounded<quint16>(sums[c] * f, 65535);
-            o[3] = rounded<quint16>(a, 65535);
+                v[c] = rounded<int>(sums[c] * f, most);
+            v[3] = rounded<int>(a, most);
+        } else {
+            for (int c = 0; c < m_channels; ++c)
+                v[c] = rounded<int>(sums[c], most);
         }
-        break;
-    }
+        switch (m_samples) {
+        case Samples::Grey8:
+            line[i] = uchar(v[0]);
+            break;
+        case Samples::Grey16:
+            reinterpret_cast<quint16*>(line)[i] = quint16(v[0]);
+            break;
+        case Samples::Rgb32:
+        case Samples::Argb32:
+        case Samples::Argb32Premultiplied:
+            reinterpret_cast<QRgb*>(line)[i] = qRgba(v[0], v[1], v[2], v[3]);
+            break;
+        default:
+            for (int c = 0; c < 4; ++c)
+                reinterpret_cast<quint16*>(line)[i * 4 + c] = quint16(v[c]);
+            break;
+        }
     }
 }
 

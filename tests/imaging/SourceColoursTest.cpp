@@ -24,6 +24,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -191,6 +193,39 @@ bool within(QRgb a, QRgb b, int most)
         && std::abs(qBlue(a) - qBlue(b)) <= most;
 }
 
+// What a script of node/ finds of each of `files` in headless Chromium (a JSON object from each path), the list of
+// files written into `folder`; none when node fails, with what it said in `failure`.
+std::optional<QJsonObject> shownInChromium(
+    const QJsonArray& files, const char* script, const QString& folder, std::string& failure)
+{
+    const QString list = folder + QStringLiteral("/files.json");
+    QFile f(list);
+    if (!f.open(QIODevice::WriteOnly) || f.write(QJsonDocument(files).toJson()) < 0) {
+        failure = "the list of files cannot be written";
+        return std::nullopt;
+    }
+    f.close();
+    QProcess node;
+    node.start(QStringLiteral("node"),
+        { QStringLiteral(KESTRIX_SOURCE_DIR "/tests/imaging/node/") + QLatin1String(script), list });
+    if (!node.waitForFinished(300000)) {
+        failure = "node did not finish: " + node.errorString().toStdString();
+        return std::nullopt;
+    }
+    if (node.exitStatus() != QProcess::NormalExit || node.exitCode() != 0) {
+        failure = node.readAllStandardError().toStdString();
+        return std::nullopt;
+    }
+    return QJsonDocument::fromJson(node.readAllStandardOutput()).object();
+}
+
+// The colour found of a file ([red, green, blue]); clear for none.
+QRgb colourAt(const QJsonObject& shown, const QString& path)
+{
+    const QJsonArray c = shown.value(path).toArray();
+    return c.size() == 3 ? qRgb(c[0].toInt(), c[1].toInt(), c[2].toInt()) : qRgba(0, 0, 0, 0);
+}
+
 } // namespace
 
 class SourceColours : public WriterTest { };
@@ -335,23 +370,10 @@ TEST_F(SourceColours, ImagesAndThumbnailsShowTheSourcesColoursInChromium)
         if (!*kind.seenAs)
             files << source;
     }
-    const QString list = sources() + QStringLiteral("/files.json");
-    {
-        QFile f(list);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QJsonDocument(files).toJson());
-    }
-    QProcess node;
-    node.start(
-        QStringLiteral("node"), { QStringLiteral(KESTRIX_SOURCE_DIR "/tests/imaging/node/centre-colours.mjs"), list });
-    ASSERT_TRUE(node.waitForFinished(300000)) << "node did not finish: " << node.errorString().toStdString();
-    ASSERT_EQ(node.exitStatus(), QProcess::NormalExit);
-    ASSERT_EQ(node.exitCode(), 0) << node.readAllStandardError().toStdString();
-    const QJsonObject shown = QJsonDocument::fromJson(node.readAllStandardOutput()).object();
-    auto seen = [&](const QString& path) {
-        const QJsonArray c = shown.value(path).toArray();
-        return c.size() == 3 ? qRgb(c[0].toInt(), c[1].toInt(), c[2].toInt()) : qRgba(0, 0, 0, 0);
-    };
+    std::string failure;
+    const std::optional<QJsonObject> shown = shownInChromium(files, "centre-colours.mjs", sources(), failure);
+    ASSERT_TRUE(shown) << failure;
+    auto seen = [&](const QString& path) { return colourAt(*shown, path); };
     for (const Written& w : written) {
         SCOPED_TRACE(qPrintable(w.label));
         const QRgb source = seen(w.seenAs);
@@ -442,23 +464,10 @@ TEST_F(SourceColours, HalfTransparentColoursAreLaidOnTheWhitePageAsTheBrowserLay
             }
         }
     }
-    const QString list = sources() + QStringLiteral("/files.json");
-    {
-        QFile f(list);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QJsonDocument(files).toJson());
-    }
-    QProcess node;
-    node.start(
-        QStringLiteral("node"), { QStringLiteral(KESTRIX_SOURCE_DIR "/tests/imaging/node/on-a-white-page.mjs"), list });
-    ASSERT_TRUE(node.waitForFinished(300000)) << "node did not finish: " << node.errorString().toStdString();
-    ASSERT_EQ(node.exitStatus(), QProcess::NormalExit);
-    ASSERT_EQ(node.exitCode(), 0) << node.readAllStandardError().toStdString();
-    const QJsonObject shown = QJsonDocument::fromJson(node.readAllStandardOutput()).object();
-    auto seen = [&](const QString& path) {
-        const QJsonArray c = shown.value(path).toArray();
-        return c.size() == 3 ? qRgb(c[0].toInt(), c[1].toInt(), c[2].toInt()) : qRgba(0, 0, 0, 0);
-    };
+    std::string failure;
+    const std::optional<QJsonObject> shown = shownInChromium(files, "on-a-white-page.mjs", sources(), failure);
+    ASSERT_TRUE(shown) << failure;
+    auto seen = [&](const QString& path) { return colourAt(*shown, path); };
     for (const Written& w : written) {
         SCOPED_TRACE(qPrintable(w.label));
         const QRgb page = seen(w.source);
