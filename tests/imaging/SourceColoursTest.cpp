@@ -645,6 +645,7 @@ TEST_F(SmallDecodes, HaveTheColoursOfTheWholeDecodeScaledDown)
         ASSERT_TRUE(file.isPicture());
         const QImage whole = decodeInOutputColours(file);
         ASSERT_EQ(whole.size(), size);
+        EXPECT_EQ(file.stored, size); // read from the header
         for (const QSize atLeast : { QSize(80, 60), QSize(300, 200) }) {
             SCOPED_TRACE(atLeast.width());
             const QSize reduced = reducedDecodeSize(size, atLeast);
@@ -652,18 +653,9 @@ TEST_F(SmallDecodes, HaveTheColoursOfTheWholeDecodeScaledDown)
             ASSERT_EQ(small.size(), reduced);
             EXPECT_EQ(small.colorSpace(), whole.colorSpace());
             const QImage expected = smoothScaled(whole, reduced);
-            // Colours as they show, premultiplied by their alpha. A grey picture's profile is applied to the mean of
-            // its greys (as a JPEG's colours are to its reduced decode), which a profile of linear light, the steepest
-            // there is, puts a level further off.
-            int most = 0;
-            for (int y = 0; y < reduced.height(); ++y)
-                for (int x = 0; x < reduced.width(); ++x) {
-                    const QRgb a = qPremultiply(small.pixel(x, y));
-                    const QRgb b = qPremultiply(expected.pixel(x, y));
-                    most = std::max({ most, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                        std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b)) });
-                }
-            EXPECT_LE(most, 3);
+            // A grey picture's profile is applied to the mean of its greys (as a JPEG's colours are to its reduced
+            // decode), which a profile of linear light, the steepest there is, puts a level further off.
+            EXPECT_LE(largestDifferenceAsShown(small, expected), 3);
             // The screen's colours of the window's preview come from the same small decode.
             EXPECT_EQ(readPictureInSrgb(file, atLeast).size(), reduced);
         }

@@ -10,7 +10,6 @@
 #include "support/PictureWriters.h"
 
 #include <QColorSpace>
-#include <QPainter>
 #include <QTemporaryDir>
 
 #include <variant>
@@ -18,34 +17,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// The picture as it shows over a grey ground: colours compared whatever the format and however clear a pixel is.
-QImage overGrey(const QImage& picture)
-{
-    QImage ground(picture.size(), QImage::Format_RGB32);
-    ground.fill(qRgb(128, 128, 128));
-    QPainter painter(&ground);
-    painter.drawImage(0, 0, picture);
-    return ground;
-}
-
-// The largest difference of a channel between two pictures of one size; 256 for pictures of different sizes.
-int largestDifference(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return 256;
-    const QImage x = overGrey(a);
-    const QImage y = overGrey(b);
-    int most = 0;
-    for (int row = 0; row < x.height(); ++row) {
-        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
-        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
-        for (int col = 0; col < x.width(); ++col)
-            most = std::max({ most, std::abs(qRed(p[col]) - qRed(q[col])), std::abs(qGreen(p[col]) - qGreen(q[col])),
-                std::abs(qBlue(p[col]) - qBlue(q[col])) });
-    }
-    return most;
-}
 
 QByteArray iccOf(QColorSpace::NamedColorSpace space)
 {
@@ -154,7 +125,7 @@ TEST(ReducedPictures, EveryKindOfPngAndTiffReadsSmallAsTheWholeDecodeScaledDown)
             }
             ASSERT_EQ(small.size(), reduced);
             EXPECT_EQ(small.colorSpace(), whole.colorSpace());
-            EXPECT_LE(largestDifference(small, smoothScaled(whole, reduced)), 2);
+            EXPECT_LE(largestDifferenceAsShown(small, smoothScaled(whole, reduced)), 2);
         }
     }
 }
