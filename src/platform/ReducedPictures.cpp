@@ -131,22 +131,6 @@ struct PngHeld {
     }
 };
 
-int bytesPerPixel(Samples samples)
-{
-    switch (samples) {
-    case Samples::Grey8:
-        return 1;
-    case Samples::Grey16:
-        return 2;
-    case Samples::Rgbx64:
-    case Samples::Rgba64:
-    case Samples::Rgba64Premultiplied:
-        return 8;
-    default:
-        return 4;
-    }
-}
-
 // Asks libpng for the samples of the format the framework's reader gives this PNG: grey of 8 or 16 bits where it has no
 // transparency, 16-bit RGB(A) where it has 16 bits, QRgb pixels for the rest (palettes, greys of fewer bits or with a
 // transparent grey, 8-bit colour), transparency made alpha.
@@ -267,7 +251,7 @@ QImage readReducedPng(QIODevice& device, QSize reduced)
     const bool interlaced = interlace == PNG_INTERLACE_ADAM7;
     // Without interlace handling libpng hands out the rows of each pass as they come, each of the pass's pixels.
     png_read_update_info(held->png, held->info);
-    if (png_get_rowbytes(held->png, held->info) != size_t(width) * size_t(bytesPerPixel(samples)))
+    if (png_get_rowbytes(held->png, held->info) != size_t(width) * size_t(RowAverager::bytesPerPixel(samples)))
         return {};
     held->row.resize(png_get_rowbytes(held->png, held->info));
     held->averager = std::make_unique<RowAverager>(QSize(int(width), int(height)), reduced, samples, !interlaced);

@@ -1,6 +1,9 @@
 #include "platform/RowAverager.h"
 
+#include <QThreadPool>
+
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -17,6 +20,26 @@ int channelsOf(RowAverager::Samples samples)
         return 4;
     }
 }
+
+} // namespace
+
+int RowAverager::bytesPerPixel(Samples samples)
+{
+    switch (samples) {
+    case RowAverager::Samples::Grey8:
+        return 1;
+    case RowAverager::Samples::Grey16:
+        return 2;
+    case RowAverager::Samples::Rgbx64:
+    case RowAverager::Samples::Rgba64:
+    case RowAverager::Samples::Rgba64Premultiplied:
+        return 8;
+    default:
+        return 4;
+    }
+}
+
+namespace {
 
 QImage::Format formatOf(RowAverager::Samples samples)
 {
@@ -137,6 +160,18 @@ RowAverager::RowAverager(QSize from, QSize to, Samples samples, bool rowsInOrder
     // One sum past the last column and row: a source pixel's share of the next one is 0 there, and adds nothing.
     m_line.assign(line + size_t(m_channels), 0.0f);
     m_sums.assign(line * size_t(rowsInOrder ? 2 : to.height() + 1), 0.0f);
+    if (rowsInOrder) {
+        m_rowBytes = size_t(from.width()) * size_t(bytesPerPixel(samples));
+        // About a quarter of a megabyte a band: many bands a picture, little held.
+        m_bandSize = int(std::clamp<size_t>((size_t(256) << 10) / m_rowBytes, 1, size_t(from.height())));
+        for (std::vector<uchar>& band : m_bands)
+            band.resize(m_rowBytes * size_t(m_bandSize));
+    }
+}
+
+RowAverager::~RowAverager()
+{
+    waitForBand();
 }
 
 std::vector<RowAverager::Split> RowAverager::splits(int from, int to)
@@ -238,6 +273,51 @@ void RowAverager::addLine(float* sums, float weight) const
 
 void RowAverager::addRow(int y, const void* samples, int count, int x0, int step)
 {
+    if (!m_rowsInOrder || m_out.isNull() || x0 != 0 || step != 1 || count != m_from.width() || y < 0
+        || y >= m_from.height()) {
+        waitForBand();
+        average(y, samples, count, x0, step);
+        return;
+    }
+    if (m_bandRows > 0 && y != m_bandFirst + m_bandRows)
+        startBand(); // a row out of order, which the averaging refuses in its turn
+    if (m_bandRows == 0)
+        m_bandFirst = y;
+    std::memcpy(m_bands[m_filling].data() + size_t(m_bandRows) * m_rowBytes, samples, m_rowBytes);
+    if (++m_bandRows == m_bandSize)
+        startBand();
+}
+
+void RowAverager::startBand()
+{
+    waitForBand();
+    if (m_bandRows == 0)
+        return;
+    const uchar* band = m_bands[m_filling].data();
+    const int first = m_bandFirst;
+    const int rows = m_bandRows;
+    m_filling = 1 - m_filling;
+    m_bandRows = 0;
+    m_averaging = true;
+    auto work = [this, band, first, rows] {
+        for (int r = 0; r < rows; ++r)
+            average(first + r, band + size_t(r) * m_rowBytes, m_from.width(), 0, 1);
+        m_averaged.release();
+    };
+    if (!QThreadPool::globalInstance()->tryStart(work))
+        work(); // no thread free: here, as the rows come
+}
+
+void RowAverager::waitForBand()
+{
+    if (m_averaging) {
+        m_averaged.acquire();
+        m_averaging = false;
+    }
+}
+
+void RowAverager::average(int y, const void* samples, int count, int x0, int step)
+{
     if (m_out.isNull() || y < 0 || y >= m_from.height() || x0 < 0 || step < 1 || count <= 0 || x0 >= m_from.width())
         return;
     count = std::min(count, (m_from.width() - 1 - x0) / step + 1);
@@ -314,6 +394,8 @@ void RowAverager::writeRow(int j, const float* sums)
 
 QImage RowAverager::take()
 {
+    startBand();
+    waitForBand();
     if (m_out.isNull() || m_pixels != qint64(m_from.width()) * m_from.height())
         return {};
     if (!m_rowsInOrder) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QSemaphore>
 #include <QSize>
 
 #include <vector>
@@ -30,6 +31,12 @@ public:
     /// `to` is no larger than `from` in either side. With rowsInOrder false the rows may come in any order and in
     /// parts.
     RowAverager(QSize from, QSize to, Samples samples, bool rowsInOrder = true);
+    ~RowAverager();
+    RowAverager(const RowAverager&) = delete;
+    RowAverager& operator=(const RowAverager&) = delete;
+    /// The bytes of a source pixel.
+    static int bytesPerPixel(Samples samples);
+
     /// No result can be made: a size out of range, or no memory for the result.
     bool isNull() const { return m_out.isNull(); }
     QSize from() const { return m_from; }
@@ -48,6 +55,9 @@ private:
         float rest;
     };
     static std::vector<Split> splits(int from, int to);
+    void average(int y, const void* samples, int count, int x0, int step);
+    void startBand();
+    void waitForBand();
     void spread(const void* samples, int count, int x0, int step);
     void addLine(float* sums, float weight) const;
     void writeRow(int j, const float* sums);
@@ -63,4 +73,13 @@ private:
     int m_row { 0 }; // in order: the result's row being made
     qint64 m_pixels { 0 }; // source pixels added
     QImage m_out;
+    // Whole rows in order, copied into one band while the other is averaged.
+    size_t m_rowBytes { 0 };
+    int m_bandSize { 0 }; // rows a band
+    std::vector<uchar> m_bands[2];
+    int m_filling { 0 }; // the band rows are copied into
+    int m_bandFirst { 0 }; // its first row
+    int m_bandRows { 0 };
+    bool m_averaging { false }; // the other band is being averaged
+    QSemaphore m_averaged;
 };
