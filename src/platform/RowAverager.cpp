@@ -156,6 +156,10 @@ RowAverager::RowAverager(QSize from, QSize to, Samples samples, bool rowsInOrder
     m_out = QImage(to, formatOf(samples));
     if (m_out.isNull())
         return;
+    // Where the rows of the result lie, taken once: a thread that averages a band writes them without touching the
+    // picture itself.
+    m_bits = m_out.bits();
+    m_stride = m_out.bytesPerLine();
     m_columns = splits(from.width(), to.width());
     // One sum past the last column and row: a source pixel's share of the next one is 0 there, and adds nothing.
     m_line.assign(line + size_t(m_channels), 0.0f);
@@ -273,8 +277,7 @@ void RowAverager::addLine(float* sums, float weight) const
 
 void RowAverager::addRow(int y, const void* samples, int count, int x0, int step)
 {
-    if (!m_rowsInOrder || m_out.isNull() || x0 != 0 || step != 1 || count != m_from.width() || y < 0
-        || y >= m_from.height()) {
+    if (!m_rowsInOrder || !m_bits || x0 != 0 || step != 1 || count != m_from.width() || y < 0 || y >= m_from.height()) {
         waitForBand();
         average(y, samples, count, x0, step);
         return;
@@ -318,7 +321,7 @@ void RowAverager::waitForBand()
 
 void RowAverager::average(int y, const void* samples, int count, int x0, int step)
 {
-    if (m_out.isNull() || y < 0 || y >= m_from.height() || x0 < 0 || step < 1 || count <= 0 || x0 >= m_from.width())
+    if (!m_bits || y < 0 || y >= m_from.height() || x0 < 0 || step < 1 || count <= 0 || x0 >= m_from.width())
         return;
     count = std::min(count, (m_from.width() - 1 - x0) / step + 1);
     const qint64 h = m_from.height();
@@ -359,7 +362,7 @@ void RowAverager::writeRow(int j, const float* sums)
     // The mean colour is that of the mean premultiplied colour divided by the mean alpha.
     const bool premultiplied = m_samples == Samples::Argb32Premultiplied || m_samples == Samples::Rgba64Premultiplied;
     const float scale = premultiplied ? most : 1.0f;
-    uchar* line = m_out.scanLine(j);
+    uchar* line = m_bits + qsizetype(j) * m_stride;
     for (int i = 0; i < w; ++i, sums += m_channels) {
         int v[4] = { 0, 0, 0, int(most) };
         if (m_channels == 4) {
@@ -396,7 +399,7 @@ QImage RowAverager::take()
 {
     startBand();
     waitForBand();
-    if (m_out.isNull() || m_pixels != qint64(m_from.width()) * m_from.height())
+    if (!m_bits || m_pixels != qint64(m_from.width()) * m_from.height())
         return {};
     if (!m_rowsInOrder) {
         const size_t line = size_t(m_to.width()) * size_t(m_channels);
@@ -407,5 +410,6 @@ QImage RowAverager::take()
     }
     m_sums = {};
     m_line = {};
+    m_bits = nullptr;
     return std::move(m_out);
 }

@@ -38,7 +38,7 @@ public:
     static int bytesPerPixel(Samples samples);
 
     /// No result can be made: a size out of range, or no memory for the result.
-    bool isNull() const { return m_out.isNull(); }
+    bool isNull() const { return !m_bits; }
     QSize from() const { return m_from; }
 
     /// `count` pixels of source row y: the pixels x0, x0 + step, x0 + 2 step... (every pixel of the row by default).
@@ -73,6 +73,8 @@ private:
     int m_row { 0 }; // in order: the result's row being made
     qint64 m_pixels { 0 }; // source pixels added
     QImage m_out;
+    uchar* m_bits { nullptr }; // its rows, from the first
+    qsizetype m_stride { 0 };
     // Whole rows in order, copied into one band while the other is averaged.
     size_t m_rowBytes { 0 };
     int m_bandSize { 0 }; // rows a band
