@@ -129,3 +129,60 @@ TEST(ReducedPictures, EveryKindOfPngAndTiffReadsSmallAsTheWholeDecodeScaledDown)
         }
     }
 }
+
+// Each pixel of an averaged picture is the mean of the source pixels it covers, parts of pixels by the share it covers,
+// and colours by their alpha; rows that stop short, or come out of order, give no picture.
+TEST(RowAverager, EachPixelIsTheMeanOfTheSourcePixelsItCoversInPart)
+{
+    // 3 x 3 greys to 2 x 2: each result pixel covers one source pixel whole, two by half and one by a quarter.
+    const uchar greys[3][3] = { { 0, 30, 90 }, { 60, 120, 150 }, { 180, 210, 240 } };
+    RowAverager grey(QSize(3, 3), QSize(2, 2), RowAverager::Samples::Grey8);
+    for (int y = 0; y < 3; ++y)
+        grey.addRow(y, greys[y]);
+    const QImage g = grey.take();
+    ASSERT_EQ(g.size(), QSize(2, 2));
+    EXPECT_EQ(g.format(), QImage::Format_Grayscale8);
+    auto at = [&g](int x, int y) { return int(g.constScanLine(y)[x]); };
+    EXPECT_EQ(at(0, 0), 33); // (0 + 30 / 2 + 60 / 2 + 120 / 4) / 2.25
+    EXPECT_EQ(at(1, 0), 93); // (90 + 30 / 2 + 150 / 2 + 120 / 4) / 2.25
+    EXPECT_EQ(at(0, 1), 153); // (180 + 60 / 2 + 210 / 2 + 120 / 4) / 2.25
+    EXPECT_EQ(at(1, 1), 200); // (240 + 150 / 2 + 210 / 2 + 120 / 4) / 2.25
+
+    // Opaque red beside clear blue, halved: red at half its alpha, none of the blue, whether the alpha is given
+    // premultiplied or not, in 8 or 16 bits.
+    const QRgb pair[2] = { qRgba(255, 0, 0, 255), qRgba(0, 0, 255, 0) };
+    const QRgb premultiplied[2] = { qPremultiply(pair[0]), qPremultiply(pair[1]) };
+    for (const auto samples : { RowAverager::Samples::Argb32, RowAverager::Samples::Argb32Premultiplied }) {
+        RowAverager colours(QSize(2, 1), QSize(1, 1), samples);
+        colours.addRow(0, samples == RowAverager::Samples::Argb32 ? pair : premultiplied);
+        EXPECT_EQ(colours.take().pixel(0, 0), qRgba(255, 0, 0, 128));
+    }
+    const quint16 deep[8] = { 65535, 0, 0, 65535, 0, 0, 65535, 0 };
+    RowAverager wide(QSize(2, 1), QSize(1, 1), RowAverager::Samples::Rgba64);
+    wide.addRow(0, deep);
+    const QImage w = wide.take();
+    EXPECT_EQ(w.format(), QImage::Format_RGBA64);
+    EXPECT_EQ(w.pixelColor(0, 0).rgba64(), qRgba64(65535, 0, 0, 32768));
+
+    RowAverager shortOfRows(QSize(3, 3), QSize(2, 2), RowAverager::Samples::Grey8);
+    shortOfRows.addRow(0, greys[0]);
+    shortOfRows.addRow(1, greys[1]);
+    EXPECT_TRUE(shortOfRows.take().isNull());
+    RowAverager outOfOrder(QSize(3, 3), QSize(2, 2), RowAverager::Samples::Grey8);
+    for (const int y : { 0, 2, 1 })
+        outOfOrder.addRow(y, greys[y]);
+    EXPECT_TRUE(outOfOrder.take().isNull());
+    // Rows of passes, in any order, when asked for.
+    RowAverager passes(QSize(3, 3), QSize(2, 2), RowAverager::Samples::Grey8, false);
+    for (const int y : { 2, 0, 1 }) {
+        const uchar sides[2] = { greys[y][0], greys[y][2] };
+        passes.addRow(y, sides, 2, 0, 2); // columns 0 and 2
+        const uchar middle = greys[y][1];
+        passes.addRow(y, &middle, 1, 1, 1);
+    }
+    const QImage p = passes.take();
+    ASSERT_EQ(p.size(), QSize(2, 2));
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x)
+            EXPECT_EQ(int(p.constScanLine(y)[x]), at(x, y)) << x << "," << y;
+}
