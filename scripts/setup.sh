@@ -6,7 +6,7 @@ packages=(
     build-essential cmake ninja-build ccache pkg-config git
     qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libgl1-mesa-dev
     libgtest-dev libgmock-dev
-    libsodium-dev liblcms2-dev libjpeg-dev libtiff-dev
+    libsodium-dev liblcms2-dev libjpeg-dev libtiff-dev libpng-dev
     fonts-dejavu-core desktop-file-utils time
     xvfb xauth openbox x11-utils xdotool
     php-cli php-curl php-mbstring php-mysql

@@ -1,6 +1,8 @@
 #include "imaging/PictureColours.h"
 
 #include "platform/PictureScaling.h"
+#include "platform/RowAverager.h"
+#include "platform/TiffFile.h"
 
 #include <QColorSpace>
 #include <QFile>
@@ -13,14 +15,11 @@
 #include <cstring>
 #include <memory>
 #include <optional>
-#include <type_traits>
 #include <vector>
 
 #include <jpeglib.h>
 #include <lcms2.h>
 #include <tiffio.h>
-
-#include <dlfcn.h>
 
 namespace {
 
@@ -98,8 +97,9 @@ class InkRows {
 public:
     // `inverted`: 0 is full ink (as Adobe writes CMYK JPEGs and browsers read them); else 0 is no ink (TIFF).
     // `bytes`: 1 or 2 a sample; `extra`: samples after the four inks (alpha), passed over.
-    InkRows(QSize size, const void* icc, qint64 iccSize, bool inverted, int bytes, int extra)
-        : m_inverted(inverted)
+    InkRows(int width, const void* icc, qint64 iccSize, bool inverted, int bytes, int extra)
+        : m_width(std::max(0, width))
+        , m_inverted(inverted)
         , m_bytes(bytes)
         , m_samples(4 + extra)
     {
@@ -120,47 +120,40 @@ public:
                 }
                 if (!m_fromLab)
                     m_transform.reset();
-                m_lab.resize(size_t(std::max(0, size.width())) * 3);
+                m_lab.resize(size_t(m_width) * 3);
             } else {
                 m_transform = toSrgb(profile.get(), type, kPixelBytes);
             }
         }
-        m_out = QImage(size, QImage::Format_RGB32);
         if (m_transform)
-            m_folded.resize(size_t(std::max(0, size.width())) * 4 * size_t(bytes));
+            m_folded.resize(size_t(m_width) * 4 * size_t(bytes));
     }
-    bool isNull() const { return m_out.isNull(); }
-    void convert(const void* row, int y)
+    /// One row of inks into a row of opaque QRgb pixels.
+    void convert(const void* row, QRgb* line)
     {
-        if (y < 0 || y >= m_out.height())
-            return;
-        const int w = m_out.width();
         if (m_bytes == 1)
-            fold(static_cast<const uchar*>(row), w, y);
+            fold(static_cast<const uchar*>(row), line);
         else
-            fold(static_cast<const quint16*>(row), w, y);
+            fold(static_cast<const quint16*>(row), line);
         if (m_transform) {
-            uchar* line = m_out.scanLine(y);
-            std::memset(line, 0xff, size_t(w) * 4); // the byte Little CMS leaves alone stays opaque
+            std::memset(line, 0xff, size_t(m_width) * 4); // the byte Little CMS leaves alone stays opaque
             if (m_fromLab) {
-                cmsDoTransform(m_transform.get(), m_folded.data(), m_lab.data(), cmsUInt32Number(w));
-                cmsDoTransform(m_fromLab.get(), m_lab.data(), line, cmsUInt32Number(w));
+                cmsDoTransform(m_transform.get(), m_folded.data(), m_lab.data(), cmsUInt32Number(m_width));
+                cmsDoTransform(m_fromLab.get(), m_lab.data(), line, cmsUInt32Number(m_width));
             } else {
-                cmsDoTransform(m_transform.get(), m_folded.data(), line, cmsUInt32Number(w));
+                cmsDoTransform(m_transform.get(), m_folded.data(), line, cmsUInt32Number(m_width));
             }
         }
     }
-    QImage take() { return std::move(m_out); }
 
 private:
     // The light each of cyan, magenta and yellow leaves, darkened by the black: into the row of folded inks for the
     // profile, or as the pixel's red, green and blue without one.
-    template <typename Sample> void fold(const Sample* in, int w, int y)
+    template <typename Sample> void fold(const Sample* in, QRgb* line)
     {
         constexpr qint64 full = Sample(~Sample(0));
         auto* folded = reinterpret_cast<Sample*>(m_folded.data());
-        auto* line = reinterpret_cast<QRgb*>(m_out.scanLine(y));
-        for (int x = 0; x < w; ++x, in += m_samples) {
+        for (int x = 0; x < m_width; ++x, in += m_samples) {
             const qint64 key = m_inverted ? in[3] : full - in[3];
             qint64 light[3];
             for (int c = 0; c < 3; ++c)
@@ -177,9 +170,9 @@ private:
 
     Transform m_transform;
     Transform m_fromLab; // the second step where the table's Lab numbers are read as browsers read them
-    QImage m_out;
     std::vector<uchar> m_folded;
     std::vector<quint16> m_lab;
+    int m_width;
     bool m_inverted;
     int m_bytes;
     int m_samples;
@@ -205,6 +198,7 @@ struct JpegHeld {
     std::FILE* file { nullptr };
     JOCTET* profile { nullptr };
     std::unique_ptr<InkRows> rows;
+    QImage picture;
     std::vector<JSAMPLE> band;
     std::vector<JSAMPROW> bandRows; // where each row of band starts
     ~JpegHeld()
@@ -251,9 +245,9 @@ QImage readCmykJpeg(const QString& path, unsigned denominator, qint64 largestByt
         jpeg_destroy_decompress(&info);
         return {};
     }
-    held.rows = std::make_unique<InkRows>(
-        QSize(int(info.output_width), int(info.output_height)), held.profile, profileSize, true, 1, 0);
-    if (held.rows->isNull()) {
+    held.rows = std::make_unique<InkRows>(int(info.output_width), held.profile, profileSize, true, 1, 0);
+    held.picture = QImage(int(info.output_width), int(info.output_height), QImage::Format_RGB32);
+    if (held.picture.isNull()) {
         jpeg_destroy_decompress(&info);
         return {};
     }
@@ -271,197 +265,66 @@ QImage readCmykJpeg(const QString& path, unsigned denominator, qint64 largestByt
         if (got == 0)
             break;
         for (JDIMENSION i = 0; i < got; ++i)
-            held.rows->convert(held.bandRows[i], first + int(i));
+            held.rows->convert(held.bandRows[i], reinterpret_cast<QRgb*>(held.picture.scanLine(first + int(i))));
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
-    return held.rows->take();
+    return std::move(held.picture);
 }
 
 // ---- CMYK TIFFs, read by libtiff: the framework's reader applies the plain ink formula to 8-bit ones and refuses
 // 16-bit ones.
 
-// libtiff, loaded when the first TIFF of inks is read: linked to the program, it and the libraries it needs would be
-// loaded and bound at every start, also by builds and windows that never meet a TIFF.
-struct Libtiff {
-#define KESTRIX_TIFF_FUNCTION(name) decltype(&::name) name = nullptr;
-    KESTRIX_TIFF_FUNCTION(TIFFClose)
-    KESTRIX_TIFF_FUNCTION(TIFFGetField)
-    KESTRIX_TIFF_FUNCTION(TIFFGetFieldDefaulted)
-    KESTRIX_TIFF_FUNCTION(TIFFIsTiled)
-    KESTRIX_TIFF_FUNCTION(TIFFOpenExt)
-    KESTRIX_TIFF_FUNCTION(TIFFOpenOptionsAlloc)
-    KESTRIX_TIFF_FUNCTION(TIFFOpenOptionsFree)
-    KESTRIX_TIFF_FUNCTION(TIFFOpenOptionsSetErrorHandlerExtR)
-    KESTRIX_TIFF_FUNCTION(TIFFOpenOptionsSetMaxSingleMemAlloc)
-    KESTRIX_TIFF_FUNCTION(TIFFOpenOptionsSetWarningHandlerExtR)
-    KESTRIX_TIFF_FUNCTION(TIFFReadScanline)
-    KESTRIX_TIFF_FUNCTION(TIFFReadTile)
-    KESTRIX_TIFF_FUNCTION(TIFFScanlineSize)
-    KESTRIX_TIFF_FUNCTION(TIFFTileSize)
-#undef KESTRIX_TIFF_FUNCTION
-    bool loaded { false };
-};
-
-const Libtiff& libtiff()
-{
-    static const Libtiff loaded = [] {
-        Libtiff lib;
-        void* handle = nullptr;
-        for (const char* name : { "libtiff.so.6", "libtiff.so" }) {
-            if ((handle = ::dlopen(name, RTLD_NOW | RTLD_LOCAL)))
-                break;
-        }
-        if (!handle)
-            return lib;
-        bool all = true;
-        auto bind = [&](auto& function, const char* name) {
-            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(handle, name));
-            all = all && function;
-        };
-#define KESTRIX_TIFF_BIND(name) bind(lib.name, #name);
-        KESTRIX_TIFF_BIND(TIFFClose)
-        KESTRIX_TIFF_BIND(TIFFGetField)
-        KESTRIX_TIFF_BIND(TIFFGetFieldDefaulted)
-        KESTRIX_TIFF_BIND(TIFFIsTiled)
-        KESTRIX_TIFF_BIND(TIFFOpenExt)
-        KESTRIX_TIFF_BIND(TIFFOpenOptionsAlloc)
-        KESTRIX_TIFF_BIND(TIFFOpenOptionsFree)
-        KESTRIX_TIFF_BIND(TIFFOpenOptionsSetErrorHandlerExtR)
-        KESTRIX_TIFF_BIND(TIFFOpenOptionsSetMaxSingleMemAlloc)
-        KESTRIX_TIFF_BIND(TIFFOpenOptionsSetWarningHandlerExtR)
-        KESTRIX_TIFF_BIND(TIFFReadScanline)
-        KESTRIX_TIFF_BIND(TIFFReadTile)
-        KESTRIX_TIFF_BIND(TIFFScanlineSize)
-        KESTRIX_TIFF_BIND(TIFFTileSize)
-#undef KESTRIX_TIFF_BIND
-        lib.loaded = all;
-        return lib;
-    }();
-    return loaded;
-}
-
-int quietTiff(TIFF*, void*, const char*, const char*, va_list)
-{
-    return 1; // handled: nothing printed
-}
-
-struct TiffClose {
-    void operator()(TIFF* file) const { libtiff().TIFFClose(file); }
-};
-
 enum class TiffInks { NotInks, Read, Failed };
 
-// The picture of a CMYK TIFF in sRGB, when the file is one that is to be read here: 16 bits a sample, or 8 with a
-// CMYK profile of its own. An 8-bit CMYK TIFF without a profile, and any other TIFF, is left to the framework's
-// reader (NotInks).
-TiffInks readCmykTiff(const QString& path, qint64 largestBytes, QImage& picture)
+// The picture of a CMYK TIFF in sRGB, reduced to `reduced` (its stored size for the whole picture), when the file is
+// one that is to be read here: 16 bits a sample, or 8 with a CMYK profile of its own. An 8-bit CMYK TIFF without a
+// profile, and any other TIFF, is left to the framework's reader (NotInks). A reduced picture is averaged from the rows
+// as they are converted, so that neither the inks nor their colours are held whole.
+TiffInks readCmykTiff(const QString& path, qint64 largestBytes, QSize reduced, QImage& picture)
 {
-    const Libtiff& tiff = libtiff();
-    if (!tiff.loaded)
-        return TiffInks::NotInks; // no reader of 16-bit inks here: the framework's as before
-    TIFFOpenOptions* options = tiff.TIFFOpenOptionsAlloc();
-    if (!options)
-        return TiffInks::NotInks;
-    // No single allocation of the reader beyond what a picture may hold: a strip or tile that claims more is refused.
-    tiff.TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(largestBytes));
-    tiff.TIFFOpenOptionsSetErrorHandlerExtR(options, quietTiff, nullptr);
-    tiff.TIFFOpenOptionsSetWarningHandlerExtR(options, quietTiff, nullptr);
-    const std::unique_ptr<TIFF, TiffClose> file(tiff.TIFFOpenExt(QFile::encodeName(path).constData(), "rm", options));
-    tiff.TIFFOpenOptionsFree(options);
+    const std::unique_ptr<TiffFile> file = TiffFile::open(path, largestBytes);
     if (!file)
+        return TiffInks::NotInks; // no reader of 16-bit inks here: the framework's as before
+    const TiffFile& f = *file;
+    if (f.photometric != PHOTOMETRIC_SEPARATED || f.inkSet != INKSET_CMYK || f.samples < 4
+        || (f.bits != 8 && f.bits != 16))
         return TiffInks::NotInks;
-    TIFF* t = file.get();
-    uint16_t photometric = 0, samples = 1, bits = 1, planar = PLANARCONFIG_CONTIG, inkSet = INKSET_CMYK;
-    uint32_t width = 0, height = 0;
-    tiff.TIFFGetFieldDefaulted(t, TIFFTAG_PHOTOMETRIC, &photometric);
-    tiff.TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLESPERPIXEL, &samples);
-    tiff.TIFFGetFieldDefaulted(t, TIFFTAG_BITSPERSAMPLE, &bits);
-    tiff.TIFFGetFieldDefaulted(t, TIFFTAG_PLANARCONFIG, &planar);
-    tiff.TIFFGetFieldDefaulted(t, TIFFTAG_INKSET, &inkSet);
-    tiff.TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &width);
-    tiff.TIFFGetField(t, TIFFTAG_IMAGELENGTH, &height);
-    if (photometric != PHOTOMETRIC_SEPARATED || inkSet != INKSET_CMYK || samples < 4 || (bits != 8 && bits != 16))
-        return TiffInks::NotInks;
-    uint32_t iccSize = 0;
-    void* icc = nullptr;
-    if (!tiff.TIFFGetField(t, TIFFTAG_ICCPROFILE, &iccSize, &icc))
-        iccSize = 0;
-    const Profile profile = openProfile(icc, iccSize);
+    const Profile profile = openProfile(f.icc.constData(), f.icc.size());
     const bool ownProfile = profile && cmsGetColorSpace(profile.get()) == cmsSigCmykData;
-    if (bits == 8 && !ownProfile)
+    if (f.bits == 8 && !ownProfile)
         return TiffInks::NotInks;
-    if (width == 0 || height == 0 || width > 65535 || height > 65535 || qint64(width) * height * 4 > largestBytes)
+    const QSize size = f.size;
+    if (size.isEmpty() || qint64(size.width()) * size.height() * 4 > largestBytes)
         return TiffInks::Failed;
-    const int bytes = bits / 8;
-    const int extra = planar == PLANARCONFIG_CONTIG ? samples - 4 : 0;
-    InkRows rows(QSize(int(width), int(height)), ownProfile ? icc : nullptr, iccSize, false, bytes, extra);
-    if (rows.isNull())
-        return TiffInks::Failed;
-    const qint64 rowBytes = qint64(width) * (4 + extra) * bytes;
-    if (tiff.TIFFIsTiled(t)) {
-        if (planar != PLANARCONFIG_CONTIG)
+    if (!reduced.isValid() || reduced.width() > size.width() || reduced.height() > size.height())
+        reduced = size;
+    InkRows inks(
+        size.width(), ownProfile ? f.icc.constData() : nullptr, f.icc.size(), false, f.bits / 8, f.samples - 4);
+    bool read = false;
+    if (reduced == size) {
+        QImage whole(size, QImage::Format_RGB32);
+        if (whole.isNull())
             return TiffInks::Failed;
-        uint32_t tileWidth = 0, tileLength = 0;
-        tiff.TIFFGetField(t, TIFFTAG_TILEWIDTH, &tileWidth);
-        tiff.TIFFGetField(t, TIFFTAG_TILELENGTH, &tileLength);
-        const tmsize_t tileBytes = tiff.TIFFTileSize(t);
-        if (tileWidth == 0 || tileLength == 0 || tileBytes <= 0 || tileBytes > largestBytes
-            || qint64(tileLength) * rowBytes > largestBytes)
-            return TiffInks::Failed;
-        std::vector<uchar> tile(static_cast<size_t>(tileBytes));
-        std::vector<uchar> band(static_cast<size_t>(qint64(tileLength) * rowBytes));
-        const qint64 tileRow = qint64(tileWidth) * (4 + extra) * bytes;
-        for (uint32_t y0 = 0; y0 < height; y0 += tileLength) {
-            for (uint32_t x0 = 0; x0 < width; x0 += tileWidth) {
-                if (tiff.TIFFReadTile(t, tile.data(), x0, y0, 0, 0) < 0)
-                    return TiffInks::Failed;
-                const qint64 across = qint64(std::min(tileWidth, width - x0)) * (4 + extra) * bytes;
-                for (uint32_t r = 0; r < tileLength && y0 + r < height; ++r)
-                    std::memcpy(band.data() + qint64(r) * rowBytes + qint64(x0) * (4 + extra) * bytes,
-                        tile.data() + qint64(r) * tileRow, size_t(across));
-            }
-            for (uint32_t r = 0; r < tileLength && y0 + r < height; ++r)
-                rows.convert(band.data() + qint64(r) * rowBytes, int(y0 + r));
-        }
-    } else if (planar == PLANARCONFIG_CONTIG) {
-        if (tiff.TIFFScanlineSize(t) > rowBytes)
-            return TiffInks::Failed;
-        std::vector<uchar> line(static_cast<size_t>(rowBytes));
-        for (uint32_t y = 0; y < height; ++y) {
-            if (tiff.TIFFReadScanline(t, line.data(), y, 0) < 0)
-                return TiffInks::Failed;
-            rows.convert(line.data(), int(y));
-        }
+        read = file->readRows([&](const uchar* row, int y) {
+            inks.convert(row, reinterpret_cast<QRgb*>(whole.scanLine(y)));
+            return true;
+        });
+        picture = std::move(whole);
     } else {
-        // One plane an ink: a strip's rows of each ink in turn, set side by side in a band of the strip's rows. The
-        // decoder starts a strip anew when it is asked for a row of another, so row by row across the inks would
-        // decode each strip again for every row of it.
-        const qint64 planeRow = qint64(width) * bytes;
-        uint32_t stripRows = height;
-        tiff.TIFFGetFieldDefaulted(t, TIFFTAG_ROWSPERSTRIP, &stripRows);
-        stripRows = std::clamp<uint32_t>(stripRows, 1, height);
-        if (tiff.TIFFScanlineSize(t) > planeRow || qint64(stripRows) * rowBytes > largestBytes)
-            return TiffInks::Failed;
-        std::vector<uchar> plane(static_cast<size_t>(planeRow));
-        std::vector<uchar> band(static_cast<size_t>(qint64(stripRows) * rowBytes));
-        for (uint32_t y0 = 0; y0 < height; y0 += stripRows) {
-            const uint32_t bandRows = std::min(stripRows, height - y0);
-            for (uint16_t ink = 0; ink < 4; ++ink) {
-                for (uint32_t r = 0; r < bandRows; ++r) {
-                    if (tiff.TIFFReadScanline(t, plane.data(), y0 + r, ink) < 0)
-                        return TiffInks::Failed;
-                    uchar* line = band.data() + qint64(r) * rowBytes;
-                    for (uint32_t x = 0; x < width; ++x)
-                        std::memcpy(
-                            line + (qint64(x) * 4 + ink) * bytes, plane.data() + qint64(x) * bytes, size_t(bytes));
-                }
-            }
-            for (uint32_t r = 0; r < bandRows; ++r)
-                rows.convert(band.data() + qint64(r) * rowBytes, int(y0 + r));
-        }
+        RowAverager averager(size, reduced, RowAverager::Samples::Rgb32);
+        std::vector<QRgb> line(static_cast<size_t>(size.width()));
+        read = !averager.isNull() && file->readRows([&](const uchar* row, int y) {
+            inks.convert(row, line.data());
+            averager.addRow(y, line.data());
+            return true;
+        });
+        picture = averager.take();
     }
-    picture = rows.take();
+    if (!read || picture.isNull()) {
+        picture = QImage();
+        return TiffInks::Failed;
+    }
     return TiffInks::Read;
 }
 
@@ -629,7 +492,8 @@ QImage decodeInOutputColours(const PictureFile& source, const QSize& atLeast)
     }
     if (source.format == "tiff") {
         QImage picture;
-        switch (readCmykTiff(source.path, largest, picture)) {
+        const QSize reduced = atLeast.isValid() ? reducedDecodeSize(source.stored, atLeast) : source.stored;
+        switch (readCmykTiff(source.path, largest, reduced, picture)) {
         case TiffInks::Read:
             return eightBit(std::move(picture));
         case TiffInks::Failed:

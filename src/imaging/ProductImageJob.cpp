@@ -453,21 +453,37 @@ std::shared_ptr<const ImageBuildSettings> ImageBuildSettings::fromSettings(const
     return s;
 }
 
+namespace {
+
+// A picture with transparency as a page shows it: laid on the page's white in sRGB, the colours a browser lays on the
+// page. Its colours are brought into sRGB first, each pixel's own colour (not premultiplied), and only then mixed
+// with the white by their alpha: mixed in the picture's own colours (a wide gamut's cyan half over white), they would
+// come out as the browser shows no pixel of the picture.
+QImage onThePage(const QImage& picture)
+{
+    QImage colours = picture;
+    const QColorSpace space = picture.colorSpace();
+    if (space.isValid() && space != QColorSpace(QColorSpace::SRgb)) {
+        colours = picture.convertToFormat(picture.depth() > 32 ? QImage::Format_RGBA64 : QImage::Format_ARGB32);
+        colours.convertToColorSpace(QColorSpace::SRgb);
+    }
+    colours.setColorSpace(QColorSpace());
+    QImage flat(picture.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    {
+        QPainter painter(&flat);
+        painter.drawImage(0, 0, colours);
+    }
+    return flat;
+}
+
+} // namespace
+
 QByteArray jpegBytes(const QImage& picture, int quality)
 {
     if (picture.isNull())
         return QByteArray();
-    QImage out = picture;
-    if (out.hasAlphaChannel()) {
-        QImage flat(out.size(), QImage::Format_RGB32);
-        flat.fill(Qt::white);
-        {
-            QPainter painter(&flat);
-            painter.drawImage(0, 0, out);
-        }
-        flat.setColorSpace(out.colorSpace());
-        out = flat;
-    }
+    QImage out = picture.hasAlphaChannel() ? onThePage(picture) : picture;
     // A profile the framework cannot apply (one of CMYK or grey) would go into the file and contradict its RGB pixels.
     if (!out.colorSpace().isValid())
         out.setColorSpace(QColorSpace());

@@ -150,7 +150,8 @@ private:
 inline constexpr int kProductJpegQuality = 85;
 
 /// Writes a picture as a JPEG file, replacing a file of that name only once the new one is complete. A picture
-/// with transparency is laid on white first. The colour profile of the picture goes into the file.
+/// with transparency is laid on white first, in sRGB as a browser lays it on a page, and written in sRGB; the colour
+/// profile of any other picture goes into the file.
 bool writeJpeg(const QString& path, const QImage& picture, int quality);
 /// The picture as the bytes of such a JPEG file; empty when it cannot be encoded.
 QByteArray jpegBytes(const QImage& picture, int quality);

@@ -80,10 +80,12 @@ void Main1_PCanvas_MouseUp(int, int)
     const QString path = prefs.products.value(hidden.lb).imagePath;
     if (path.isEmpty())
         return;
-    const QImage picture = readPicture(PathCodec::toNative(path));
+    // The size comes from the header, and no more of the picture is decoded than the window shows.
+    const PictureFile source = PictureFile::probe(PathCodec::toNative(path));
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int screenWidth = screen ? screen->geometry().width() : source.upright().width();
+    const QImage picture = readPicture(source, previewWindowSize(source.upright(), screenWidth));
     if (picture.isNull())
         return;
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const int screenWidth = screen ? screen->geometry().width() : picture.width();
     previewWindow().showPicture(previewWindowPicture(picture, screenWidth));
 }

@@ -2,6 +2,7 @@
 
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
+#include "platform/ReducedPictures.h"
 
 #include <QColorSpace>
 #include <QFile>
@@ -186,7 +187,28 @@ QImage smoothScaled(const QImage& picture, const QSize& size)
         return {};
     if (picture.size() == size)
         return picture;
-    QImage scaled = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // The framework's smooth scaling takes the nearest pixel of a picture of a palette or of one bit a pixel, and mixes
+    // the colours of a picture of 16 bits a channel with transparency into wrong ones: such a picture is scaled in
+    // 8-bit RGB, as the build writes it.
+    QImage source = picture;
+    switch (picture.format()) {
+    case QImage::Format_Mono:
+    case QImage::Format_MonoLSB:
+    case QImage::Format_Indexed8:
+        source = picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+        break;
+    case QImage::Format_RGBA64:
+    case QImage::Format_RGBA64_Premultiplied:
+    case QImage::Format_RGBA16FPx4:
+    case QImage::Format_RGBA16FPx4_Premultiplied:
+    case QImage::Format_RGBA32FPx4:
+    case QImage::Format_RGBA32FPx4_Premultiplied:
+        source = picture.convertToFormat(QImage::Format_ARGB32);
+        break;
+    default:
+        break;
+    }
+    QImage scaled = source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     scaled.setColorSpace(picture.colorSpace());
     return scaled;
 }
@@ -553,14 +575,21 @@ QImage PictureFile::decode(const QSize& atLeast) const
     const std::unique_ptr<QIODevice> device = open();
     if (!device)
         return {};
+    const QSize reduced = atLeast.isValid() && stored.isValid() ? reducedDecodeSize(stored, atLeast) : stored;
+    if (reduced != stored && (format == "png" || format == "tiff")) {
+        // Decoded a row at a time straight to the reduced size: a picture of 50 megapixels shown a few hundred pixels
+        // high is never held whole. A file read no other way is decoded whole below, as before.
+        QImage small = format == "png"
+            ? readReducedPng(*device, reduced)
+            : readReducedTiff(path, stored, reduced, qint64(kLargestPictureMegabytes) * 1024 * 1024);
+        if (!small.isNull() || !device->seek(0))
+            return small;
+    }
     QImageReader reader(device.get());
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(false); // the caller turns the picture, once, by the orientation and any turn of its own
-    if (atLeast.isValid() && stored.isValid() && format == "jpeg") {
-        const QSize reduced = reducedDecodeSize(stored, atLeast);
-        if (reduced != stored)
-            reader.setScaledSize(reduced);
-    }
+    if (reduced != stored && format == "jpeg")
+        reader.setScaledSize(reduced);
     return reader.read();
 }
 

@@ -71,10 +71,12 @@ QImage rotatedImage(const QImage& picture, const QString& rotation);
 /// The size a picture has after the turn of its rotation text.
 QSize rotatedSize(const QSize& picture, const QString& rotation);
 
-/// The picture resampled smoothly to exactly that size, colour space kept; null for an empty size.
+/// The picture resampled smoothly to exactly that size, colour space kept; null for an empty size. A picture of a
+/// palette, of one bit a pixel, or of 16 bits a channel with alpha comes out in 8-bit RGB, which the framework scales
+/// right.
 QImage smoothScaled(const QImage& picture, const QSize& size);
 
-/// The size at which to decode a JPEG so that it is still at least atLeast in both sides: the full size divided
+/// The size at which to decode a picture so that it is still at least atLeast in both sides: the full size divided
 /// by the largest of 8, 4 and 2 that allows it (the decoder then skips most of the work), else the full size.
 QSize reducedDecodeSize(const QSize& full, const QSize& atLeast);
 
@@ -110,9 +112,10 @@ struct PictureFile {
     bool isPicture() const { return !format.isEmpty() && stored.isValid() && damage.isEmpty(); }
     /// The size as it is meant to be seen, its orientation applied.
     QSize upright() const { return orientation.applied(stored); }
-    /// The stored pixels, no turn applied. With atLeast given (in stored sides), a JPEG is decoded at a reduced size
-    /// no smaller than that in either side (see reducedDecodeSize); the caller scales the result to its final size.
-    /// Null when the file cannot be decoded or is larger than kLargestPictureMegabytes.
+    /// The stored pixels, no turn applied. With atLeast given (in stored sides), a JPEG, PNG or TIFF is decoded at a
+    /// reduced size no smaller than that in either side (see reducedDecodeSize), a PNG or TIFF a row at a time, never
+    /// held whole; the caller scales the result to its final size. Null when the file cannot be decoded or is larger
+    /// than kLargestPictureMegabytes.
     QImage decode(const QSize& atLeast = QSize()) const;
     /// A JPEG whose data stops before its end marker: the decoder fills the missing part with grey.
     bool isCutOff() const;
@@ -126,8 +129,8 @@ struct PictureFile {
 QString pictureFailure(const QString& message, const PictureFile& file);
 
 /// A picture file decoded, by its content whatever its name, as it is meant to be seen (its orientation tag
-/// applied, as browsers do) and then turned by `then`. With atLeast given (in the sides of the result), a JPEG is
-/// decoded at a reduced size no smaller than that; the caller scales the result to its final size.
+/// applied, as browsers do) and then turned by `then`. With atLeast given (in the sides of the result), a JPEG, PNG
+/// or TIFF is decoded at a reduced size no smaller than that; the caller scales the result to its final size.
 QImage readPicture(const QString& path, const QSize& atLeast = QSize(), const PictureTurn& then = PictureTurn());
 /// The same for a file whose header was read already: a window that shows a picture small reads its size from the
 /// header (file.upright()) and has it decoded no larger than it needs (atLeast).

@@ -114,13 +114,18 @@ QSize main1PreviewSize(const QSize& picture, int thumbHeight)
     return QSize(int(std::clamp<qint64>(bw, 1, 100000)), int(std::clamp<qint64>(bh, 1, 100000)));
 }
 
-QImage previewWindowPicture(const QImage& picture, int screenWidth)
+QSize previewWindowSize(const QSize& picture, int screenWidth)
 {
     const int limit = screenWidth * 3 / 4;
-    if (picture.isNull() || limit <= 0 || picture.width() <= limit)
+    if (picture.isEmpty() || limit <= 0 || picture.width() <= limit)
         return picture;
-    const int height = qMax(1, int(qint64(limit) * picture.height() / picture.width()));
-    return smoothScaled(picture, QSize(limit, height));
+    return QSize(limit, qMax(1, int(qint64(limit) * picture.height() / picture.width())));
+}
+
+QImage previewWindowPicture(const QImage& picture, int screenWidth)
+{
+    const QSize size = previewWindowSize(picture.size(), screenWidth);
+    return size == picture.size() ? picture : smoothScaled(picture, size);
 }
 
 // ---- Main1 -----------------------------------------------------------------------------------------------------

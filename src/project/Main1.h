@@ -228,6 +228,8 @@ void closeMain1();
 // picture's own height nor above 130; the other side in proportion, fractions dropped; never less than 1 pixel.
 QSize main1PreviewSize(const QSize& picture, int thumbHeight);
 
-// The picture the preview window shows for a product picture on a screen `screenWidth` wide: a picture wider than
-// three quarters of the screen is scaled smoothly to that width, its height in proportion; others are unchanged.
+// The size the preview window shows a product picture of size `picture` at on a screen `screenWidth` wide: a picture
+// wider than three quarters of the screen at that width, its height in proportion; others at their own size.
+QSize previewWindowSize(const QSize& picture, int screenWidth);
+// The picture the preview window shows: scaled smoothly to previewWindowSize.
 QImage previewWindowPicture(const QImage& picture, int screenWidth);

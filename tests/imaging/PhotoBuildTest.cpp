@@ -379,6 +379,7 @@ TEST_F(WriterTest, PicturesThatClaimMoreThanTheyHoldAreRefusedAndSayWhy)
         if (!*c.said) {
             EXPECT_TRUE(file.isPicture());
             EXPECT_EQ(file.decode().size(), QSize(16, 16));
+            EXPECT_EQ(file.decode(QSize(2, 2)).size(), QSize(2, 2)); // read a row at a time, without the chunk too
             continue;
         }
         EXPECT_FALSE(file.isPicture());

@@ -9,6 +9,8 @@
 
 #include "PngFiles.h"
 #include "WriterFixture.h"
+#include "support/PictureCompare.h"
+#include "support/PictureWriters.h"
 #include "support/QtPrinters.h"
 #include "support/RequirePeer.h"
 
@@ -22,6 +24,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
+#include <string>
+#include <variant>
 #include <vector>
 
 #include <jpeglib.h>
@@ -188,6 +193,39 @@ bool within(QRgb a, QRgb b, int most)
         && std::abs(qBlue(a) - qBlue(b)) <= most;
 }
 
+// What a script of node/ finds of each of `files` in headless Chromium (a JSON object from each path), the list of
+// files written into `folder`; none when node fails, with what it said in `failure`.
+std::optional<QJsonObject> shownInChromium(
+    const QJsonArray& files, const char* script, const QString& folder, std::string& failure)
+{
+    const QString list = folder + QStringLiteral("/files.json");
+    QFile f(list);
+    if (!f.open(QIODevice::WriteOnly) || f.write(QJsonDocument(files).toJson()) < 0) {
+        failure = "the list of files cannot be written";
+        return std::nullopt;
+    }
+    f.close();
+    QProcess node;
+    node.start(QStringLiteral("node"),
+        { QStringLiteral(KESTRIX_SOURCE_DIR "/tests/imaging/node/") + QLatin1String(script), list });
+    if (!node.waitForFinished(300000)) {
+        failure = "node did not finish: " + node.errorString().toStdString();
+        return std::nullopt;
+    }
+    if (node.exitStatus() != QProcess::NormalExit || node.exitCode() != 0) {
+        failure = node.readAllStandardError().toStdString();
+        return std::nullopt;
+    }
+    return QJsonDocument::fromJson(node.readAllStandardOutput()).object();
+}
+
+// The colour found of a file ([red, green, blue]); clear for none.
+QRgb colourAt(const QJsonObject& shown, const QString& path)
+{
+    const QJsonArray c = shown.value(path).toArray();
+    return c.size() == 3 ? qRgb(c[0].toInt(), c[1].toInt(), c[2].toInt()) : qRgba(0, 0, 0, 0);
+}
+
 } // namespace
 
 class SourceColours : public WriterTest { };
@@ -332,23 +370,10 @@ TEST_F(SourceColours, ImagesAndThumbnailsShowTheSourcesColoursInChromium)
         if (!*kind.seenAs)
             files << source;
     }
-    const QString list = sources() + QStringLiteral("/files.json");
-    {
-        QFile f(list);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QJsonDocument(files).toJson());
-    }
-    QProcess node;
-    node.start(
-        QStringLiteral("node"), { QStringLiteral(KESTRIX_SOURCE_DIR "/tests/imaging/node/centre-colours.mjs"), list });
-    ASSERT_TRUE(node.waitForFinished(300000)) << "node did not finish: " << node.errorString().toStdString();
-    ASSERT_EQ(node.exitStatus(), QProcess::NormalExit);
-    ASSERT_EQ(node.exitCode(), 0) << node.readAllStandardError().toStdString();
-    const QJsonObject shown = QJsonDocument::fromJson(node.readAllStandardOutput()).object();
-    auto seen = [&](const QString& path) {
-        const QJsonArray c = shown.value(path).toArray();
-        return c.size() == 3 ? qRgb(c[0].toInt(), c[1].toInt(), c[2].toInt()) : qRgba(0, 0, 0, 0);
-    };
+    std::string failure;
+    const std::optional<QJsonObject> shown = shownInChromium(files, "centre-colours.mjs", sources(), failure);
+    ASSERT_TRUE(shown) << failure;
+    auto seen = [&](const QString& path) { return colourAt(*shown, path); };
     for (const Written& w : written) {
         SCOPED_TRACE(qPrintable(w.label));
         const QRgb source = seen(w.seenAs);
@@ -363,6 +388,97 @@ TEST_F(SourceColours, ImagesAndThumbnailsShowTheSourcesColoursInChromium)
         EXPECT_TRUE(model.isEmpty() || model == "RGB " || QFile(w.image).size() == QFile(w.source).size())
             << "image carries a profile of " << model.constData();
         EXPECT_TRUE(profileModelOf(w.thumb).isEmpty());
+    }
+}
+
+// A picture with transparency is laid on the page's white as the browser lays it: its colours brought into sRGB first,
+// then mixed with the white by their alpha. Half-transparent colours of wide gamuts (Adobe RGB, Display P3 by its
+// profile, by cICP and at 16 bits a channel) and of sRGB, in the image at full size and scaled and in the thumbnail,
+// show in Chromium as the source laid on a white page shows: within a colour difference of 1.5, which no eye sees.
+// Mixed in the source's own colours, they came out up to 13 off (the half cyan of Adobe RGB).
+TEST_F(SourceColours, HalfTransparentColoursAreLaidOnTheWhitePageAsTheBrowserLaysThem)
+{
+    KX_REQUIRE_PEER(installed("node"), "node");
+    KX_REQUIRE_PEER(installed("chromium"), "Chromium");
+    struct Source {
+        const char* name;
+        QColorSpace space; // the profile the PNG carries; none for sRGB and for cICP
+        QByteArray cicp = {};
+        bool deep = false;
+    };
+    const Source kinds[] = {
+        { "adobe rgb", QColorSpace(QColorSpace::AdobeRgb) },
+        { "display p3", QColorSpace(QColorSpace::DisplayP3) },
+        { "display p3 by cicp", QColorSpace(), QByteArray("\x0c\x0d\x00\x01", 4) },
+        { "display p3 16 bits", QColorSpace(QColorSpace::DisplayP3), {}, true },
+        { "srgb", QColorSpace() },
+    };
+    const struct {
+        const char* name;
+        QRgb colour;
+    } colours[] = {
+        { "half cyan", qRgba(0, 255, 255, 128) },
+        { "green, a third clear", qRgba(0, 220, 40, 170) },
+        { "orange, most clear", qRgba(255, 120, 0, 70) },
+    };
+    struct Written {
+        QString label;
+        QString source;
+        QString image;
+        QString thumb;
+    };
+    QList<Written> written;
+    QJsonArray files;
+    int n = 0;
+    for (const Source& kind : kinds) {
+        for (const auto& colour : colours) {
+            const QString source
+                = sources() + QStringLiteral("/%1 %2.png").arg(QLatin1String(kind.name), QLatin1String(colour.name));
+            QImage patch(48, 48, QImage::Format_ARGB32);
+            patch.fill(colour.colour);
+            if (kind.deep)
+                patch.convertTo(QImage::Format_RGBA64);
+            patch.setColorSpace(kind.space);
+            ASSERT_TRUE(patch.save(source, "png"));
+            if (!kind.cicp.isEmpty()) {
+                ASSERT_TRUE(insertPngChunk(source, "cICP", kind.cicp));
+            }
+            files << source;
+            for (const bool scaled : { false, true }) {
+                siteRun = SiteRun::forOneWriter();
+                prefs.ImgHeight = scaled;
+                prefs.ImgHeightSize = QStringLiteral("32");
+                prefs.ThumbField = QStringLiteral("24");
+                const QString name = QStringLiteral("product %1").arg(++n);
+                addProduct(name, source);
+                QString description;
+                EXPECT_TRUE(imgCreate(siteRun, 0, description));
+                EXPECT_TRUE(messages().messages.isEmpty()) << qPrintable(messages().messages.join(QLatin1Char('|')));
+                Written w { QStringLiteral("%1, %2%3")
+                                .arg(QLatin1String(kind.name), QLatin1String(colour.name),
+                                    scaled ? QStringLiteral(", scaled") : QString()),
+                    source, out(QStringLiteral("images/") + name + QStringLiteral(".jpg")),
+                    out(QStringLiteral("thumbnails/") + name + QStringLiteral(".jpg")) };
+                files << w.image << w.thumb;
+                written << w;
+            }
+        }
+    }
+    std::string failure;
+    const std::optional<QJsonObject> shown = shownInChromium(files, "on-a-white-page.mjs", sources(), failure);
+    ASSERT_TRUE(shown) << failure;
+    auto seen = [&](const QString& path) { return colourAt(*shown, path); };
+    for (const Written& w : written) {
+        SCOPED_TRACE(qPrintable(w.label));
+        const QRgb page = seen(w.source);
+        ASSERT_EQ(qAlpha(page), 255) << "Chromium shows no source";
+        for (const QString& made : { w.image, w.thumb }) {
+            const QRgb shownMade = seen(made);
+            ASSERT_EQ(qAlpha(shownMade), 255) << "Chromium shows no " << qPrintable(made);
+            EXPECT_LE(deltaE76(shownMade, page), 1.5)
+                << qPrintable(QFileInfo(made).dir().dirName()) << " " << qPrintable(colourText(shownMade))
+                << " where the page shows " << qPrintable(colourText(page));
+        }
     }
 }
 
@@ -469,4 +585,79 @@ TEST_F(SourceColours, CmykTiffOfOnePlaneAnInkReadsAsItsInksSideBySide)
     }
     EXPECT_NE(pictures[0].pixel(3, 45), pictures[0].pixel(60, 2));
     EXPECT_TRUE(pictures[0] == pictures[1]);
+}
+
+// Photos of inks, greys with profiles and wide-gamut colours, decoded small for a window or a scaled build, have the
+// colours of the whole decode scaled down: the same profiles, the same reading of the inks, a row at a time.
+class SmallDecodes : public WriterTest { };
+
+TEST_F(SmallDecodes, HaveTheColoursOfTheWholeDecodeScaledDown)
+{
+    const QString press = sources() + QStringLiteral("/press.icc");
+    const QString press2 = sources() + QStringLiteral("/press version 2.icc");
+    const QString grey = sources() + QStringLiteral("/linear grey.icc");
+    ASSERT_TRUE(writePressProfile(press));
+    ASSERT_TRUE(writePressProfile(press2, 2.1));
+    ASSERT_TRUE(writeLinearGreyProfile(grey));
+    auto bytes = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    using pictures::PngKind;
+    using pictures::TiffKind;
+    const QByteArray cmyk = bytes(press);
+    const QByteArray cmyk2 = bytes(press2);
+    struct Case {
+        const char* label;
+        std::variant<PngKind, TiffKind> kind;
+        QByteArray cicp = {};
+    };
+    const Case cases[] = {
+        { "8-bit CMYK TIFF with its profile",
+            TiffKind { PHOTOMETRIC_SEPARATED, 8, 4, -1, false, 0, 8, COMPRESSION_LZW, 0, cmyk } },
+        { "8-bit CMYK TIFF with its profile, in tiles",
+            TiffKind { PHOTOMETRIC_SEPARATED, 8, 4, -1, false, 64, 0, COMPRESSION_NONE, 0, cmyk } },
+        { "16-bit CMYK TIFF with a version 2 profile, one plane an ink",
+            TiffKind { PHOTOMETRIC_SEPARATED, 16, 4, -1, true, 0, 16, COMPRESSION_LZW, 0, cmyk2 } },
+        { "16-bit CMYK TIFF", TiffKind { PHOTOMETRIC_SEPARATED, 16, 4 } },
+        { "8-bit CMYK TIFF", TiffKind { PHOTOMETRIC_SEPARATED, 8, 4, -1, false, 0, 0, COMPRESSION_ADOBE_DEFLATE } },
+        { "grey TIFF with a profile",
+            TiffKind { PHOTOMETRIC_MINISBLACK, 8, 1, -1, false, 0, 8, COMPRESSION_NONE, 0, bytes(grey) } },
+        { "16-bit grey PNG with a profile", PngKind { PNG_COLOR_TYPE_GRAY, 16, false, false, 0, bytes(grey) } },
+        { "Adobe RGB PNG with alpha",
+            PngKind { PNG_COLOR_TYPE_RGBA, 8, false, false, 0, QColorSpace(QColorSpace::AdobeRgb).iccProfile() } },
+        { "Display P3 by cICP", PngKind { PNG_COLOR_TYPE_RGB, 16 }, QByteArray("\x0c\x0d\x00\x01", 4) },
+    };
+    const QSize size(640, 480);
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString path = sources() + QStringLiteral("/kind%1").arg(++n);
+        if (const auto* png = std::get_if<PngKind>(&c.kind)) {
+            ASSERT_TRUE(pictures::writePng(path, size, *png));
+        } else {
+            ASSERT_TRUE(pictures::writeTiff(path, size, std::get<TiffKind>(c.kind)));
+        }
+        if (!c.cicp.isEmpty()) {
+            ASSERT_TRUE(insertPngChunk(path, "cICP", c.cicp));
+        }
+        const PictureFile file = PictureFile::probe(path);
+        ASSERT_TRUE(file.isPicture());
+        const QImage whole = decodeInOutputColours(file);
+        ASSERT_EQ(whole.size(), size);
+        EXPECT_EQ(file.stored, size); // read from the header
+        for (const QSize atLeast : { QSize(80, 60), QSize(300, 200) }) {
+            SCOPED_TRACE(atLeast.width());
+            const QSize reduced = reducedDecodeSize(size, atLeast);
+            const QImage small = decodeInOutputColours(file, atLeast);
+            ASSERT_EQ(small.size(), reduced);
+            EXPECT_EQ(small.colorSpace(), whole.colorSpace());
+            const QImage expected = smoothScaled(whole, reduced);
+            // A grey picture's profile is applied to the mean of its greys (as a JPEG's colours are to its reduced
+            // decode), which a profile of linear light, the steepest there is, puts a level further off.
+            EXPECT_LE(largestDifferenceAsShown(small, expected), 3);
+            // The screen's colours of the window's preview come from the same small decode.
+            EXPECT_EQ(readPictureInSrgb(file, atLeast).size(), reduced);
+        }
+    }
 }

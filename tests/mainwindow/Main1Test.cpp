@@ -223,6 +223,7 @@ TEST_F(Main1Test, PreviewWindowPictureLimit)
     for (const Case& c : cases) {
         SCOPED_TRACE(qPrintable(QStringLiteral("%1x%2").arg(c.w).arg(c.h)));
         EXPECT_EQ(previewWindowPicture(cornerPicture(c.w, c.h), c.screen).size(), QSize(c.pw, c.ph));
+        EXPECT_EQ(previewWindowSize(QSize(c.w, c.h), c.screen), QSize(c.pw, c.ph)); // known from the header
     }
 }
 

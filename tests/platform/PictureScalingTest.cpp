@@ -162,6 +162,53 @@ TEST(PictureScaling, TurnsMovePixelsAndKeepTheColourSpace)
     EXPECT_EQ(smoothScaled(source, { 2, 1 }).colorSpace(), QColorSpace(QColorSpace::DisplayP3));
 }
 
+// A picture of a palette, of one bit a pixel or of 16 bits a channel with transparency is scaled smoothly too, its
+// colours mixed by their alpha: the framework's own scaling takes the nearest pixel of the first two and mixes the
+// third into wrong colours.
+TEST(PictureScaling, EveryFormatIsScaledSmoothlyWithItsColoursMixedByTheirAlpha)
+{
+    // Columns of half-transparent red and of opaque blue, side by side: halved, each pixel is two thirds blue.
+    const QRgb red = qRgba(255, 0, 0, 128);
+    const QRgb blue = qRgba(0, 0, 255, 255);
+    QImage stripes(8, 4, QImage::Format_ARGB32);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x)
+            stripes.setPixel(x, y, x % 2 ? blue : red);
+    QImage palette(8, 4, QImage::Format_Indexed8);
+    palette.setColorTable({ red, blue });
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x)
+            palette.setPixel(x, y, x % 2);
+    const QImage opaque = QImage(stripes).convertToFormat(QImage::Format_RGB32);
+    QImage bits = opaque.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
+    struct Case {
+        const char* label;
+        QImage picture;
+        QRgb expected;
+    };
+    const Case cases[] = {
+        { "8-bit", stripes, qRgba(85, 0, 170, 192) },
+        { "a palette", palette, qRgba(85, 0, 170, 192) },
+        { "16 bits a channel", stripes.convertToFormat(QImage::Format_RGBA64), qRgba(85, 0, 170, 192) },
+        { "16 bits a channel, premultiplied", stripes.convertToFormat(QImage::Format_RGBA64_Premultiplied),
+            qRgba(85, 0, 170, 192) },
+        { "one bit a pixel", bits,
+            qRgb(qRed(bits.pixel(0, 0)) / 2 + qRed(bits.pixel(1, 0)) / 2,
+                qGreen(bits.pixel(0, 0)) / 2 + qGreen(bits.pixel(1, 0)) / 2,
+                qBlue(bits.pixel(0, 0)) / 2 + qBlue(bits.pixel(1, 0)) / 2) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QImage halved = smoothScaled(c.picture, QSize(4, 2));
+        ASSERT_EQ(halved.size(), QSize(4, 2));
+        const QRgb got = halved.pixel(1, 1);
+        EXPECT_NEAR(qRed(got), qRed(c.expected), 2);
+        EXPECT_NEAR(qGreen(got), qGreen(c.expected), 2);
+        EXPECT_NEAR(qBlue(got), qBlue(c.expected), 2);
+        EXPECT_NEAR(qAlpha(got), qAlpha(c.expected), 2);
+    }
+}
+
 TEST(PictureScaling, ReducedDecodeSizeNeverGoesBelowWhatIsNeeded)
 {
     struct Case {
@@ -197,10 +244,12 @@ TEST(PictureScaling, ReadsReducedJpegsByContentWithTheirColourSpaceUprightAsExiv
     EXPECT_EQ(reduced.colorSpace(), QColorSpace(QColorSpace::DisplayP3));
     EXPECT_EQ(readPicture(jpeg).size(), QSize(1600, 800));
 
-    // A PNG under a JPEG name is read by its content.
+    // A PNG under a JPEG name is read by its content, reduced as PNGs are.
     const QString png = dir.filePath(QStringLiteral("really-png.jpg"));
     ASSERT_TRUE(numbered(4, 2).save(png, "png"));
-    EXPECT_EQ(readPicture(png, QSize(2, 1)).size(), QSize(4, 2));
+    EXPECT_EQ(PictureFile::probe(png).format, "png");
+    EXPECT_EQ(readPicture(png, QSize(2, 1)).size(), QSize(2, 1));
+    EXPECT_EQ(readPicture(png).size(), QSize(4, 2));
 
     // An orientation tag as exiv2 writes it turns the picture, as browsers turn it; a reduced decode is asked for in
     // the sides of the picture as seen.
@@ -259,9 +308,7 @@ TEST(PictureScaling, PicturesAreReadUprightAsTheirOrientationTagSays)
                     EXPECT_NEAR(qRed(got), qRed(want), 12) << "block " << bx << "," << by;
                     EXPECT_NEAR(qGreen(got), qGreen(want), 12) << "block " << bx << "," << by;
                 }
-            if (QByteArray(format) == "jpeg") {
-                EXPECT_EQ(readPicture(path, QSize(140, 90)).size(), QSize(150, 100));
-            }
+            EXPECT_EQ(readPicture(path, QSize(140, 90)).size(), QSize(150, 100));
         }
     }
 }

@@ -2,7 +2,9 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cmath>
 
 // Peak signal-to-noise ratio of b against the reference a over the three colour channels, in decibels: 99 for
@@ -24,6 +26,27 @@ inline double psnr(const QImage& a, const QImage& b)
     }
     const double mse = sum / (3.0 * x.width() * x.height());
     return mse == 0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / mse);
+}
+
+// The largest difference of a channel between two pictures of one size as they show: their colours premultiplied by
+// their alpha, and the alpha itself, so that a pixel clear in both counts as equal whatever its colour; 256 for
+// pictures of different sizes. The pictures may be of any format.
+inline int largestDifferenceAsShown(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return 256;
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage y = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    int most = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
+        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
+        for (int col = 0; col < x.width(); ++col)
+            for (int d : { qRed(p[col]) - qRed(q[col]), qGreen(p[col]) - qGreen(q[col]), qBlue(p[col]) - qBlue(q[col]),
+                     qAlpha(p[col]) - qAlpha(q[col]) })
+                most = std::max(most, std::abs(d));
+    }
+    return most;
 }
 
 // The CIE 1976 colour difference of two sRGB colours (D65): about 2.3 is the least difference an eye sees side by

@@ -7,8 +7,11 @@
 # ratios are printed. When kestrix-imagebench is built too, the image stage alone is timed as a second figure, and the
 # unmarked build on all cores is timed again on the same sources as a camera held upside down with a wide-gamut
 # profile writes them (turned a half by their orientation tag, so that the images keep their sizes and the decoder its
-# work, with an Adobe RGB profile), for what turning and colour conversion cost. Last, one photo of 50 megapixels and
-# one of 200 are built at full size with the watermark, for the peak memory of the largest pictures.
+# work, with an Adobe RGB profile), for what turning and colour conversion cost. Then one photo of 50 megapixels and
+# one of 200 are built at full size with the watermark, for the peak memory of the largest pictures. Last, the photo of
+# 50 megapixels as a PNG and as a CMYK TIFF with a press profile (LZW, strips of 128 rows, as vips writes them): each is
+# imported alone (the import reads its size and makes its preview), and built scaled without and with the watermark,
+# for the time and the peak memory of each.
 #
 # Usage: tools/bench/run.sh [N] [BUILD_DIR...]      (N defaults to twice the number of cores)
 # With several build folders (this build and an earlier one, say), every figure is measured for each of them on the
@@ -16,6 +19,8 @@
 # the first one named.
 # Each figure is the best of REPEAT runs (default 3), so that other work on the machine disturbs it less.
 # Needs: ImageMagick (convert), exiv2, vips and vipsthumbnail, GNU time (/usr/bin/time), bc, a built kestrix-devtool.
+# A CMYK press profile is taken from Ghostscript's (/usr/share/color/icc/ghostscript/default_cmyk.icc) where it is
+# there; without it ImageMagick makes the TIFF's inks by its own formula, and the TIFF carries no profile.
 set -eu
 
 CORES=$(nproc)
@@ -91,6 +96,15 @@ mkdir -p "$WORK/big50" "$WORK/big200"
 convert -size 1500x1000 plasma:fractal -resize '8660x5774!' -attenuate 0.6 +noise Gaussian -quality 92 \
     "$WORK/big50/photo50.jpg"
 command vips resize "$WORK/big50/photo50.jpg" "$WORK/big200/photo200.jpg[Q=90]" 2
+echo "making a PNG and a CMYK TIFF of 50 megapixels ..." >&2
+mkdir -p "$WORK/png50" "$WORK/tiff50"
+command vips copy "$WORK/big50/photo50.jpg" "$WORK/png50/photo50.png"
+PRESS=/usr/share/color/icc/ghostscript/default_cmyk.icc
+if [ -f "$PRESS" ]; then
+    command vips icc_export "$WORK/big50/photo50.jpg" "$WORK/tiff50/photo50.tif[compression=lzw]" --output-profile "$PRESS"
+else
+    convert "$WORK/big50/photo50.jpg" -colorspace CMYK -compress LZW "$WORK/tiff50/photo50.tif"
+fi
 
 # The settings the imported projects start with: a project file of settings only (no product), as the program
 # writes them. The watermark is the proofing kind: a light text with the file name across half the picture and a
@@ -133,6 +147,10 @@ while [ "$k" -le "$BUILDS" ]; do
     [ "$HAVE_TAGGED" = 1 ] && importInto "$k" "$WORK/tagged" projectt base0
     importInto "$k" "$WORK/big50" projectb50 basebig
     importInto "$k" "$WORK/big200" projectb200 basebig
+    importInto "$k" "$WORK/png50" projectp50 base0
+    importInto "$k" "$WORK/png50" projectpw50 base1
+    importInto "$k" "$WORK/tiff50" projectt50 base0
+    importInto "$k" "$WORK/tiff50" projecttw50 base1
     k=$((k + 1))
 done
 
@@ -156,6 +174,19 @@ site() {  # build index, threads, project (0, 1, t, b50, b200), images expected 
         { echo "the build made $made images and $thumbs thumbnails of $4" >&2; exit 1; }
     secs=$(echo "$end - $start" | bc -l)
     echo "$(rate "$4" "$secs") $(peakKB "$WORK/time.txt") $(printf '%.2f' "$secs")"
+}
+
+importing() {  # build index, folder -> "imports/s peakKB seconds" of an import of the folder into a new project
+    start=$(now)
+    if ! /usr/bin/time -v -o "$WORK/time.txt" "$(devtool "$1")" import "$2" "$WORK/imported.shoplet" \
+            > "$WORK/import.txt" 2>&1; then
+        echo "the import failed:" >&2
+        tail -5 "$WORK/import.txt" >&2
+        exit 1
+    fi
+    end=$(now)
+    secs=$(echo "$end - $start" | bc -l)
+    echo "$(rate 1 "$secs") $(peakKB "$WORK/time.txt") $(printf '%.2f' "$secs")"
 }
 
 stage() {  # build index, threads, extra options -> "images/s peakKB" of kestrix-imagebench (image stage only);
@@ -232,6 +263,13 @@ fi
 echo "building the largest photos ..." >&2
 best B50 site @ "$CORES" b50 1
 best B200 site @ "$CORES" b200 1
+echo "importing and building the largest PNG and TIFF ..." >&2
+best IP importing @ "$WORK/png50"
+best IT importing @ "$WORK/tiff50"
+best SP site @ "$CORES" p50 1
+best ST site @ "$CORES" t50 1
+best WP site @ "$CORES" pw50 1
+best WT site @ "$CORES" tw50 1
 echo "timing vipsthumbnail ..." >&2
 bestVips() {  # parallel processes -> the line of vips() with the highest rate of REPEAT runs
     b="0"
@@ -282,6 +320,12 @@ while [ "$k" -le "$BUILDS" ]; do
     [ "$HAVE_TAGGED" = 1 ] && row "kestrix build, $CORES threads, turned, Adobe RGB" TA "$k" "$CORES"
     row "full size with watermark, 50 megapixels" B50 "$k" 0
     row "full size with watermark, 200 megapixels" B200 "$k" 0
+    row "import of a 50-megapixel PNG (imports/s)" IP "$k" 0
+    row "import of a 50-megapixel CMYK TIFF (imports/s)" IT "$k" 0
+    row "scaled, 50-megapixel PNG" SP "$k" 0
+    row "scaled, 50-megapixel CMYK TIFF" ST "$k" 0
+    row "scaled with watermark, 50-megapixel PNG" WP "$k" 0
+    row "scaled with watermark, 50-megapixel CMYK TIFF" WT "$k" 0
     row "image stage alone (imagebench), 1 thread" G1 "$k" 0
     row "image stage alone, $CORES threads" GA "$k" 0
     row "image stage alone, $CORES threads, watermark" GW "$k" 0
@@ -309,13 +353,15 @@ if [ "$BUILDS" -gt 1 ]; then
     echo "each build against build 1 (images/s: above 1 is faster; peak memory: below 1 is leaner)"
     k=2
     while [ "$k" -le "$BUILDS" ]; do
-        for m in S1 SA W1 WA B50 B200; do
+        for m in S1 SA W1 WA B50 B200 IP IT SP ST WP WT; do
             printf 'build %s / build 1, %-5s images/s %6s   peak memory %6s\n' "$k" "$m" \
                 "$(ratio "$(field "$m" "$k" 1)" "$(field "$m" 1 1)")" "$(ratio "$(field "$m" "$k" 2)" "$(field "$m" 1 2)")"
         done
         k=$((k + 1))
     done
-    echo "(S1, SA: unmarked on 1 and $CORES threads; W1, WA: marked; B50, B200: the largest photos at full size)"
+    echo "(S1, SA: unmarked on 1 and $CORES threads; W1, WA: marked; B50, B200: the largest photos at full size;" \
+         "IP, IT: imports of the 50-megapixel PNG and CMYK TIFF; SP, ST: those built scaled; WP, WT: and marked)"
 fi
 echo "goal: every ratio to vipsthumbnail at least 2.00, a watermarked build at least 0.85 of an unmarked one," \
-     "turned Adobe RGB sources at least 0.95 of plain ones, and under 40 MB per worker"
+     "turned Adobe RGB sources at least 0.95 of plain ones, under 40 MB per worker, and an import of a" \
+     "50-megapixel PNG or CMYK TIFF under 80 MB"
