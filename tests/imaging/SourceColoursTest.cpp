@@ -396,7 +396,7 @@ TEST_F(SourceColours, ImagesAndThumbnailsShowTheSourcesColoursInChromium)
 // profile, by cICP and at 16 bits a channel) and of sRGB, in the image at full size and scaled and in the thumbnail,
 // show in Chromium as the source laid on a white page shows: within a colour difference of 1.5, which no eye sees.
 // Mixed in the source's own colours, they came out up to 13 off (the half cyan of Adobe RGB).
-TEST_F(SourceColours, HalfTransparentColoursAreLaidOnTheWhitePageAsTheBrowserLaysThem)
+TEST_F(SourceColours, HalfTransparentColoursAreLaidOnTheWhitePageAsInChromium)
 {
     KX_REQUIRE_PEER(installed("node"), "node");
     KX_REQUIRE_PEER(installed("chromium"), "Chromium");
