@@ -92,6 +92,18 @@ namespace {
             window->close();
     }
 
+    // The main window; the site properties window, over which most settings windows open; and a window with the
+    // order mail block, over which the order mail texts open.
+    constexpr const char* kMainWindow = "Main4";
+    constexpr const char* kSiteProperties = "Main";
+    constexpr const char* kOrderMailBlock = "PHPEmail";
+
+    Entry settingsWindow(
+        const char* name, const char* what, std::function<QWidget*()> open, const char* over = kSiteProperties)
+    {
+        return { name, what, std::move(open), &discardSettings, over };
+    }
+
     // The widgets that hold pages: tab panels and page stacks, but not the page stack inside a tab panel.
     QList<QWidget*> pageHolders(QWidget& window)
     {
@@ -129,13 +141,10 @@ namespace {
 const QList<Entry>& entries()
 {
     static const QList<Entry> all = [] {
-        const auto settingsWindow = [](const char* name, const char* what, std::function<QWidget*()> open) {
-            return Entry { name, what, std::move(open), &discardSettings };
-        };
         QList<Entry> list = {
             // The main window and its own windows
-            { "Main4", "the main window with the product list", shown(&main4),
-                [](QWidget* window) { window->hide(); } },
+            { "Main4", "the main window with the product list", shown(&main4), [](QWidget* window) { window->hide(); },
+                nullptr },
             { "Main1", "the hidden product window (picture canvas and product pages)",
                 []() -> QWidget* {
                     main1();
@@ -147,7 +156,7 @@ const QList<Entry>& entries()
                 [](QWidget*) { closeMain1(); } },
             { "AddText", "the add-products window", shown(&addText), {} },
             { "Assistant", "the Setup Assistant", shown(&assistant), {} },
-            { "EditTextWin", "the description token editor", madeAlone<EditTextWin>(nullptr), {} },
+            { "EditTextWin", "the description token editor", madeAlone<EditTextWin>(nullptr), {}, "watermark" },
             { "PreviewWindow", "the picture preview, showing a built-in picture",
                 [] {
                     previewWindow().showPicture(wcreated());
@@ -164,32 +173,36 @@ const QList<Entry>& entries()
             { "FeedbackWin", "the feedback form", shown(&feedbackWin), {} },
             // Templates and examples
             { "CustomWiz", "the template wizard", shown(&customWiz), {} },
-            { "CustomLogoWin", "the custom logo window", shown(&customLogoWin), {} },
+            { "CustomLogoWin", "the custom logo window", shown(&customLogoWin), {}, kSiteProperties },
             { "ExampleSiteWin", "the example sites window", shown(&exampleSiteWin), {} },
             // The watermark editor and its date picker
             { "CalendarPopWin", "the watermark editor's date picker",
-                madeAlone<CalendarPopWin>(QDate(2008, 2, 1), nullptr), {} },
+                madeAlone<CalendarPopWin>(QDate(2008, 2, 1), nullptr), {}, "watermark" },
         };
         const Entry settings[] = {
             settingsWindow(
                 "watermark", "the watermark editor (watermark.N: its tab N)", [] { return &watermark::showWindow(); }),
             settingsWindow(
-                "Main", "the site properties window (Main.N: its page N)", [] { return &Main::showWindow(); }),
+                "Main", "the site properties window (Main.N: its page N)", [] { return &Main::showWindow(); },
+                kMainWindow),
             settingsWindow(
-                "JavaScriptWin", "the JavaScript options window", [] { return &JavaScriptWin::showWindow(); }),
+                "JavaScriptWin", "the JavaScript options window", [] { return &JavaScriptWin::showWindow(); },
+                kMainWindow),
             settingsWindow("WinText", "the page captions window (WinText.N: its mock page N, the index page first)",
-                shown(&winText)),
+                shown(&winText), kMainWindow),
             settingsWindow("PreprocessWin", "the pre-processing text window", shown(&preprocessWin)),
             settingsWindow("MainIndexWin", "the index-page texts window", shown(&mainIndexWin)),
             settingsWindow("SalesWin", "the tax regions window", shown(&salesWin)),
             settingsWindow("BSWin", "the billing and shipping options window", shown(&bsWin)),
             settingsWindow("winVerify", "the required checkout fields window", shown(&winVerifyWindow)),
-            settingsWindow("ShipWin", "the shipping options window", shown(&shipWin)),
+            settingsWindow("ShipWin", "the shipping options window", shown(&shipWin), kMainWindow),
             settingsWindow("ButtonsWin", "the button theme window", shown(&buttonsWin)),
-            settingsWindow("CustomThemeWin", "the custom theme window of local pictures (theme 6)",
-                [] { return showAndGet(customThemeWin(6)); }),
-            settingsWindow("CustomThemeWinWeb", "the custom theme window of web addresses (theme 7)",
-                [] { return showAndGet(customThemeWin(7)); }),
+            settingsWindow(
+                "CustomThemeWin", "the custom theme window of local pictures (theme 6)",
+                [] { return showAndGet(customThemeWin(6)); }, "ButtonsWin"),
+            settingsWindow(
+                "CustomThemeWinWeb", "the custom theme window of web addresses (theme 7)",
+                [] { return showAndGet(customThemeWin(7)); }, "ButtonsWin"),
             settingsWindow("DiscountWin", "the discount window", [] { return &DiscountWin::showWindow(); }),
             settingsWindow("CouponWin", "the coupon window", [] { return &CouponWin::showWindow(); }),
             settingsWindow("PayPal", "the PayPal settings window", shown(&payPalWindow)),
@@ -204,13 +217,16 @@ const QList<Entry>& entries()
             settingsWindow("VeriWin", "the Payflow window", shown(&veriWindow)),
             settingsWindow("authWin", "the Authorize.net window", shown(&authWindow)),
             settingsWindow("emailMsgWin", "the customer confirmation mail window",
-                orderMailText(OrderMailText::ClientEmail, [] { return static_cast<QWidget*>(emailMsgWinIfOpen()); })),
+                orderMailText(OrderMailText::ClientEmail, [] { return static_cast<QWidget*>(emailMsgWinIfOpen()); }),
+                kOrderMailBlock),
             settingsWindow("PHPSecureMailWin", "the secure order mail window",
                 orderMailText(
-                    OrderMailText::SecureMail, [] { return static_cast<QWidget*>(phpSecureMailWinIfOpen()); })),
+                    OrderMailText::SecureMail, [] { return static_cast<QWidget*>(phpSecureMailWinIfOpen()); }),
+                kOrderMailBlock),
             settingsWindow("ProcessPHPSetupWin", "the order page texts window",
                 orderMailText(
-                    OrderMailText::OrderPageTexts, [] { return static_cast<QWidget*>(processPHPSetupWinIfOpen()); })),
+                    OrderMailText::OrderPageTexts, [] { return static_cast<QWidget*>(processPHPSetupWinIfOpen()); }),
+                kOrderMailBlock),
         };
         list.append({ "AdHocWin", "the ad hoc cart maker", [] { return &AdHocWin::showWindow(); }, {} });
         for (const Entry& e : settings)

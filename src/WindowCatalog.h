@@ -19,6 +19,9 @@ struct Entry {
     const char* what; // one line for the tool's list
     std::function<QWidget*()> open; // makes (or finds) the window and shows it
     std::function<void(QWidget*)> close; // leaves it without storing anything; empty: the window's close()
+    // The window the program opens it over, by its name here (of several, the usual one), of which it is a dialog;
+    // nullptr for the main window, which opens over none.
+    const char* over = "Main4";
 };
 
 const QList<Entry>& entries();

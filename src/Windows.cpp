@@ -28,6 +28,7 @@
 void installWindows()
 {
     keepWindowsOnScreen();
+    keepDialogsOverTheirOpeners();
     showFocusInEveryControl();
     setMenuBarSource([] { return static_cast<QMenuBar*>(&appMenuBar()); });
     setWindowOpener(QStringLiteral("MainWindow"), [] {

@@ -58,7 +58,7 @@ QString FeedbackWin::feedbackPage()
 }
 
 FeedbackWin::FeedbackWin()
-    : QWidget(nullptr, Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint)
+    : QWidget(nullptr, Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint)
     , m_poster(new FormPoster(this))
 {
     setObjectName(QStringLiteral("FeedbackWin"));

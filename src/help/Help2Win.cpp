@@ -7,6 +7,7 @@
 #include "widgets/ControlTable.h"
 #include "widgets/EditSelectAllField.h"
 #include "widgets/WindowKeys.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QFile>
 #include <QFrame>
@@ -66,7 +67,7 @@ QStringList Help2Win::topicTexts()
 }
 
 Help2Win::Help2Win()
-    : QWidget(nullptr, Qt::Window)
+    : QWidget(nullptr, kDialogWithWindowBoxes)
 {
     setObjectName(QStringLiteral("Help2Win"));
     setWindowTitle(QStringLiteral("Kestrix Tarvel Help"));

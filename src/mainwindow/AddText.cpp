@@ -96,7 +96,7 @@ AddText::AddText()
 {
     setObjectName(QStringLiteral("AddText"));
     setWindowTitle(QStringLiteral("Add Text, Image, Folder"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint
         | Qt::WindowMaximizeButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(549, 343);

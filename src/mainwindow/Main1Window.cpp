@@ -309,7 +309,7 @@ Main1Window::Main1Window(Main1& state)
 {
     setObjectName(QStringLiteral("Main1"));
     setWindowTitle(QStringLiteral(" "));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
         | Qt::CustomizeWindowHint);
     resize(kBuiltSize);
     setMinimumSize(705, 540);

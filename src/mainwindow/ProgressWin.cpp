@@ -16,7 +16,7 @@ ProgressWin::ProgressWin()
     setObjectName(QStringLiteral("ProgressWin"));
     setWindowTitle(QStringLiteral("Current Progress"));
     // No close box: the window goes away only when the build's callers hide it.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint);
     setFixedSize(600, 187);
 
     StaticText1 = new QLabel(QStringLiteral("Kestrix Pelvane Progress"), this);

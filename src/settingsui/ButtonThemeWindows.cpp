@@ -98,7 +98,8 @@ CustomThemeWin::CustomThemeWin(int theme)
     : SettingsWindow(QStringLiteral("CustomThemeWin"))
     , m_theme(theme)
 {
-    setWindowModality(Qt::WindowModal);
+    // Shown without waiting ("Configure Buttons") it takes input from no other window, as a dialog of the theme
+    // window it opens over; the theme change that waits for it makes it modal while it waits.
     setUpWindow(QStringLiteral("Custom Theme Setup"), Sizing::Fixed, QSize(671, 435));
     const bool selectMode = theme == 6;
     const int fieldWidth = theme == 7 ? 475 : 316;

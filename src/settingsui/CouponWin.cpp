@@ -100,7 +100,7 @@ QPointer<CouponWin>& theWindow()
 CouponWin::CouponWin(QWidget* parent)
     : SettingsWindow(QStringLiteral("CouponWin"), parent)
 {
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
     setUpWindow(QStringLiteral("Coupon Control"), Sizing::Fixed, QSize(800, 600));
 
     const ctl::Controls controls

@@ -129,7 +129,7 @@ QPointer<DiscountWin>& theWindow()
 DiscountWin::DiscountWin(QWidget* parent)
     : SettingsWindow(QStringLiteral("DiscountWin"), parent)
 {
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint);
     setUpWindow(QStringLiteral("Discount Configuration"), Sizing::Least, QSize(64, 64));
     resize(540, 597);
 

@@ -143,7 +143,7 @@ PHPEmail::PHPEmail()
     : OrderMailBlockWindow(QStringLiteral("PHPEmail"))
 {
     // No close box: the window is left through Save or Cancel; a close by the window manager is Cancel.
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint | Qt::CustomizeWindowHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint | Qt::CustomizeWindowHint);
     setUpWindow(QStringLiteral("PHP Email"), Sizing::Fixed, QSize(554, 400));
     const std::vector<ctl::Row> rows = withBlock(
         {

@@ -68,7 +68,7 @@ JavaScriptWin::JavaScriptWin()
     : SettingsWindow(QStringLiteral("JavaScriptWin"))
 {
     // No close box: Save, Cancel and Ctrl+W leave it (a window-manager close is Cancel).
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
     setUpWindow(QStringLiteral("JavaScript Options "), Sizing::Fixed, QSize(540, 202));
     const ctl::Controls controls = ctl::buildControls(this, kControls, int(std::size(kControls)));
     ProtectBox = qobject_cast<QCheckBox*>(controls.byKey.value(QStringLiteral("ProtectBox")));

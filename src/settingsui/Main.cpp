@@ -137,7 +137,7 @@ Main::Main()
     : SettingsWindow(QStringLiteral("Main"))
 {
     // No close box: the window is left through Save, Cancel or Ctrl+W (a window-manager close is Ctrl+W).
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint | Qt::CustomizeWindowHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint | Qt::CustomizeWindowHint);
     setUpWindow(QStringLiteral("Format HTML and Cart Options"), Sizing::Fixed, mainlayout::kWindowSize);
     makeControls();
     ListBox1_Open();

@@ -542,7 +542,7 @@ const settings::Binding kPrintBindings[] = {
 PHPprint::PHPprint()
     : SettingsWindow(QStringLiteral("PHPprint"))
 {
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
     setUpWindow(QStringLiteral("PHP print"), Sizing::Fixed, QSize(382, 197));
     const ctl::Controls controls = ctl::buildControlsAt(this, QPoint(0, 0), kPrintRows);
     connectSaveAndCancel(this, controls, "SaveButton1", nullptr);
@@ -636,7 +636,7 @@ const settings::EnablingPair kAspEnabling[] = { { "RefreshBox", "RefreshField" }
 ASPEmail::ASPEmail()
     : SettingsWindow(QStringLiteral("ASPEmail"))
 {
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint | Qt::CustomizeWindowHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint | Qt::CustomizeWindowHint);
     setUpWindow(QStringLiteral("ASP Email"), Sizing::Fixed, QSize(550, 425));
     const ctl::Controls controls = ctl::buildControlsAt(this, QPoint(0, 0), kAspRows);
     connectSaveAndCancel(this, controls, "SaveButton1", "CancelButton1");
@@ -768,7 +768,7 @@ const settings::Binding kFormMailBindings[] = {
 formMailWin::formMailWin()
     : SettingsWindow(QStringLiteral("formMailWin"))
 {
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint | Qt::CustomizeWindowHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint | Qt::CustomizeWindowHint);
     setUpWindow(QStringLiteral("Form Mail Setup"), Sizing::Fixed, QSize(527, 274));
     const ctl::Controls controls = ctl::buildControlsAt(this, QPoint(0, 0), kFormMailRows);
     connectSaveAndCancel(this, controls, "SaveButton1", "CancelButton1");

@@ -219,7 +219,7 @@ ShipWin::ShipWin()
     : SettingsWindow(QStringLiteral("ShipWin"))
 {
     setUpWindow(QStringLiteral("Shipping Options Configuration Window"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint
         | Qt::CustomizeWindowHint);
     setFixedSize(597, 500);
     const std::vector<ctl::Row> rows = controlRows();

@@ -185,7 +185,7 @@ WinText::WinText()
     : SettingsWindow(QStringLiteral("WinText"))
 {
     // No close box: the window is left through Save or Cancel; a close by the window manager is Cancel.
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint | Qt::CustomizeWindowHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint | Qt::CustomizeWindowHint);
     setUpWindow(QStringLiteral("Configure HTML  Text"), Sizing::Fixed, QSize(790, 536));
 
     const ctl::Controls controls = ctl::buildControlsAt(this, QPoint(0, 0), kColumn);

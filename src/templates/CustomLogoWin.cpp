@@ -128,7 +128,9 @@ void CustomLogoWin::cancelbutton1_Action()
 void CustomLogoWin::finish()
 {
     m_finished = true;
-    close();
+    // Ends the dialog, also where a close by the window manager (which is Cancel) brought it here: a close() while
+    // the window is being closed would do nothing, and the window would stay.
+    QDialog::reject();
 }
 
 void CustomLogoWin::reject()

@@ -138,7 +138,7 @@ void CustomWiz::setDragRunner(DragRunner runner)
 }
 
 CustomWiz::CustomWiz()
-    : QDialog(nullptr, Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint)
+    : QDialog(nullptr, Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint)
 {
     setObjectName(QStringLiteral("CustomWiz"));
     setWindowTitle(QStringLiteral("Custom Template Wizard"));

@@ -36,7 +36,7 @@ QPointer<ExampleSiteWin>& instance()
 } // namespace
 
 ExampleSiteWin::ExampleSiteWin()
-    : QWidget(nullptr, Qt::Window)
+    : QWidget(nullptr, kDialogWithWindowBoxes)
 {
     setObjectName(QStringLiteral("ExampleSiteWin"));
     setWindowTitle(QStringLiteral("Load Examples"));

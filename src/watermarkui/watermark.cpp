@@ -285,7 +285,7 @@ watermark::watermark(QWidget* parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("WaterMark Configuration"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint);
     setMinimumSize(watermarklayout::kWidth, watermarklayout::kHeight);
     setMaximumSize(2000, 2000);
     resize(watermarklayout::kWidth, watermarklayout::kHeight);

@@ -392,7 +392,67 @@ private:
     quint64 m_showings = 0;
 };
 
+// Whether `window` is `other` or lies over it: transient for it, or for a window that is.
+bool liesOver(const QWindow* window, const QWindow* other)
+{
+    for (int depth = 0; window && depth < 64; window = window->transientParent(), ++depth) {
+        if (window == other)
+            return true;
+    }
+    return false;
+}
+
+// The window a dialog that is being shown opens over: the window of the program that the user is in, else the main
+// window; neither where it is hidden, where it lies over the dialog itself (the dialog opened it before it was hidden
+// again), or where it blocks the program's other windows and the dialog itself would not.
+QWindow* openerOf(const QWidget& dialog)
+{
+    const QWindow* own = dialog.windowHandle();
+    const bool blocks = dialog.windowModality() != Qt::NonModal;
+    for (const QWidget* candidate : { QApplication::activeWindow(), programMainWindow() }) {
+        if (!candidate || candidate == &dialog || !candidate->isVisible())
+            continue;
+        QWindow* handle = candidate->window()->windowHandle();
+        if (!handle || liesOver(handle, own) || (!blocks && candidate->window()->windowModality() != Qt::NonModal))
+            continue;
+        return handle;
+    }
+    return nullptr;
+}
+
+// Makes each dialog that is shown without a parent widget a dialog of the window it opens over, before the window
+// manager is told of it (the show event comes before the window is mapped).
+class OpenerKeeper : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* window = static_cast<QWidget*>(watched);
+            if (window->isWindow() && window->windowType() == Qt::Dialog && !window->parentWidget()) {
+                if (QWindow* handle = window->windowHandle()) {
+                    QWindow* opener = openerOf(*window);
+                    if (handle->transientParent() != opener)
+                        handle->setTransientParent(opener);
+                }
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
+
+void keepDialogsOverTheirOpeners()
+{
+    static OpenerKeeper* keeper = nullptr;
+    if (!keeper && qApp) {
+        keeper = new OpenerKeeper(qApp);
+        qApp->installEventFilter(keeper);
+    }
+}
 
 void setLeastSizeOfControls(QWidget& window, const QSize& least)
 {

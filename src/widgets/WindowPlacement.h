@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtCore/qnamespace.h>
+
 class QRect;
 class QSize;
 class QScreen;
@@ -8,10 +10,24 @@ class QWidget;
 // The program's main window (the product list), or nullptr when it is not made: windows place themselves by it.
 QWidget* programMainWindow();
 
+// The frame of a dialog with the title bar and the boxes of an ordinary window (minimise, maximise and close).
+inline constexpr Qt::WindowFlags kDialogWithWindowBoxes = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+    | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+
 // Makes a window (of the type Qt::Dialog) a dialog of the main window: transient for it, so that the window manager
 // keeps it in front of the main window and a click on the main window does not hide it. Its flags stay as they are,
 // and a shown window stays shown. Until the main window is made it stays as it is.
 void belongToMainWindow(QWidget& window);
+
+// From now on, a dialog that the program shows on its own (a window of the type Qt::Dialog without a parent widget)
+// is made a dialog of the window it opens over, each time it is shown: transient for the window of the program the
+// user is in as it opens (the active one), or, where the user is in none, for the main window while that is shown.
+// The window manager then keeps it in front of that window, so that a click on the window it was opened from does
+// not hide it. A dialog that does not block is never made one of a blocking window's, which would let it take input
+// past that window. Nothing else of the dialog changes: no parent (a dialog that outlives the window it was opened
+// over stays as it is), its modality, its boxes. Install it after keepWindowsOnScreen: a dialog is then fitted to
+// the screen of the window it opens over.
+void keepDialogsOverTheirOpeners();
 
 // Places a window that is about to be shown for the first time: centred over the main window while that is shown,
 // else over the middle of the screen, and always within the screen's free area (a resizable window larger than the

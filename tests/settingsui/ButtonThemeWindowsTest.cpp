@@ -322,3 +322,31 @@ TEST_F(ButtonThemeWindowsTest, WhileTheCustomWindowIsWaitedForTheThemeWindowTake
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.ThemePop->currentIndex(), 6);
 }
+
+TEST_F(ButtonThemeWindowsTest, ShownWithoutWaitingTheCustomWindowLeavesTheThemeWindowInUse)
+{
+    // "Configure Buttons" shows the custom window over the theme window, which still takes the user's clicks: its
+    // Cancel closes it, and the custom window stays open on its own.
+    allCustomImages();
+    ButtonsForCart.CurrentTheme = 6;
+    ButtonsWin& w = buttonsWin();
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QPointer<ButtonsWin> alive(&w);
+    w.PushButton1->click();
+    QPointer<CustomThemeWin> custom;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (auto* c = qobject_cast<CustomThemeWin*>(top); c && c->isVisible())
+            custom = c;
+    }
+    ASSERT_FALSE(custom.isNull()) << "the custom window is shown";
+    auto* cancel = w.findChild<QPushButton*>(QStringLiteral("CancelButton1"));
+    QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, cancel->mapTo(&w, QPoint(5, 5)));
+    settle();
+    EXPECT_TRUE(alive.isNull()) << "the theme window took the click on its Cancel";
+    ASSERT_FALSE(custom.isNull());
+    EXPECT_TRUE(custom->isVisible());
+    custom->discard();
+    settle();
+}

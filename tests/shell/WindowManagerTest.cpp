@@ -11,6 +11,9 @@
 #include "help/UpdateProjectWin.h"
 #include "mainwindow/Assistant.h"
 #include "mainwindow/Main4.h"
+#include "settingsui/AdHocWin.h"
+#include "settingsui/Main.h"
+#include "settingsui/ProcessorWindows.h"
 #include "platform/AppPaths.h"
 #include "shell/Application.h"
 #include "support/Recorders.h"
@@ -19,6 +22,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -83,12 +87,15 @@ bool above(const QWidget& upper, const QWidget& lower)
     return u >= 0 && l >= 0 && u > l;
 }
 
-// A click of the user's mouse at a point of the screen.
+// A click of the user's mouse at a point of the screen. (A move with --sync to where the pointer already is would
+// wait for a motion that never comes.)
 void clickAt(const QPoint& global)
 {
-    run(QStringLiteral("xdotool"),
-        { QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(global.x()),
-            QString::number(global.y()), QStringLiteral("click"), QStringLiteral("1") });
+    QStringList arguments;
+    if (QCursor::pos() != global)
+        arguments << QStringLiteral("mousemove") << QStringLiteral("--sync") << QString::number(global.x())
+                  << QString::number(global.y());
+    run(QStringLiteral("xdotool"), arguments << QStringLiteral("click") << QStringLiteral("1"));
     QTest::qWait(300);
 }
 
@@ -168,6 +175,36 @@ ServerFrame settledFrame(const QWidget& window)
     return last;
 }
 
+// Makes a shown window the one the user is in, as the program asks the window manager to; where the window manager
+// does not follow the request (it keeps the focus where the user's last input went), as the user does: with a
+// click into its title bar.
+bool activated(QWidget& window)
+{
+    const auto active = [&window] { return window.isActiveWindow(); };
+    window.raise();
+    window.activateWindow();
+    if (QTest::qWaitFor(active, 1000))
+        return true;
+    const ServerFrame f = serverFrame(window);
+    clickAt(QPoint(f.frame().left() + f.frame().width() / 3, f.frame().top() + f.extents.top() / 2));
+    return QTest::qWaitFor(active, 5000);
+}
+
+// The points of `opener` that `window`'s frame does not cover, where a click touches none of its controls: on its
+// title bar (away from its boxes), then near the corners of its client area.
+QList<QPoint> spotsBeside(const QWidget& opener, const QWidget& window)
+{
+    const ServerFrame f = serverFrame(opener);
+    const QRect covered = serverFrame(window).frame();
+    QList<QPoint> spots;
+    for (int tenth = 1; tenth <= 7; ++tenth)
+        spots << QPoint(f.frame().left() + f.frame().width() * tenth / 10, f.frame().top() + f.extents.top() / 2);
+    const QRect inside = f.client.adjusted(12, 12, -12, -12);
+    spots << inside.bottomLeft() << inside.topRight() << inside.bottomRight() << inside.topLeft();
+    spots.removeIf([&covered](const QPoint& spot) { return covered.contains(spot); });
+    return spots;
+}
+
 // The screen's free area as the window manager keeps it (_NET_WORKAREA).
 QRect workArea()
 {
@@ -191,6 +228,13 @@ void expectFramedInside(const QWidget& window, const QRect& area)
     EXPECT_TRUE(area.contains(f.frame())) << "inside the free area";
     EXPECT_TRUE(area.contains(QRect(f.frame().topLeft(), QSize(f.frame().width(), f.extents.top() + 1))))
         << "the title bar on the screen";
+}
+
+// What the window manager lets the user do with a window (_NET_WM_ALLOWED_ACTIONS), as the names of the actions.
+QString allowedActions(const QWidget& window)
+{
+    return run(QStringLiteral("xprop"),
+        { QStringLiteral("-id"), QString::number(window.winId()), QStringLiteral("_NET_WM_ALLOWED_ACTIONS") });
 }
 
 class Desktop : public ::testing::Test {
@@ -262,21 +306,21 @@ TEST_F(Desktop, TheUpdatePromptIsTransientForTheMainWindowAndOpensAfterTheAssist
     QTest::qWait(800);
     EXPECT_EQ(shownPrompt(), nullptr) << "the prompt does not open over the Assistant";
     guide->close();
-    QTRY_VERIFY_WITH_TIMEOUT(shownPrompt() != nullptr, 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownPrompt() != nullptr; }, 3000));
 
     CheckUpdateWin* prompt = shownPrompt();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(prompt));
     EXPECT_EQ(transientFor(*prompt), quint64(main.winId())) << "WM_TRANSIENT_FOR names the main window";
-    QTRY_VERIFY_WITH_TIMEOUT(above(*prompt, main), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return above(*prompt, main); }, 5000));
 
     // The user clicks into the main window, away from the prompt: the main window comes forward, the prompt with it.
-    QPoint spot = main.mapToGlobal(QPoint(30, main.height() - 30));
-    ASSERT_FALSE(prompt->frameGeometry().contains(spot));
-    clickAt(spot);
-    QTRY_VERIFY_WITH_TIMEOUT(main.isActiveWindow(), 5000); // the click went to the main window
+    const QList<QPoint> spots = spotsBeside(main, *prompt);
+    ASSERT_GE(spots.size(), 2) << "spots of the main window beside the prompt";
+    clickAt(spots[0]);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main.isActiveWindow(); }, 5000)) << "the click went to the main window";
     EXPECT_TRUE(prompt->isVisible());
     EXPECT_TRUE(above(*prompt, main)) << "the prompt stays in front of the main window";
-    clickAt(main.mapToGlobal(QPoint(main.width() - 30, 30)));
+    clickAt(spots[1]);
     EXPECT_TRUE(above(*prompt, main));
 }
 
@@ -378,7 +422,7 @@ TEST_F(Desktop, TheUpdateWindowOfAFailedCheckStaysInFrontOfTheMainWindow)
     closed.close();
     testNotifier().clear();
     ASSERT_TRUE(startedApplication().HelpCheckforUpdates_Action());
-    QTRY_VERIFY_WITH_TIMEOUT(!testNotifier().messages.isEmpty(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !testNotifier().messages.isEmpty(); }, 10000));
     EXPECT_EQ(testNotifier().messages,
         QStringList { QStringLiteral("Unable to connect to the internet. Please connect to the internet first") });
     QSettings().remove(QStringLiteral("MakerSite/root"));
@@ -386,15 +430,121 @@ TEST_F(Desktop, TheUpdateWindowOfAFailedCheckStaysInFrontOfTheMainWindow)
     UpdateProjectWin& update = updateProjectWin();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&update));
     EXPECT_EQ(transientFor(update), quint64(main.winId())) << "WM_TRANSIENT_FOR names the main window";
-    QTRY_VERIFY_WITH_TIMEOUT(above(update, main), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return above(update, main); }, 5000));
 
-    for (const QPoint& spot : { QPoint(30, main.height() - 30), QPoint(main.width() - 30, 30) }) {
-        const QPoint global = main.mapToGlobal(spot);
-        ASSERT_FALSE(update.frameGeometry().contains(global));
-        clickAt(global);
-        QTRY_VERIFY_WITH_TIMEOUT(main.isActiveWindow(), 5000); // the click went to the main window
+    const QList<QPoint> spots = spotsBeside(main, update);
+    ASSERT_GE(spots.size(), 2) << "spots of the main window beside the update window";
+    for (const QPoint& spot : spots.first(2)) {
+        clickAt(spot);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return main.isActiveWindow(); }, 5000))
+            << "the click went to the main window";
         EXPECT_TRUE(update.isVisible());
         EXPECT_TRUE(above(update, main)) << "the update window stays in front of the main window";
     }
     update.close();
+}
+
+// Every window of the program, opened over the window the program opens it over while the user is in that one, is a
+// dialog of that very window as the window manager reads it (WM_TRANSIENT_FOR names it, not the program's group
+// leader), with the boxes it has; a sample of them stays in front of it when the user clicks into it.
+TEST_F(Desktop, EveryWindowIsADialogOfTheWindowItOpensOver)
+{
+    AppPaths::setShippedDataDir(QStringLiteral(KESTRIX_SOURCE_DIR "/data"));
+    Main4& main = main4();
+    main.Timer1->stop();
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    const QStringList clickedInto
+        = { QStringLiteral("Main1"), QStringLiteral("FeedbackWin"), QStringLiteral("Main"), QStringLiteral("watermark"),
+              QStringLiteral("CalendarPopWin"), QStringLiteral("PayPal"), QStringLiteral("emailMsgWin") };
+    const windowcatalog::Entry* openerEntry = nullptr;
+    QPointer<QWidget> opener;
+    const auto closeOpener = [&] {
+        if (openerEntry && opener && opener != &main)
+            windowcatalog::close(*openerEntry, opener);
+    };
+    for (const windowcatalog::Entry& entry : windowcatalog::entries()) {
+        if (!entry.over)
+            continue; // the main window
+        SCOPED_TRACE(entry.name);
+        const windowcatalog::Entry* over = windowcatalog::find(QString::fromLatin1(entry.over));
+        ASSERT_NE(over, nullptr) << entry.over;
+        if (over != openerEntry || !opener) {
+            closeOpener();
+            openerEntry = over;
+            opener = over->open();
+            ASSERT_NE(opener, nullptr);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(opener));
+        }
+        ASSERT_TRUE(activated(*opener)) << "the user is in " << entry.over;
+        QWidget* window = entry.open();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        EXPECT_EQ(transientFor(*window), quint64(opener->winId()))
+            << "WM_TRANSIENT_FOR names " << entry.over << " main " << main.winId() << " handle tp "
+            << (window->windowHandle()->transientParent() ? window->windowHandle()->transientParent()->winId() : 0);
+        if (window->windowFlags().testFlag(Qt::WindowMinimizeButtonHint)) {
+            EXPECT_TRUE(allowedActions(*window).contains(QLatin1String("_NET_WM_ACTION_MINIMIZE")))
+                << "it keeps its minimise box";
+        }
+        if (clickedInto.contains(QLatin1String(entry.name))) {
+            const QList<QPoint> spots = spotsBeside(*opener, *window);
+            ASSERT_FALSE(spots.isEmpty()) << "a spot of " << entry.over << " beside the window";
+            ASSERT_TRUE(QTest::qWaitFor([&] { return above(*window, *opener); }, 5000));
+            clickAt(spots.first());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return opener->isActiveWindow(); }, 5000))
+                << "the click went to the window below";
+            EXPECT_TRUE(window->isVisible());
+            EXPECT_TRUE(above(*window, *opener)) << "it stays in front of " << entry.over;
+        }
+        windowcatalog::close(entry, window);
+    }
+    closeOpener();
+    AppPaths::setShippedDataDir(QString());
+}
+
+// The PayPal settings window opens from the site properties window and from the ad hoc cart maker, each through its
+// own button: each time it is a dialog of the window whose button opened it. It outlives the window it was opened
+// over: the ad hoc cart maker closed, it stays open and is left as ever, and opened again from the site properties
+// window it is that one's.
+TEST_F(Desktop, AWindowWithTwoOpenersIsADialogOfTheOneItWasOpenedFrom)
+{
+    Main4& main = main4();
+    main.Timer1->stop();
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+
+    QPointer<AdHocWin> adHoc = &AdHocWin::showWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(adHoc));
+    ASSERT_TRUE(activated(*adHoc));
+    adHoc->findChild<QPushButton*>(QStringLiteral("PushButton1"))->click();
+    QPointer<PayPal> payPal = &payPalWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(payPal));
+    EXPECT_EQ(transientFor(*payPal), quint64(adHoc->winId())) << "WM_TRANSIENT_FOR names the ad hoc cart maker";
+
+    adHoc->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(adHoc.isNull()) << "the ad hoc cart maker is gone";
+    QTest::qWait(200);
+    ASSERT_TRUE(payPal);
+    EXPECT_TRUE(payPal->isVisible()) << "the PayPal window stays open";
+    payPal->findChild<QPushButton*>(QStringLiteral("CancelButton"))->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(payPal.isNull() || !payPal->isVisible()) << "Cancel leaves it";
+
+    QPointer<Main> site = &Main::showWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(site));
+    ASSERT_TRUE(activated(*site));
+    site->oButtonPayPal->click();
+    payPal = &payPalWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(payPal));
+    EXPECT_EQ(transientFor(*payPal), quint64(site->winId())) << "WM_TRANSIENT_FOR names the site properties window";
+    const QList<QPoint> spots = spotsBeside(*site, *payPal);
+    ASSERT_FALSE(spots.isEmpty());
+    clickAt(spots.first());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return site->isActiveWindow(); }, 5000)) << "the click went to the window below";
+    EXPECT_TRUE(above(*payPal, *site)) << "it stays in front of the site properties window";
+    payPal->discard();
+    site->discard();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

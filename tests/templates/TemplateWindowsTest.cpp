@@ -344,22 +344,28 @@ TEST_F(TemplateWindowsTest, LogoSaveChecksInOrderAndCancelStoresNothing)
         EXPECT_TRUE(m_previews.isEmpty());
     }
 
-    // Cancel, Escape and Ctrl+W with no custom logo put the choice back to the badge and store nothing.
-    for (int way = 0; way < 3; ++way) {
+    // Cancel, Escape, Ctrl+W and a close by the window manager with no custom logo put the choice back to the badge,
+    // store nothing and close the window, each at once.
+    for (int way = 0; way < 4; ++way) {
         SCOPED_TRACE(way);
         closeTemplateWindows();
         m_previews.clear();
         CustomLogoWin& win = customLogoWin();
         win.show();
         win.addressField->setText(QStringLiteral("https://typed.example/"));
+        QPointer<CustomLogoWin> alive(&win);
         if (way == 0)
             win.cancelbutton1->click();
+        else if (way == 3)
+            win.close();
         else
             QTest::keyClick(
                 &win, way == 1 ? Qt::Key_Escape : Qt::Key_W, way == 1 ? Qt::NoModifier : Qt::ControlModifier);
         ASSERT_EQ(m_previews.size(), 1);
         EXPECT_EQ(m_previews.first().first, 0);
         EXPECT_TRUE(prefs.CustomLogoLink.isEmpty());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(alive.isNull()) << "the window is closed";
     }
 
     closeTemplateWindows();
