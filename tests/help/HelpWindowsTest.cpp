@@ -302,7 +302,10 @@ protected:
         QFile file(m_dir.filePath(QStringLiteral("posted.json")));
         return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
     }
-    static void waitFor(FormPoster& poster) { QTRY_VERIFY_WITH_TIMEOUT(!poster.busy(), 15000); }
+    static void waitFor(FormPoster& poster)
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !poster.busy(); }, 15000)) << "the post never ended";
+    }
     // Whether a post to path has reached the stand-in, waiting for it up to 15 seconds.
     bool arrived(const QString& path)
     {

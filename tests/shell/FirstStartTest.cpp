@@ -100,7 +100,7 @@ TEST(FirstStart, TheUpdatePromptOpensOnlyOnceTheAssistantQuestionIsAnswered)
     EXPECT_TRUE(asked.startsWith("New to Kestrix Tarvel? The Setup Assistant")) << asked.toStdString();
     EXPECT_FALSE(promptDuringQuestion) << "the prompt must not open over the question";
     EXPECT_TRUE(laterRan) << "a timer the prompt started never fired";
-    QTRY_VERIFY_WITH_TIMEOUT(promptShown(), 3000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return promptShown(); }, 3000)) << "the start-up prompt never opened";
     closeWindowsOf([](QWidget* w) { return qobject_cast<CheckUpdateWin*>(w) != nullptr; });
 }
 
